@@ -1,0 +1,43 @@
+# Entry points: `make run` builds and runs the sample, `make test` builds and runs every test.
+JOBS      ?= $(shell nproc)
+BUILD     ?= build
+ASAN      ?= build-asan
+FUZZBUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+CMAKE_FLAGS = -G Ninja -DVX_WERROR=ON
+
+.PHONY: all deps build run test unit asan fuzz bench clean
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/bin/xeval examples/expressions.txt
+
+unit: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+asan: deps
+	@cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_BENCH=OFF -DVX_SANITIZE=ON >/dev/null
+	@cmake --build $(FUZZBUILD) -j $(JOBS)
+	@bash scripts/fuzz.sh $(FUZZBUILD)/fuzz $(FUZZ_SECONDS)
+
+test: unit asan fuzz
+
+bench: build
+	@bash bench/run.sh $(BUILD)/bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(FUZZBUILD)

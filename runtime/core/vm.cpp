@@ -1,0 +1,101 @@
+#include "xrt/vm.hpp"
+
+#include "xrt/error.hpp"
+#include "xrt/memvar.hpp"
+
+namespace xrt {
+
+CallStack& CallStack::instance() {
+  static CallStack s;
+  return s;
+}
+
+Frame* CallStack::at(size_t level) {
+  if (level >= frames_.size()) return nullptr;
+  return &frames_[frames_.size() - 1 - level];
+}
+
+void CallStack::push(Symbol* fn, Args args, bool isBlock) {
+  if (frames_.size() >= kMaxDepth) {
+    ErrorInfo e;
+    e.genCode = EG_LIMIT;
+    e.subCode = 1301;
+    e.description = "Stack overflow";
+    e.operation = fn ? fn->name : std::string();
+    raiseNoRecovery(std::move(e));
+  }
+  Frame& f = frames_.emplace_back();
+  f.fn = fn;
+  f.isBlock = isBlock;
+  f.args = args;
+  f.privateBase = memvar::privateCount();
+}
+
+void CallStack::pop() {
+  Frame& f = frames_.back();
+  // A block's privates belong to the frame that runs it.
+  if (!f.isBlock) memvar::releasePrivatesAbove(f.privateBase);
+  frames_.pop_back();
+}
+
+std::string CallStack::procName(size_t level) {
+  Frame* f = at(level);
+  if (!f) return {};
+  std::string name = f->fn ? f->fn->name : std::string();
+  return f->isBlock ? "(b)" + name : name;
+}
+
+int CallStack::procLine(size_t level) {
+  Frame* f = at(level);
+  return f ? f->line : 0;
+}
+
+FrameGuard::FrameGuard(Symbol* fn, Args args, bool isBlock) { CallStack::instance().push(fn, args, isBlock); }
+FrameGuard::~FrameGuard() { CallStack::instance().pop(); }
+
+Value call(Symbol* sym, Args& args) {
+  if (!sym->fn) {
+    ErrorInfo e;
+    e.genCode = EG_NOFUNC;
+    e.subCode = 1001;
+    e.operation = sym->name;
+    e.args = args.toArray();
+    e.canSubstitute = true;
+    return raiseSubstitute(std::move(e));
+  }
+  FrameGuard guard(sym, args);
+  return sym->fn(args);
+}
+
+Value call(Symbol* sym, std::initializer_list<Value> list) {
+  ArgList a(list);
+  Args args = a.args();
+  return call(sym, args);
+}
+
+Value call(std::string_view name, std::initializer_list<Value> list) { return call(intern(name), list); }
+
+Value evalBlock(const Value& block, Args& args) {
+  const Value& b = block.deref();
+  if (!b.isBlock()) {
+    ErrorInfo e;
+    e.genCode = EG_NOMETHOD;
+    e.subCode = 1004;
+    e.operation = "EVAL";
+    std::vector<Value> items{b};
+    e.args = Value::array(std::move(items));
+    e.canSubstitute = true;
+    return raiseSubstitute(std::move(e));
+  }
+  Rc<BlockData> keep = b.blockRc();
+  FrameGuard guard(keep->owner, args, true);
+  return keep->eval(args);
+}
+
+Value evalBlock(const Value& block, std::initializer_list<Value> list) {
+  ArgList a(list);
+  Args args = a.args();
+  return evalBlock(block, args);
+}
+
+}  // namespace xrt

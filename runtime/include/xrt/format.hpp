@@ -1,0 +1,21 @@
+// Text forms of values shared by the console, STR(), the error handlers and
+// the tools (implemented in the function library).
+#pragma once
+
+#include <string>
+
+#include "xrt/value.hpp"
+
+namespace xrt::fmt {
+
+// STR(n [, width [, decimals]]); width/decimals < 0 mean "not given".
+std::string str(const Value& n, int width = -1, int decimals = -1);
+// A value as ? and QOUT() show it (numbers padded to their display width,
+// SET FIXED honoured, dates in SET DATE form, .T./.F., NIL).
+std::string display(const Value& v);
+// DTOC() of a day number under the current SET DATE / SET CENTURY.
+std::string dateToText(int32_t day);
+// DTOS(): "YYYYMMDD", or eight blanks for the empty date.
+std::string dateToStamp(int32_t day);
+
+}  // namespace xrt::fmt

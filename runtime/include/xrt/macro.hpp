@@ -1,0 +1,25 @@
+// The macro compiler: expression text to code block; the & operator; TYPE().
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "xrt/value.hpp"
+
+namespace xrt::macro {
+
+// Compiles text (an expression, a comma list, or a block literal such as
+// "{|| x := 1}") into a code block value. A text that does not compile
+// raises BASE/1449 "Syntax error" with operation "&" and the text as its
+// argument; the error block's substitute (if it returns one) is returned.
+Value compile(std::string_view text);
+
+// &(text): compiles and evaluates text as an expression.
+Value evaluate(std::string_view text);
+
+// TYPE(text): the type letter of what text evaluates to, without calling
+// user functions: "U" (undefined or NIL), "UE" (does not compile or fails),
+// "UI" (calls a function that is not known to be safe), else a type letter.
+std::string typeOf(std::string_view text);
+
+}  // namespace xrt::macro

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "xrt/xrt.hpp"
+
+using namespace xrt;
+
+TEST(Value, CopyOnWriteStrings) {
+  Value a = Value::string("abc");
+  Value b = a;
+  b.mutableStr() += "d";
+  EXPECT_EQ(a.str(), "abc");
+  EXPECT_EQ(b.str(), "abcd");
+}
+
+TEST(Value, ArraysAreShared) {
+  Value a = Value::newArray(2);
+  Value b = a;
+  b.items()[0] = Value::integer(7);
+  EXPECT_EQ(a.items()[0].asInteger(), 7);
+}
+
+TEST(Value, DefaultWidths) {
+  EXPECT_EQ(Value::integer(5).width(), 10);
+  EXPECT_EQ(Value::integer(99999999999LL).width(), 20);
+  EXPECT_EQ(Value::integer(-1000000000LL).width(), 20);
+  Value d = Value::number(2.5);
+  EXPECT_EQ(d.width(), 10);
+  EXPECT_EQ(d.decimals(), settings().decimals);
+}
+
+TEST(Symbols, CaseInsensitive) {
+  Symbol* s = intern("MyName");
+  EXPECT_EQ(s->name, "MYNAME");
+  EXPECT_EQ(findSymbol("myname"), s);
+  EXPECT_EQ(findSymbol("never_entered_name_x"), nullptr);
+}
+
+TEST(Calls, UndefinedFunctionIsSubstitutable) {
+  Value seen;
+  Value old = setErrorBlock(nativeBlock([&](Args& a) {
+    seen = a[0];
+    return Value::string("SUBST");
+  }));
+  Value r = call("NO_SUCH_FUNCTION_AT_ALL", {Value::integer(1), Value::string("x")});
+  setErrorBlock(old);
+  EXPECT_EQ(r.str(), "SUBST");
+  ASSERT_TRUE(seen.isObject());
+  EXPECT_EQ(send(seen, "SUBCODE").asInteger(), 1001);
+  EXPECT_EQ(send(seen, "GENCODE").asInteger(), 12);
+  EXPECT_EQ(send(seen, "DESCRIPTION").str(), "Undefined function");
+  EXPECT_EQ(send(seen, "OPERATION").str(), "NO_SUCH_FUNCTION_AT_ALL");
+  Value args = send(seen, "ARGS");
+  ASSERT_TRUE(args.isArray());
+  EXPECT_EQ(args.items().size(), 2u);
+}
+
+TEST(Errors, BreakUnwindsToProtect) {
+  Value old = setErrorBlock(nativeBlock([](Args& a) -> Value { throw Break{a[0]}; }));
+  Value got;
+  size_t depth = CallStack::instance().depth();
+  bool done = protect([&] { call("NO_SUCH_FUNCTION_AT_ALL", {}); }, &got);
+  setErrorBlock(old);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(got.isObject());
+  EXPECT_EQ(CallStack::instance().depth(), depth);
+}
+
+TEST(Memvars, PrivateHidesAndReturns) {
+  Symbol* s = intern("TEST_MV_A");
+  memvar::declarePublic(s, Value::integer(1));
+  {
+    FrameGuard g(intern("CALLER"), Args());
+    memvar::declarePrivate(s, Value::integer(2));
+    EXPECT_EQ(memvar::get(s).asInteger(), 2);
+    {
+      // A block frame does not own what it creates.
+      FrameGuard b(intern("CALLER"), Args(), true);
+      memvar::put(intern("TEST_MV_NEW"), Value::integer(3));
+    }
+    EXPECT_TRUE(memvar::find(intern("TEST_MV_NEW")));
+  }
+  EXPECT_EQ(memvar::get(s).asInteger(), 1);
+  EXPECT_FALSE(memvar::find(intern("TEST_MV_NEW")));
+}
