@@ -19,3 +19,17 @@ std::string dateToText(int32_t day);
 std::string dateToStamp(int32_t day);
 
 }  // namespace xrt::fmt
+
+namespace xrt::fmt {
+
+// d rounded half away from zero at `decimals` places, after reducing it to
+// the 15 significant digits a double holds (so 1.005 rounds to 1.01).
+double roundHalfUp(double d, int decimals);
+// d with exactly `decimals` places (15 significant digits, then zeros).
+std::string fixed(double d, int decimals);
+
+// Calendar conversions of day numbers (Julian day numbers; 0 = empty).
+int32_t dayFromYmd(int year, int month, int day);  // 0 when invalid
+void ymdFromDay(int32_t day, int& year, int& month, int& dd);
+
+}  // namespace xrt::fmt

@@ -100,7 +100,8 @@ struct ObjectData : HeapObj {
 
 class Value {
  public:
-  static constexpr uint8_t kMemo = 1;  // string came from a memo field
+  static constexpr uint8_t kMemo = 1;       // string came from a memo field
+  static constexpr uint8_t kTextWidth = 2;  // number whose width came from text (VAL): SET FIXED leaves it alone
 
   Value() noexcept : type_(Type::Nil) { u_.i = 0; }
   Value(const Value& o) noexcept : type_(o.type_), width_(o.width_), dec_(o.dec_), flags_(o.flags_), u_(o.u_) {

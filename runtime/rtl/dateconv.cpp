@@ -1,0 +1,72 @@
+// Day numbers and their text forms under SET DATE.
+#include <cstdio>
+
+#include "xrt/format.hpp"
+#include "xrt/settings.hpp"
+
+namespace xrt::fmt {
+
+int32_t dayFromYmd(int year, int month, int day) {
+  if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1) return 0;
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  int limit = days[month - 1] + (month == 2 && leap ? 1 : 0);
+  if (day > limit) return 0;
+  // Julian day number of a Gregorian date.
+  int a = (14 - month) / 12;
+  int y = year + 4800 - a;
+  int m = month + 12 * a - 3;
+  return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+void ymdFromDay(int32_t jdn, int& year, int& month, int& day) {
+  if (jdn <= 0) { year = month = day = 0; return; }
+  int64_t a = static_cast<int64_t>(jdn) + 32044;
+  int64_t b = (4 * a + 3) / 146097;
+  int64_t c = a - 146097 * b / 4;
+  int64_t d = (4 * c + 3) / 1461;
+  int64_t e = c - 1461 * d / 4;
+  int64_t m = (5 * e + 2) / 153;
+  day = static_cast<int>(e - (153 * m + 2) / 5 + 1);
+  month = static_cast<int>(m + 3 - 12 * (m / 10));
+  year = static_cast<int>(100 * b + d - 4800 + m / 10);
+}
+
+std::string dateToStamp(int32_t day) {
+  if (day <= 0) return "        ";
+  int y, m, d;
+  ymdFromDay(day, y, m, d);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y % 10000, m, d);
+  return buf;
+}
+
+std::string dateToText(int32_t day) {
+  const std::string& format = settings().dateFormat;
+  int y = 0, m = 0, d = 0;
+  if (day > 0) ymdFromDay(day, y, m, d);
+  std::string out;
+  out.reserve(format.size());
+  for (size_t i = 0; i < format.size();) {
+    char c = format[i];
+    char lc = static_cast<char>(c | 0x20);
+    if (lc == 'y' || lc == 'm' || lc == 'd') {
+      size_t run = 1;
+      while (i + run < format.size() && static_cast<char>(format[i + run] | 0x20) == lc) ++run;
+      int value = lc == 'y' ? y : (lc == 'm' ? m : d);
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(run), value);
+      std::string text = digits;
+      if (text.size() > run) text = text.substr(text.size() - run);
+      if (day <= 0) text.assign(run, ' ');
+      out += text;
+      i += run;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace xrt::fmt

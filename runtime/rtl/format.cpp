@@ -1,0 +1,153 @@
+// Text forms of numbers and values: STR() and what ? shows.
+#include "xrt/format.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "xrt/settings.hpp"
+
+namespace xrt::fmt {
+namespace {
+
+// Decimal digits of |d| to 15 significant places: digits[] and the power of
+// ten of the first digit.
+struct Decimal {
+  char digits[32];
+  int count = 0;
+  int exp10 = 0;  // value = 0.d1d2d3... * 10^(exp10)
+  bool negative = false;
+};
+
+Decimal decompose(double d) {
+  Decimal r;
+  r.negative = std::signbit(d) && d != 0.0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(d));
+  // buf: D.DDDDDDDDDDDDDDe[+-]XX
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') r.digits[r.count++] = *p;
+  int e = (*p == 'e') ? std::atoi(p + 1) : 0;
+  r.exp10 = e + 1;
+  while (r.count > 1 && r.digits[r.count - 1] == '0') --r.count;
+  if (r.count == 1 && r.digits[0] == '0') r.exp10 = 1;
+  return r;
+}
+
+// Rounds the decimal expansion half up at `decimals` places after the point.
+void roundAt(Decimal& x, int decimals) {
+  int keep = x.exp10 + decimals;  // digits kept
+  if (keep >= x.count) return;
+  if (keep < 0) { x.count = 0; return; }
+  bool up = x.digits[keep] >= '5';
+  x.count = keep;
+  if (up) {
+    int i = keep - 1;
+    for (; i >= 0; --i) {
+      if (x.digits[i] == '9') { x.digits[i] = '0'; continue; }
+      ++x.digits[i];
+      break;
+    }
+    if (i < 0) {
+      std::memmove(x.digits + 1, x.digits, static_cast<size_t>(x.count));
+      x.digits[0] = '1';
+      ++x.count;
+      ++x.exp10;
+    }
+  }
+  while (x.count > 0 && x.digits[x.count - 1] == '0') --x.count;
+}
+
+std::string render(const Decimal& x, int decimals) {
+  std::string s;
+  bool zero = x.count == 0;
+  if (x.negative && !zero) s += '-';
+  if (x.exp10 <= 0 || zero) s += '0';
+  else
+    for (int i = 0; i < x.exp10; ++i) s += i < x.count ? x.digits[i] : '0';
+  if (decimals > 0) {
+    s += '.';
+    for (int i = 0; i < decimals; ++i) {
+      int idx = x.exp10 + i;
+      s += (idx >= 0 && idx < x.count) ? x.digits[idx] : '0';
+    }
+  }
+  return s;
+}
+
+std::string padLeft(std::string s, int width) {
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+std::string formatNumber(const Value& n, int width, int decimals) {
+  std::string body;
+  if (n.isInteger() && decimals == 0) {
+    body = std::to_string(n.asInteger());
+  } else {
+    double d = n.asDouble();
+    if (!std::isfinite(d)) return std::string(static_cast<size_t>(width > 0 ? width : 1), '*');
+    body = fixed(d, decimals);
+  }
+  if (static_cast<int>(body.size()) > width) return std::string(static_cast<size_t>(width), '*');
+  return padLeft(std::move(body), width);
+}
+
+}  // namespace
+
+double roundHalfUp(double d, int decimals) {
+  if (!std::isfinite(d)) return d;
+  Decimal x = decompose(d);
+  roundAt(x, decimals);
+  return std::strtod(render(x, decimals > 0 ? decimals : 0).c_str(), nullptr);
+}
+
+std::string fixed(double d, int decimals) {
+  if (decimals < 0) decimals = 0;
+  Decimal x = decompose(d);
+  roundAt(x, decimals);
+  return render(x, decimals);
+}
+
+std::string str(const Value& in, int width, int decimals) {
+  const Value& n = in.deref();
+  if (!n.isNumber()) return {};
+  int w = n.width();
+  int dec = n.decimals();
+  if (width >= 0) {
+    w = width < 1 ? 10 : width;
+    dec = decimals < 0 ? 0 : decimals;
+  } else if (dec > 0) {
+    w += dec + 1;
+  }
+  return formatNumber(n, w, dec);
+}
+
+std::string display(const Value& in) {
+  const Value& v = in.deref();
+  switch (v.type()) {
+    case Type::Nil: return "NIL";
+    case Type::Logical: return v.asLogical() ? ".T." : ".F.";
+    case Type::Integer:
+    case Type::Double: {
+      const Settings& s = settings();
+      if (s.fixed && !(v.flags() & Value::kTextWidth)) {
+        int dec = s.decimals;
+        return formatNumber(v, v.width() + (dec > 0 ? dec + 1 : 0), dec);
+      }
+      return str(v);
+    }
+    case Type::String: return v.str();
+    case Type::Date: return dateToText(v.asDate());
+    case Type::Array: return "{...}";
+    case Type::Block: return "{||...}";
+    case Type::Object: return "{ Object }";
+    case Type::Symbol: return "@";
+    case Type::Ref: return display(v.deref());
+  }
+  return {};
+}
+
+}  // namespace xrt::fmt
