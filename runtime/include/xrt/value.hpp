@@ -75,11 +75,7 @@ struct StringData : HeapObj {
   explicit StringData(std::string s) : bytes(std::move(s)) {}
 };
 
-struct ArrayData : HeapObj {
-  std::vector<Value> items;
-  ArrayData() = default;
-  explicit ArrayData(std::vector<Value> v);
-};
+struct ArrayData;
 
 struct VarCell;
 
@@ -91,12 +87,7 @@ struct BlockData : HeapObj {
   Symbol* owner = nullptr;
 };
 
-// An instance of a runtime class; the class system defines ClassDef.
-struct ObjectData : HeapObj {
-  ClassDef* cls;
-  std::vector<Value> slots;
-  explicit ObjectData(ClassDef* c) : cls(c) {}
-};
+struct ObjectData;
 
 class Value {
  public:
@@ -147,11 +138,11 @@ class Value {
   static Value string(std::string_view s) { return string(std::string(s)); }
   static Value string(const char* s) { return string(std::string(s)); }
   static Value date(int32_t day) { Value v; v.type_ = Type::Date; v.u_.date = day; return v; }
-  static Value array(Rc<ArrayData> a) { return fromHeap(Type::Array, a.get()); }
+  static Value array(Rc<ArrayData> a);
   static Value array(std::vector<Value> items);
   static Value newArray(size_t n = 0);
   static Value block(Rc<BlockData> b) { return fromHeap(Type::Block, b.get()); }
-  static Value object(Rc<ObjectData> o) { return fromHeap(Type::Object, o.get()); }
+  static Value object(Rc<ObjectData> o);
   static Value symbol(Symbol* s) { Value v; v.type_ = Type::Symbol; v.u_.sym = s; return v; }
   static Value ref(Rc<VarCell> c);
 
@@ -193,16 +184,16 @@ class Value {
   // Unshared, writable string bytes (copies when shared).
   std::string& mutableStr();
 
-  ArrayData& arr() const { return *static_cast<ArrayData*>(u_.h); }
-  std::vector<Value>& items() const { return arr().items; }
+  ArrayData& arr() const;
+  std::vector<Value>& items() const;
   BlockData& blk() const { return *static_cast<BlockData*>(u_.h); }
-  ObjectData& obj() const { return *static_cast<ObjectData*>(u_.h); }
+  ObjectData& obj() const;
   Symbol* sym() const { return u_.sym; }
   VarCell& cell() const;
   HeapObj* heap() const { return isHeap() ? u_.h : nullptr; }
-  Rc<ArrayData> arrayRc() const { return Rc<ArrayData>(&arr()); }
+  Rc<ArrayData> arrayRc() const;
   Rc<BlockData> blockRc() const { return Rc<BlockData>(&blk()); }
-  Rc<ObjectData> objectRc() const { return Rc<ObjectData>(&obj()); }
+  Rc<ObjectData> objectRc() const;
   Rc<VarCell> cellRc() const;
 
   // The value itself, or what a by-reference item points to.
@@ -244,7 +235,26 @@ struct VarCell : HeapObj {
   VarCell() = default;
   explicit VarCell(Value x) : v(std::move(x)) {}
 };
-inline ArrayData::ArrayData(std::vector<Value> v) : items(std::move(v)) {}
+struct ArrayData : HeapObj {
+  std::vector<Value> items;
+  ArrayData() = default;
+  explicit ArrayData(std::vector<Value> v) : items(std::move(v)) {}
+};
+
+// An instance of a runtime class; the class system defines ClassDef.
+struct ObjectData : HeapObj {
+  ClassDef* cls;
+  std::vector<Value> slots;
+  explicit ObjectData(ClassDef* c) : cls(c) {}
+};
+
+inline Value Value::array(Rc<ArrayData> a) { return fromHeap(Type::Array, a.get()); }
+inline Value Value::object(Rc<ObjectData> o) { return fromHeap(Type::Object, o.get()); }
+inline ArrayData& Value::arr() const { return *static_cast<ArrayData*>(u_.h); }
+inline std::vector<Value>& Value::items() const { return arr().items; }
+inline ObjectData& Value::obj() const { return *static_cast<ObjectData*>(u_.h); }
+inline Rc<ArrayData> Value::arrayRc() const { return Rc<ArrayData>(&arr()); }
+inline Rc<ObjectData> Value::objectRc() const { return Rc<ObjectData>(&obj()); }
 
 inline Value Value::ref(Rc<VarCell> c) { return fromHeap(Type::Ref, c.get()); }
 inline VarCell& Value::cell() const { return *static_cast<VarCell*>(u_.h); }
