@@ -1,45 +1,122 @@
-// Class registry, instances and message dispatch.
+// Class registry, class definition and instances.
 #include "xrt/object.hpp"
 
 #include <memory>
+#include <unordered_map>
 
-#include "xrt/error.hpp"
-#include "xrt/vm.hpp"
+#include "classes.hpp"
 
 namespace xrt {
 namespace {
 
-struct Registry {
-  std::vector<std::unique_ptr<ClassDef>> classes;
+struct ClassRegistry {
+  std::vector<std::unique_ptr<ClassDef>> classes;  // index = handle - 1
   std::unordered_map<std::string, ClassDef*> byName;
+  std::vector<std::unique_ptr<ClassDef>> views;    // cast views, not registered
 };
 
-Registry& registry() {
-  static Registry r;
+ClassRegistry& registry() {
+  static ClassRegistry r;
   return r;
 }
 
-Value unknownMessage(const Value& self, Symbol* message, Args& args) {
-  const std::string& name = message->name;
-  bool assign = name.size() > 1 && name[0] == '_';
-  ErrorInfo e;
-  std::vector<Value> items{self};
-  if (assign) {
-    e.genCode = EG_NOVARMETHOD;
-    e.subCode = 1005;
-    e.operation = name.substr(1);
-    for (int i = 0; i < args.count(); ++i) items.push_back(args[i]);
-  } else {
-    e.genCode = EG_NOMETHOD;
-    e.subCode = 1004;
-    e.operation = name;
+// Copies the messages, data and class data of the superclasses into cls.
+void inherit(ClassDef* cls, std::span<ClassDef* const> supers) {
+  std::vector<uint32_t> dataOffset, classDataOffset;
+  for (ClassDef* s : supers) {
+    cls->supers.push_back(s);
+    uint32_t offset = static_cast<uint32_t>(cls->dataInit.size());
+    dataOffset.push_back(offset);
+    cls->dataInit.insert(cls->dataInit.end(), s->dataInit.begin(), s->dataInit.end());
+    for (const auto& [anc, off] : s->ancestors) {
+      bool known = false;
+      for (const auto& a : cls->ancestors) known = known || a.first == anc;
+      if (!known) cls->ancestors.emplace_back(anc, offset + off);
+    }
+    classDataOffset.push_back(static_cast<uint32_t>(cls->classData.size()));
+    for (size_t i = 0; i < s->classData.size(); ++i) {
+      bool shared = s->classDataShared[i] != 0;
+      cls->classData.push_back(shared ? s->classData[i] : makeCell(classes::cloneInit(s->classData[i]->v)));
+      cls->classDataShared.push_back(s->classDataShared[i]);
+    }
   }
-  e.args = Value::array(std::move(items));
-  e.canSubstitute = true;
-  return raiseSubstitute(std::move(e));
+  // The first superclass's messages win: insert in order, never replacing.
+  for (size_t i = 0; i < supers.size(); ++i) {
+    ClassDef* s = supers[i];
+    for (const auto& [sym, m] : s->messages.entries()) {
+      if (cls->messages.find(sym)) continue;
+      Method copy = m;
+      if (m.kind == Method::Data || m.kind == Method::Assign) copy.index += static_cast<int>(dataOffset[i]);
+      if (m.kind == Method::ClassData || m.kind == Method::ClassAssign) copy.index += static_cast<int>(classDataOffset[i]);
+      cls->messages.set(sym, std::move(copy));
+    }
+    if (!cls->hasOnError && s->hasOnError) {
+      cls->onError = s->onError;
+      cls->hasOnError = true;
+    }
+  }
+  // Super access: the message SUPER and one message per superclass name.
+  for (size_t i = 0; i < supers.size(); ++i) {
+    Method m;
+    m.kind = Method::Super;
+    m.owner = cls;
+    m.target = supers[i];
+    cls->messages.set(supers[i]->nameSym, m);
+    if (i == 0) cls->messages.set(intern("SUPER"), m);
+  }
+}
+
+Method baseMethod(ClassDef* cls, Method::Kind kind, uint8_t scope) {
+  Method m;
+  m.kind = kind;
+  m.scope = scope;
+  m.owner = cls;
+  return m;
 }
 
 }  // namespace
+
+// ---- MessageTable ----
+
+Method& MessageTable::set(Symbol* message, Method m) {
+  if (Method* existing = find(message)) {
+    *existing = std::move(m);
+    return *existing;
+  }
+  entries_.emplace_back(message, std::move(m));
+  if (entries_.size() * 2 > slots_.size()) {
+    reindex(slots_.empty() ? 16 : slots_.size() * 2);
+  } else {
+    size_t mask = slots_.size() - 1;
+    size_t i = hash(message) & mask;
+    while (slots_[i] >= 0) i = (i + 1) & mask;
+    slots_[i] = static_cast<int32_t>(entries_.size() - 1);
+  }
+  return entries_.back().second;
+}
+
+bool MessageTable::erase(Symbol* message) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].first == message) {
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+      reindex(slots_.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+void MessageTable::reindex(size_t capacity) {
+  slots_.assign(capacity, -1);
+  size_t mask = capacity - 1;
+  for (size_t e = 0; e < entries_.size(); ++e) {
+    size_t i = hash(entries_[e].first) & mask;
+    while (slots_[i] >= 0) i = (i + 1) & mask;
+    slots_[i] = static_cast<int32_t>(e);
+  }
+}
+
+// ---- registry ----
 
 ClassDef* classByHandle(uint32_t handle) {
   auto& r = registry();
@@ -52,94 +129,119 @@ ClassDef* classByName(std::string_view name) {
   return it == r.byName.end() ? nullptr : it->second;
 }
 
-ClassDef* newClass(std::string_view name) {
+size_t classCount() { return registry().classes.size(); }
+
+ClassDef* newClass(std::string_view name) { return newClass(name, {}); }
+
+ClassDef* newClass(std::string_view name, std::span<ClassDef* const> supers) {
   auto& r = registry();
   auto cls = std::make_unique<ClassDef>();
   cls->name = upper(name);
   cls->nameSym = intern(cls->name);
   cls->handle = static_cast<uint32_t>(r.classes.size() + 1);
   ClassDef* p = cls.get();
+  p->ancestors.emplace_back(p, 0);
   r.classes.push_back(std::move(cls));
   r.byName[p->name] = p;
+  inherit(p, supers);
   return p;
 }
+
+bool derivesFrom(const ClassDef* cls, const ClassDef* ancestor) {
+  if (!cls || !ancestor) return false;
+  for (const auto& a : cls->ancestors)
+    if (a.first == ancestor) return true;
+  return false;
+}
+
+namespace classes {
+
+// The "seen as cls" view used by super access; made once per class.
+ClassDef* castViewOf(ClassDef* cls) {
+  if (!cls->castView) {
+    auto view = std::make_unique<ClassDef>();
+    view->name = cls->name;
+    view->nameSym = cls->nameSym;
+    view->handle = cls->handle;
+    view->castOf = cls;
+    cls->castView = view.get();
+    registry().views.push_back(std::move(view));
+  }
+  return cls->castView;
+}
+
+}  // namespace classes
+
+// ---- definition ----
 
 int addData(ClassDef* cls, std::string_view name, Value init, uint8_t scope) {
   int index = static_cast<int>(cls->dataInit.size());
   cls->dataInit.push_back(std::move(init));
-  Method get;
-  get.kind = Method::Data;
-  get.scope = scope;
+  Method get = baseMethod(cls, Method::Data, scope);
   get.index = index;
-  get.owner = cls;
-  cls->messages[intern(name)] = get;
   Method set = get;
   set.kind = Method::Assign;
-  cls->messages[intern("_" + std::string(name))] = set;
+  std::string key = upper(name);
+  cls->messages.set(intern(key), get);
+  cls->messages.set(intern("_" + key), set);
+  return index;
+}
+
+int addClassData(ClassDef* cls, std::string_view name, Value init, uint8_t scope) {
+  int index = static_cast<int>(cls->classData.size());
+  cls->classData.push_back(makeCell(std::move(init)));
+  cls->classDataShared.push_back((scope & SCOPE_SHARED) ? 1 : 0);
+  Method get = baseMethod(cls, Method::ClassData, scope);
+  get.index = index;
+  Method set = get;
+  set.kind = Method::ClassAssign;
+  std::string key = upper(name);
+  cls->messages.set(intern(key), get);
+  cls->messages.set(intern("_" + key), set);
   return index;
 }
 
 void addNativeMethod(ClassDef* cls, std::string_view name, NativeMethod fn, uint8_t scope) {
-  Method m;
-  m.kind = Method::Native;
-  m.scope = scope;
+  Method m = baseMethod(cls, Method::Native, scope);
   m.native = fn;
-  m.owner = cls;
-  cls->messages[intern(name)] = m;
+  cls->messages.set(intern(name), std::move(m));
 }
+
+void addBlockMethod(ClassDef* cls, std::string_view name, Value block, uint8_t scope) {
+  Method m = baseMethod(cls, Method::Block, scope);
+  m.block = std::move(block);
+  cls->messages.set(intern(name), std::move(m));
+}
+
+void addFunctionMethod(ClassDef* cls, std::string_view name, Symbol* function, uint8_t scope) {
+  Method m = baseMethod(cls, Method::Function, scope);
+  m.function = function;
+  cls->messages.set(intern(name), std::move(m));
+}
+
+void addVirtualMethod(ClassDef* cls, std::string_view name, uint8_t scope) {
+  cls->messages.set(intern(name), baseMethod(cls, Method::Virtual, scope));
+}
+
+void setOnError(ClassDef* cls, Method handler) {
+  if (!handler.owner) handler.owner = cls;
+  cls->onError = std::move(handler);
+  cls->hasOnError = true;
+}
+
+bool removeMessage(ClassDef* cls, std::string_view name) {
+  Symbol* s = findSymbol(name);
+  return s && cls->messages.erase(s);
+}
+
+// ---- instances ----
 
 Value instantiate(ClassDef* cls) {
   auto o = make<ObjectData>(cls);
   o->slots = cls->dataInit;
+  for (Value& v : o->slots)
+    if (v.isArray() || v.isObject()) v = classes::cloneInit(v);
   return Value::object(o);
-}
-
-Value send(const Value& selfIn, Symbol* message, Args& args) {
-  const Value& self = selfIn.deref();
-  if (self.isObject()) {
-    ClassDef* cls = self.obj().cls;
-    auto it = cls->messages.find(message);
-    if (it != cls->messages.end()) {
-      const Method& m = it->second;
-      switch (m.kind) {
-        case Method::Data:
-          return self.obj().slots[m.index];
-        case Method::Assign:
-          self.obj().slots[m.index] = args[0];
-          return args[0];
-        case Method::ClassData:
-          return (*cls->classData)[m.index];
-        case Method::ClassAssign:
-          (*cls->classData)[m.index] = args[0];
-          return args[0];
-        case Method::Native:
-          return m.native(self, args);
-        case Method::Block: {
-          ArgList a;
-          a.push(self);
-          for (int i = 0; i < args.count(); ++i) a.push(args.raw(i));
-          Args ba = a.args();
-          return evalBlock(m.block, ba);
-        }
-        case Method::Function:
-          return call(m.function, args);
-        case Method::Virtual:
-        case Method::Delegate:
-          return Value();
-      }
-    }
-    if (message->name == "CLASSNAME") return Value::string(cls->name);
-    if (message->name == "CLASSH") return Value::integer(cls->handle);
-  } else if (self.isBlock() && message->name == "EVAL") {
-    return evalBlock(self, args);
-  }
-  return unknownMessage(self, message, args);
-}
-
-Value send(const Value& self, std::string_view message, std::initializer_list<Value> list) {
-  ArgList a(list);
-  Args args = a.args();
-  return send(self, intern(message), args);
 }
 
 }  // namespace xrt

@@ -1,34 +1,51 @@
 // Objects and classes: the contract between the evaluator, the error system
 // and the class system (runtime/classes).
+//
+// A class holds one flat message table: inherited messages are copied into
+// it when the class is made (the first superclass winning), so a send is one
+// hash probe keyed by the message symbol. Instance data live in the object's
+// slots; the data of each superclass occupy a contiguous run of slots at a
+// fixed offset (see ClassDef::ancestors).
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "xrt/symbol.hpp"
 
 namespace xrt {
 
-// Scope bits of a message.
+// Scope and kind bits of a message, as scripts write them.
 enum MessageScope : uint8_t {
   SCOPE_EXPORTED = 1, SCOPE_PROTECTED = 2, SCOPE_HIDDEN = 4, SCOPE_CTOR = 8,
-  SCOPE_READONLY = 16, SCOPE_SHARED = 32,
+  SCOPE_READONLY = 16, SCOPE_SHARED = 32, SCOPE_CLASS = 64, SCOPE_SUPER = 128,
+};
+
+// Message kinds of __CLSADDMSG.
+enum MessageType : int {
+  MSG_METHOD = 0, MSG_DATA = 1, MSG_CLASSDATA = 2, MSG_INLINE = 3, MSG_VIRTUAL = 4,
+  MSG_SUPER = 5, MSG_ONERROR = 6, MSG_CLSMTHD = 7,
 };
 
 using NativeMethod = Value (*)(const Value& self, Args& args);
 
+struct ClassDef;
+
 struct Method {
   enum Kind : uint8_t {
-    Data,        // instance variable: slot index
-    Assign,      // _name: assigns slot index
-    ClassData,   // class variable: index into ClassDef::classData
+    Data,         // instance variable: slot index
+    Assign,       // _name: assigns slot index
+    ClassData,    // class variable: index into ClassDef::classData
     ClassAssign,
-    Native,      // C++ method
-    Block,       // inline method: block(Self, args...)
-    Function,    // method bound to a function symbol; Self via QSELF()
-    Virtual,     // does nothing, returns NIL... well, returns Self? (NIL)
-    Delegate,    // reserved for the class system
+    Native,       // C++ method
+    Block,        // inline method: block(Self, args...)
+    Function,     // method bound to a function symbol; Self via QSELF()
+    Virtual,      // declared, does nothing, answers NIL
+    Super,        // answers Self seen as the superclass `target`
   };
   Kind kind = Virtual;
   uint8_t scope = SCOPE_EXPORTED;
@@ -36,7 +53,39 @@ struct Method {
   NativeMethod native = nullptr;
   Value block;
   Symbol* function = nullptr;
-  struct ClassDef* owner = nullptr;  // class that declared the message
+  ClassDef* owner = nullptr;   // class that declared the message
+  ClassDef* target = nullptr;  // Super: the superclass
+};
+
+// Message symbol -> method, in insertion order, with an open-addressing
+// index so that a lookup is one probe in the common case.
+class MessageTable {
+ public:
+  using Entry = std::pair<Symbol*, Method>;
+
+  Method* find(Symbol* message) {
+    if (slots_.empty()) return nullptr;
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash(message) & mask;; i = (i + 1) & mask) {
+      int32_t e = slots_[i];
+      if (e < 0) return nullptr;
+      if (entries_[static_cast<size_t>(e)].first == message) return &entries_[static_cast<size_t>(e)].second;
+    }
+  }
+  const Method* find(Symbol* message) const { return const_cast<MessageTable*>(this)->find(message); }
+  // Inserts or replaces; a replaced message keeps its position.
+  Method& set(Symbol* message, Method m);
+  bool erase(Symbol* message);
+  size_t size() const { return entries_.size(); }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  static size_t hash(Symbol* s) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(s) >> 4) * 0x9E3779B97F4A7C15ULL >> 32);
+  }
+  void reindex(size_t capacity);
+  std::vector<Entry> entries_;
+  std::vector<int32_t> slots_;  // entry index or -1; size is a power of two
 };
 
 struct ClassDef {
@@ -44,29 +93,71 @@ struct ClassDef {
   Symbol* nameSym = nullptr;
   uint32_t handle = 0;               // __ClassH()
   std::vector<ClassDef*> supers;     // direct superclasses, first wins
-  std::unordered_map<Symbol*, Method> messages;
+  // This class and every ancestor, with the slot offset of its data in an
+  // instance of this class (this class first, offset 0).
+  std::vector<std::pair<ClassDef*, uint32_t>> ancestors;
+  MessageTable messages;             // own and inherited messages
   std::vector<Value> dataInit;       // initial value per instance slot
-  std::vector<Value>* classData = nullptr;  // shared class variables
-  Method* onError = nullptr;         // handler for unknown messages
+  std::vector<Rc<VarCell>> classData;  // class variables (shared cells when SHARED)
+  std::vector<uint8_t> classDataShared;
+  Method onError;                    // handler for unknown messages
+  bool hasOnError = false;
+  bool created = false;              // TClass:Create() was sent
+  ClassDef* castView = nullptr;      // "seen as this class" view, made on demand
+  ClassDef* castOf = nullptr;        // set on a view: the class it stands for
   void* ext = nullptr;               // free for the class system
 };
 
+// ---- sending ----
+
 // Sends message (a symbol) to self with args; raises the standard errors for
-// unknown messages and non-objects. The class system implements it.
+// unknown messages and non-objects.
 Value send(const Value& self, Symbol* message, Args& args);
 Value send(const Value& self, std::string_view message, std::initializer_list<Value> args = {});
 
-// A new instance of cls with its slots set to their initial values.
+// The object whose method is running (QSELF()), NIL outside methods; the
+// message that started it (__GETMESSAGE()); the object that sent it
+// (__SENDER()).
+Value currentSelf();
+Symbol* currentMessage();
+Value currentSender();
+
+// ---- classes ----
+
+// A new instance of cls with its slots set to their initial values (arrays
+// and objects among them cloned).
 Value instantiate(ClassDef* cls);
 
-// Class registry: by handle (1-based) and by name.
+// Class registry: by handle (1-based) and by name (the newest of that name).
 ClassDef* classByHandle(uint32_t handle);
 ClassDef* classByName(std::string_view name);
-// Registers a new class; the registry owns it.
+size_t classCount();
+// Registers a new class; the registry owns it. With superclasses, their
+// messages, data and class data are inherited (the first superclass's
+// messages win over later ones').
 ClassDef* newClass(std::string_view name);
+ClassDef* newClass(std::string_view name, std::span<ClassDef* const> supers);
 
-// Native class definition helpers (used for ERROR, TInterpreter, ...).
+// True when ancestor is cls or one of its superclasses, at any depth.
+bool derivesFrom(const ClassDef* cls, const ClassDef* ancestor);
+
+// ---- native class definition (ERROR, TInterpreter, TClass, ...) ----
+// Adding a message that exists replaces it.
+
+// Adds an instance variable NAME and its assign message _NAME; returns its
+// slot index.
 int addData(ClassDef* cls, std::string_view name, Value init = Value(), uint8_t scope = SCOPE_EXPORTED);
+// Adds a class variable and its assign message; returns its index.
+int addClassData(ClassDef* cls, std::string_view name, Value init = Value(), uint8_t scope = SCOPE_EXPORTED);
 void addNativeMethod(ClassDef* cls, std::string_view name, NativeMethod fn, uint8_t scope = SCOPE_EXPORTED);
+// An inline method: block receives Self then the message's arguments.
+void addBlockMethod(ClassDef* cls, std::string_view name, Value block, uint8_t scope = SCOPE_EXPORTED);
+// A method bound to a function: it gets the message's arguments, Self by QSELF().
+void addFunctionMethod(ClassDef* cls, std::string_view name, Symbol* function, uint8_t scope = SCOPE_EXPORTED);
+void addVirtualMethod(ClassDef* cls, std::string_view name, uint8_t scope = SCOPE_EXPORTED);
+// The handler of unknown messages (a Native, Block or Function method).
+void setOnError(ClassDef* cls, Method handler);
+// Removes a message; false when the class has none of that name.
+bool removeMessage(ClassDef* cls, std::string_view name);
 
 }  // namespace xrt

@@ -1,0 +1,301 @@
+// Message dispatch: sends, scope checks, super access, the messages every
+// value answers, and the running-method context.
+#include <algorithm>
+
+#include "xrt/error.hpp"
+#include "xrt/vm.hpp"
+
+#include "classes.hpp"
+
+namespace xrt {
+namespace classes {
+namespace {
+
+// Symbols of the messages that dispatch itself answers.
+struct WellKnown {
+  Symbol* eval = intern("EVAL");
+  Symbol* className = intern("CLASSNAME");
+  Symbol* classH = intern("CLASSH");
+  Symbol* classSel = intern("CLASSSEL");
+  Symbol* isKindOf = intern("ISKINDOF");
+  Symbol* isDerivedFrom = intern("ISDERIVEDFROM");
+};
+
+const WellKnown& wellKnown() {
+  static const WellKnown w;
+  return w;
+}
+
+bool isAssignMessage(const Symbol* message) {
+  return message->name.size() > 1 && message->name[0] == '_';
+}
+
+Value unknownMessage(const Value& self, Symbol* message, Args& args) {
+  ErrorInfo e;
+  std::vector<Value> items{self};
+  if (isAssignMessage(message)) {
+    e.genCode = EG_NOVARMETHOD;
+    e.subCode = 1005;
+    e.operation = message->name.substr(1);
+    for (int i = 0; i < args.count(); ++i) items.push_back(args[i]);
+  } else {
+    e.genCode = EG_NOMETHOD;
+    e.subCode = 1004;
+    e.operation = message->name;
+  }
+  e.args = Value::array(std::move(items));
+  e.canSubstitute = true;
+  return raiseSubstitute(std::move(e));
+}
+
+ClassDef* callerClass() {
+  auto& active = methodContext().active;
+  return active.empty() ? nullptr : active.back().cls;
+}
+
+bool related(const ClassDef* a, const ClassDef* b) { return derivesFrom(a, b) || derivesFrom(b, a); }
+
+// Checks the scope of m for the running method; answers true when the send
+// may go on, else raises (the substitute goes to *result).
+bool scopeAllows(const Value& self, const Method& m, Symbol* message, Args& args, Value* result) {
+  ClassDef* caller = callerClass();
+  bool assign = m.kind == Method::Assign || m.kind == Method::ClassAssign;
+  const char* violation = nullptr;
+  int subCode = 0;
+  int genCode = EG_NOMETHOD;
+  if ((m.scope & SCOPE_HIDDEN) && caller != m.owner) {
+    violation = "Scope violation (hidden)";
+    subCode = 41;
+  } else if ((m.scope & SCOPE_PROTECTED) && !related(caller, m.owner)) {
+    violation = "Scope violation (protected)";
+    subCode = 42;
+  } else if ((m.scope & SCOPE_READONLY) && assign && !related(caller, m.owner)) {
+    violation = "Scope violation (readonly)";
+    subCode = 43;
+    genCode = EG_NOVARMETHOD;
+  }
+  if (!violation) return true;
+  std::vector<Value> items{self};
+  for (int i = 0; i < args.count(); ++i) items.push_back(args[i]);
+  const std::string& name = message->name;
+  *result = classError(genCode, subCode, violation, isAssignMessage(message) ? name.substr(1) : name,
+                       Value::array(std::move(items)));
+  return false;
+}
+
+// Grows an instance made before data were added to its class.
+void growSlots(ObjectData& o, size_t needed) {
+  const std::vector<Value>& init = o.cls->dataInit;
+  size_t from = o.slots.size();
+  o.slots.resize(std::max(needed, init.size()));
+  for (size_t i = from; i < o.slots.size() && i < init.size(); ++i) o.slots[i] = cloneInit(init[i]);
+}
+
+// Self seen as an instance of target (super access).
+Value castValue(const Value& self, ClassDef* target) {
+  ObjectData& o = self.obj();
+  const Value& real = o.cls->castOf ? o.slots[0] : self;
+  uint32_t offset = 0;
+  for (const auto& [anc, off] : real.obj().cls->ancestors)
+    if (anc == target) { offset = off; break; }
+  auto view = make<ObjectData>(castViewOf(target));
+  view->slots = {real, Value::integer(offset)};
+  return Value::object(view);
+}
+
+// Executes m for self. dataCls owns the class variables that m indexes;
+// offset is added to instance-data slots (non-zero under super access).
+Value dispatch(const Value& self, ClassDef* dataCls, uint32_t offset, const Method& m, Symbol* message,
+               Args& args) {
+  if (m.scope & (SCOPE_PROTECTED | SCOPE_HIDDEN | SCOPE_READONLY)) {
+    Value substitute;
+    if (!scopeAllows(self, m, message, args, &substitute)) return substitute;
+  }
+  switch (m.kind) {
+    case Method::Data: {
+      ObjectData& o = self.obj();
+      size_t i = offset + static_cast<size_t>(m.index);
+      if (i >= o.slots.size()) growSlots(o, i + 1);
+      return o.slots[i];
+    }
+    case Method::Assign: {
+      ObjectData& o = self.obj();
+      size_t i = offset + static_cast<size_t>(m.index);
+      if (i >= o.slots.size()) growSlots(o, i + 1);
+      o.slots[i] = args[0];
+      return args[0];
+    }
+    case Method::ClassData:
+      return dataCls->classData[static_cast<size_t>(m.index)]->v;
+    case Method::ClassAssign:
+      dataCls->classData[static_cast<size_t>(m.index)]->v = args[0];
+      return args[0];
+    case Method::Native:
+    case Method::Block:
+    case Method::Function:
+      return invoke(self, m, message, args);
+    case Method::Virtual:
+      return Value();
+    case Method::Super:
+      return castValue(self, m.target);
+  }
+  return Value();
+}
+
+// A message the class does not define: the messages every object answers,
+// then the class's error handler, then the standard error.
+Value notFound(const Value& self, ClassDef* cls, Symbol* message, Args& args) {
+  const WellKnown& w = wellKnown();
+  if (message == w.className) return Value::string(cls->name);
+  if (message == w.classH) return Value::integer(cls->handle);
+  if (message == w.classSel) return messageNames(cls);
+  if (message == w.isKindOf || message == w.isDerivedFrom) return Value::logical(isKindOf(cls, args[0]));
+  if (cls->hasOnError) return invoke(self, cls->onError, message, args);
+  return unknownMessage(self, message, args);
+}
+
+}  // namespace
+
+MethodContext& methodContext() {
+  static MethodContext c;
+  return c;
+}
+
+Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
+  MethodGuard running(self, message, m.owner);
+  switch (m.kind) {
+    case Method::Native:
+      return m.native(self, args);
+    case Method::Function:
+      return call(m.function, args);
+    case Method::Block: {
+      // Self, then the arguments as passed (references stay references).
+      constexpr int kInline = 8;
+      int n = args.count() + 1;
+      Value inlineBuf[kInline];
+      std::vector<Value> heapBuf;
+      Value* base = inlineBuf;
+      if (n > kInline) {
+        heapBuf.resize(static_cast<size_t>(n));
+        base = heapBuf.data();
+      }
+      base[0] = self;
+      for (int i = 0; i < args.count(); ++i) base[i + 1] = args.raw(i);
+      Args blockArgs(base, n);
+      return evalBlock(m.block, blockArgs);
+    }
+    default:
+      return Value();
+  }
+}
+
+std::string classNameOf(const Value& v) {
+  switch (v.type()) {
+    case Type::Nil: return "NIL";
+    case Type::Logical: return "LOGICAL";
+    case Type::Integer:
+    case Type::Double: return "NUMERIC";
+    case Type::String: return v.isMemo() ? "MEMO" : "CHARACTER";
+    case Type::Date: return "DATE";
+    case Type::Array: return "ARRAY";
+    case Type::Block: return "BLOCK";
+    case Type::Object: return v.obj().cls->name;
+    case Type::Symbol: return "SYMBOL";
+    case Type::Ref: return classNameOf(v.deref());
+  }
+  return "";
+}
+
+Value messageNames(const ClassDef* cls) {
+  std::vector<Value> names;
+  names.reserve(cls->messages.size());
+  for (const auto& entry : cls->messages.entries()) names.push_back(Value::string(entry.first->name));
+  return Value::array(std::move(names));
+}
+
+bool isKindOf(const ClassDef* cls, const Value& x) {
+  if (cls->castOf) cls = cls->castOf;
+  if (x.isObject()) {
+    const ClassDef* other = x.obj().cls;
+    return derivesFrom(cls, other->castOf ? other->castOf : other);
+  }
+  if (!x.isString()) return false;
+  std::string name = upper(x.str());
+  for (const auto& a : cls->ancestors)
+    if (a.first->name == name) return true;
+  return false;
+}
+
+Value classError(int genCode, int subCode, std::string description, std::string operation, Value args) {
+  ErrorInfo e;
+  e.genCode = genCode;
+  e.subCode = subCode;
+  e.description = std::move(description);
+  e.operation = std::move(operation);
+  e.args = std::move(args);
+  e.canSubstitute = true;
+  return raiseSubstitute(std::move(e));
+}
+
+Value classArgError(std::string_view function, Args& args) { return argError(3101, function, args.toArray()); }
+
+}  // namespace classes
+
+using namespace classes;
+
+Value send(const Value& selfIn, Symbol* message, Args& args) {
+  const Value& self = selfIn.deref();
+  if (self.isObject()) {
+    ClassDef* cls = self.obj().cls;
+    if (cls->castOf) {
+      // Super access: look up in the superclass, run for the real object.
+      ObjectData& view = self.obj();
+      Value real = view.slots[0];
+      auto offset = static_cast<uint32_t>(view.slots[1].asInteger());
+      ClassDef* target = cls->castOf;
+      if (const Method* m = target->messages.find(message)) return dispatch(real, target, offset, *m, message, args);
+      return notFound(real, target, message, args);
+    }
+    if (const Method* m = cls->messages.find(message)) return dispatch(self, cls, 0, *m, message, args);
+    return notFound(self, cls, message, args);
+  }
+  const WellKnown& w = wellKnown();
+  if (self.isBlock() && message == w.eval) return evalBlock(self, args);
+  if (message == w.className) return Value::string(classNameOf(self));
+  if (message == w.classH) return Value::integer(0);
+  return unknownMessage(self, message, args);
+}
+
+Value send(const Value& self, std::string_view message, std::initializer_list<Value> list) {
+  ArgList a(list);
+  Args args = a.args();
+  return send(self, intern(message), args);
+}
+
+Value currentSelf() {
+  auto& active = methodContext().active;
+  return active.empty() ? Value() : active.back().self;
+}
+
+Symbol* currentMessage() {
+  auto& active = methodContext().active;
+  return active.empty() ? nullptr : active.back().message;
+}
+
+Value currentSender() {
+  auto& active = methodContext().active;
+  return active.size() < 2 ? Value() : active[active.size() - 2].self;
+}
+
+// ---- script-callable functions ----
+
+XRT_FUNC(QSELF) { return currentSelf(); }
+
+XRT_FUNC(__SENDER) { return currentSender(); }
+
+XRT_FUNC(__GETMESSAGE) {
+  Symbol* m = currentMessage();
+  return m ? Value::string(m->name) : Value::string("");
+}
+
+}  // namespace xrt
