@@ -70,3 +70,57 @@ std::string dateToText(int32_t day) {
 }
 
 }  // namespace xrt::fmt
+
+namespace xrt::fmt {
+
+int32_t dayFromText(std::string_view text) {
+  const std::string& format = settings().dateFormat;
+  // Order of day, month and year fields in the format (1, 2, 3; 0 = absent).
+  int dPos = 0, mPos = 0, yPos = 0, used = 0;
+  for (char c : format) {
+    char lc = static_cast<char>(c | 0x20);
+    if (lc == 'd' && dPos == 0) dPos = ++used;
+    else if (lc == 'm' && mPos == 0) mPos = ++used;
+    else if (lc == 'y' && yPos == 0) yPos = ++used;
+    if (used == 3) break;
+  }
+  int64_t value[4] = {0, 0, 0, 0};  // by field order
+  int field = 1;
+  bool afterSeparator = true;  // leading separators do not move on
+  for (char c : text) {
+    if (field > 3) break;
+    if (c >= '0' && c <= '9') {
+      if (value[field] < 100000) value[field] = value[field] * 10 + (c - '0');
+      afterSeparator = false;
+    } else if (!afterSeparator) {
+      afterSeparator = true;
+      ++field;
+    }
+  }
+  auto get = [&](int pos) { return pos > 0 ? value[pos] : 0; };
+  int64_t d = get(dPos), m = get(mPos), y = get(yPos);
+  if (d == 0 && m == 0 && y == 0) return 0;
+  if (y < 100) {
+    int epoch = settings().epoch;
+    y += epoch / 100 * 100;
+    if (y < epoch) y += 100;
+  }
+  if (y > 9999 || m > 12 || d > 31) return 0;
+  return dayFromYmd(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+}
+
+int32_t dayFromStamp(std::string_view s) {
+  if (s.size() < 8) return 0;
+  auto digits = [&](size_t from, size_t n) {
+    int64_t v = 0;
+    for (size_t i = from; i < from + n; ++i) v = v * 10 + (static_cast<unsigned char>(s[i]) - '0');
+    return v;
+  };
+  int64_t y = digits(0, 4), m = digits(4, 2), d = digits(6, 2);
+  if (y < 0 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
+  return dayFromYmd(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+}
+
+int dayOfWeek(int32_t day) { return day <= 0 ? 0 : (day + 1) % 7 + 1; }
+
+}  // namespace xrt::fmt

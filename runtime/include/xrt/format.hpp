@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "xrt/value.hpp"
 
@@ -25,11 +26,22 @@ namespace xrt::fmt {
 // d rounded half away from zero at `decimals` places, after reducing it to
 // the 15 significant digits a double holds (so 1.005 rounds to 1.01).
 double roundHalfUp(double d, int decimals);
-// d with exactly `decimals` places (15 significant digits, then zeros).
+// d with exactly `decimals` places (16 significant digits, then zeros).
 std::string fixed(double d, int decimals);
+
+// TRANSFORM(): v through a picture ("@functions template"). False when v
+// is of a type pictures do not apply to (array, block, object, NIL).
+bool transform(const Value& v, std::string_view picture, std::string& out);
 
 // Calendar conversions of day numbers (Julian day numbers; 0 = empty).
 int32_t dayFromYmd(int year, int month, int day);  // 0 when invalid
 void ymdFromDay(int32_t day, int& year, int& month, int& dd);
+// CTOD(): text read in the order of the SET DATE fields, two-digit years
+// placed by SET EPOCH; 0 when it is no valid date.
+int32_t dayFromText(std::string_view text);
+// STOD(): "YYYYMMDD" (anything after the eighth byte ignored); 0 when invalid.
+int32_t dayFromStamp(std::string_view stamp);
+// DOW(): 1 for Sunday .. 7 for Saturday, 0 for the empty date.
+int dayOfWeek(int32_t day);
 
 }  // namespace xrt::fmt

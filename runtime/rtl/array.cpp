@@ -1,0 +1,195 @@
+// Array functions: creation, growth, insertion and deletion, filling,
+// scanning, evaluation, copying and cloning.
+#include <unordered_map>
+
+#include "array_order.hpp"
+#include "xrt/error.hpp"
+#include "xrt/settings.hpp"
+#include "xrt/symbol.hpp"
+#include "xrt/vm.hpp"
+
+namespace xrt {
+namespace {
+
+// More elements than this in one array is refused rather than exhausting
+// memory.
+constexpr int64_t kMaxElements = int64_t{1} << 26;
+
+[[noreturn]] void dimensionError(Args& args) {
+  ErrorInfo e;
+  e.genCode = EG_BOUND;
+  e.subCode = 1131;
+  e.operation = "array dimension";
+  e.args = args.toArray();
+  raiseNoRecovery(std::move(e));
+}
+
+Value makeDimensions(Args& args, int level) {
+  int64_t n = args[level].toInt();
+  Value a = Value::newArray(static_cast<size_t>(n));
+  if (level + 1 < args.count()) {
+    for (Value& item : a.items()) item = makeDimensions(args, level + 1);
+  }
+  return a;
+}
+
+// 1-based position argument: its value, or def when it is not a number.
+int64_t position(const Value& v, int64_t def) { return v.isNumber() ? v.toInt() : def; }
+
+Value cloneArray(const Value& src, std::unordered_map<const HeapObj*, Value>& done) {
+  auto found = done.find(src.heap());
+  if (found != done.end()) return found->second;
+  Value copy = Value::newArray(src.items().size());
+  done.emplace(src.heap(), copy);
+  const std::vector<Value>& from = src.items();
+  for (size_t i = 0; i < from.size() && i < copy.items().size(); ++i) {
+    const Value& item = from[i];
+    copy.items()[i] = item.isArray() ? cloneArray(item, done) : item;
+  }
+  return copy;
+}
+
+}  // namespace
+
+XRT_FUNC(ARRAY) {
+  if (args.count() == 0) return {};
+  int64_t total = 1;
+  for (int i = 0; i < args.count(); ++i) {
+    if (!args[i].isNumber()) return {};
+    int64_t n = args[i].toInt();
+    if (n < 0) dimensionError(args);
+    if (n > 0) total = total > kMaxElements / n ? kMaxElements + 1 : total * n;
+    if (total > kMaxElements) dimensionError(args);
+  }
+  return makeDimensions(args, 0);
+}
+
+XRT_FUNC(AADD) {
+  if (!args[0].isArray()) return argError(1123, "AADD", args.toArray());
+  std::vector<Value>& items = args[0].items();
+  if (static_cast<int64_t>(items.size()) >= kMaxElements) dimensionError(args);
+  items.push_back(args[1]);
+  return args[1];
+}
+
+XRT_FUNC(ASIZE) {
+  if (!args[0].isArray() || !args[1].isNumber()) return argError(2023, "ASIZE", args.toArray());
+  int64_t n = args[1].toInt();
+  if (n < 0) n = 0;
+  if (n > kMaxElements) dimensionError(args);
+  args[0].items().resize(static_cast<size_t>(n));
+  return args[0];
+}
+
+XRT_FUNC(AINS) {
+  if (!args[0].isArray()) return {};
+  std::vector<Value>& items = args[0].items();
+  int64_t pos = position(args[1], 1);
+  if (pos == 0) pos = 1;
+  if (pos >= 1 && pos <= static_cast<int64_t>(items.size())) {
+    for (size_t i = items.size() - 1; i > static_cast<size_t>(pos - 1); --i) items[i] = std::move(items[i - 1]);
+    items[static_cast<size_t>(pos - 1)] = Value();
+  }
+  return args[0];
+}
+
+XRT_FUNC(ADEL) {
+  if (!args[0].isArray()) return {};
+  std::vector<Value>& items = args[0].items();
+  int64_t pos = position(args[1], 1);
+  if (pos == 0) pos = 1;
+  if (pos >= 1 && pos <= static_cast<int64_t>(items.size())) {
+    for (size_t i = static_cast<size_t>(pos - 1); i + 1 < items.size(); ++i) items[i] = std::move(items[i + 1]);
+    items.back() = Value();
+  }
+  return args[0];
+}
+
+XRT_FUNC(AFILL) {
+  if (!args[0].isArray()) return argError(6004, "AFILL", args.toArray());
+  std::vector<Value>& items = args[0].items();
+  int64_t len = static_cast<int64_t>(items.size());
+  int64_t start = position(args[2], 1);
+  if (start < 1) start = 1;
+  int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
+  if (count > len - start + 1) count = len - start + 1;
+  for (int64_t i = start - 1; count > 0 && i < static_cast<int64_t>(items.size()); ++i, --count)
+    items[static_cast<size_t>(i)] = args[1];
+  return args[0];
+}
+
+XRT_FUNC(ASCAN) {
+  if (!args[0].isArray()) return Value::integer(0);
+  Value array = args[0];
+  Value value = args[1];
+  int64_t len = static_cast<int64_t>(array.items().size());
+  int64_t start = position(args[2], 1);
+  if (start < 1) start = 1;
+  int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
+  if (start > len || count <= 0) return Value::integer(0);
+  int64_t end = start - 1 + count < len ? start - 1 + count : len;
+  const bool exact = settings().exact;
+  for (int64_t i = start - 1; i < end; ++i) {
+    std::vector<Value>& items = array.items();
+    if (i >= static_cast<int64_t>(items.size())) break;
+    if (value.isBlock()) {
+      Value element = items[static_cast<size_t>(i)];
+      Value hit = evalBlock(value, {element, Value::integer(i + 1)});
+      if (hit.isLogical() && hit.asLogical()) return Value::integer(i + 1);
+    } else if (arrayorder::scanMatch(items[static_cast<size_t>(i)], value, exact)) {
+      return Value::integer(i + 1);
+    }
+  }
+  return Value::integer(0);
+}
+
+XRT_FUNC(AEVAL) {
+  if (!args[0].isArray() || !args[1].isBlock()) return argError(2017, "AEVAL", args.toArray());
+  Value array = args[0];
+  Value block = args[1];
+  int64_t len = static_cast<int64_t>(array.items().size());
+  int64_t start = position(args[2], 1);
+  if (start < 1) start = 1;
+  int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
+  for (int64_t i = start - 1; count > 0; ++i, --count) {
+    if (i >= static_cast<int64_t>(array.items().size())) break;
+    Value element = array.items()[static_cast<size_t>(i)];
+    evalBlock(block, {element, Value::integer(i + 1)});
+  }
+  return array;
+}
+
+// ACOPY(source, target [, start [, count [, targetStart]]]): returns target.
+XRT_FUNC(ACOPY) {
+  if (!args[0].isArray() || !args[1].isArray()) return {};
+  std::vector<Value>& from = args[0].items();
+  std::vector<Value>& to = args[1].items();
+  int64_t start = position(args[2], 1);
+  if (start < 1) start = 1;
+  int64_t srcLen = static_cast<int64_t>(from.size());
+  int64_t count = args[3].isNumber() ? args[3].toInt() : srcLen - start + 1;
+  int64_t dest = position(args[4], 1);
+  if (dest < 1) dest = 1;
+  if (start > srcLen || count <= 0 || dest > static_cast<int64_t>(to.size())) return args[1];
+  int64_t room = static_cast<int64_t>(to.size()) - dest + 1;
+  if (count > srcLen - start + 1) count = srcLen - start + 1;
+  if (count > room) count = room;
+  // Through a copy, so that copying within one array never reads what it
+  // has just written.
+  std::vector<Value> slice(from.begin() + (start - 1), from.begin() + (start - 1 + count));
+  for (int64_t k = 0; k < count; ++k) to[static_cast<size_t>(dest - 1 + k)] = std::move(slice[static_cast<size_t>(k)]);
+  return args[1];
+}
+
+XRT_FUNC(ACLONE) {
+  if (!args[0].isArray()) return {};
+  std::unordered_map<const HeapObj*, Value> done;
+  return cloneArray(args[0], done);
+}
+
+XRT_FUNC(ATAIL) {
+  if (!args[0].isArray() || args[0].items().empty()) return {};
+  return args[0].items().back();
+}
+
+}  // namespace xrt

@@ -1,0 +1,110 @@
+// Console functions in stream mode: ?, ??, OUTSTD, @ ... SAY and the cursor
+// and print-head positions.
+#include "xrt/console.hpp"
+#include "xrt/error.hpp"
+#include "xrt/symbol.hpp"
+#include "xrt/vm.hpp"
+
+namespace xrt {
+namespace {
+
+std::string joined(Args& args) {
+  std::string out;
+  for (int i = 0; i < args.count(); ++i) {
+    if (i) out += ' ';
+    out += console::outText(args[i]);
+  }
+  return out;
+}
+
+std::vector<Value> argValues(Args& args) {
+  std::vector<Value> v;
+  v.reserve(static_cast<size_t>(args.count()));
+  for (int i = 0; i < args.count(); ++i) v.push_back(args[i]);
+  return v;
+}
+
+// DEVOUT with an optional colour for this output only.
+void devOut(const Value& v, const Value& colorSpec) {
+  std::string text = console::outText(v);
+  if (colorSpec.isString()) {
+    std::string saved = console::color();
+    console::setColor(colorSpec.str());
+    console::outDev(text);
+    console::setColor(saved);
+  } else {
+    console::outDev(text);
+  }
+}
+
+}  // namespace
+
+XRT_FUNC(QOUT) {
+  std::vector<Value> v = argValues(args);
+  console::qout(v);
+  return {};
+}
+
+XRT_FUNC(QQOUT) {
+  std::vector<Value> v = argValues(args);
+  console::qqout(v);
+  return {};
+}
+
+XRT_FUNC(OUTSTD) {
+  console::outStd(joined(args));
+  return {};
+}
+
+XRT_FUNC(OUTERR) {
+  console::outErr(joined(args));
+  return {};
+}
+
+XRT_FUNC(DEVPOS) {
+  if (args[0].isNumber() && args[1].isNumber())
+    console::devPos(static_cast<int>(args[0].toInt()), static_cast<int>(args[1].toInt()));
+  return {};
+}
+
+XRT_FUNC(SETPOS) {
+  if (args[0].isNumber() && args[1].isNumber())
+    console::setPos(static_cast<int>(args[0].toInt()), static_cast<int>(args[1].toInt()));
+  return {};
+}
+
+XRT_FUNC(DEVOUT) {
+  devOut(args[0], args[1]);
+  return {};
+}
+
+XRT_FUNC(DEVOUTPICT) {
+  if (args[1].isString()) devOut(call("TRANSFORM", {args[0], args[1]}), args[2]);
+  return {};
+}
+
+XRT_FUNC(ROW) { return Value::integer(console::row()); }
+XRT_FUNC(COL) { return Value::integer(console::col()); }
+XRT_FUNC(MAXROW) { return Value::integer(console::maxRow()); }
+XRT_FUNC(MAXCOL) { return Value::integer(console::maxCol()); }
+XRT_FUNC(PROW) { return Value::integer(console::pRow()); }
+XRT_FUNC(PCOL) { return Value::integer(console::pCol()); }
+
+XRT_FUNC(__EJECT) {
+  console::eject();
+  return {};
+}
+
+XRT_FUNC(SETPRC) {
+  if (args[0].isNumber() && args[1].isNumber())
+    console::setPrc(static_cast<int>(args[0].toInt()), static_cast<int>(args[1].toInt()));
+  return {};
+}
+
+XRT_FUNC(SETCOLOR) {
+  Value old = Value::string(console::color());
+  if (args[0].isString()) console::setColor(args[0].str());
+  return old;
+}
+
+}  // namespace xrt
