@@ -1,0 +1,599 @@
+// Evaluation of compiled macro texts: a switch over the node tree that
+// keeps numbers and logicals inline and passes arguments on a fixed stack.
+#include <string>
+
+#include "internal.hpp"
+#include "lexer.hpp"
+#include "xrt/error.hpp"
+#include "xrt/memvar.hpp"
+#include "xrt/object.hpp"
+#include "xrt/ops.hpp"
+#include "xrt/vm.hpp"
+
+namespace xrt::macro {
+namespace {
+
+// Bounds of nesting: evaluations in progress and machine stack in use.
+constexpr int kMaxNesting = 3000;
+constexpr ptrdiff_t kStackLimit = 3 * 1024 * 1024;
+
+[[noreturn]] void tooDeep(const char* op) {
+  ErrorInfo e;
+  e.genCode = EG_LIMIT;
+  e.subCode = 1301;
+  e.description = "Stack overflow";
+  e.operation = op;
+  raiseNoRecovery(std::move(e));
+}
+
+Value two(const Value& a, const Value& b) { return Value::array(std::vector<Value>{a, b}); }
+Value one(const Value& a) { return Value::array(std::vector<Value>{a}); }
+
+// Releases the stack entries pushed since construction.
+struct StackMark {
+  EvalStack& st;
+  size_t base;
+  explicit StackMark(EvalStack& s) : st(s), base(s.top) {}
+  ~StackMark() {
+    while (st.top > base) st.data[--st.top] = Value();
+  }
+  void reserve(size_t n) {
+    if (st.top + n > EvalStack::kCapacity) tooDeep("&");
+  }
+  void push(Value v) { st.data[st.top++] = std::move(v); }
+  Args args() { return Args(&st.data[base], static_cast<int>(st.top - base)); }
+};
+
+Value readName(Symbol* s) {
+  auto& h = memvar::fieldHooks();
+  if (h.get) {
+    Value out;
+    if (h.get(s, out)) return out;
+  }
+  if (s->memvar) return s->memvar->v;
+  return memvar::get(s);
+}
+
+void writeName(Symbol* s, Value v) {
+  auto& h = memvar::fieldHooks();
+  if (h.put && h.put(s, v)) return;
+  memvar::put(s, std::move(v));
+}
+
+Value missingField(Symbol* s) {
+  for (int tries = 1;; ++tries) {
+    auto& h = memvar::fieldHooks();
+    Value out;
+    if (h.get && h.get(s, out)) return out;
+    ErrorInfo e;
+    e.genCode = EG_NOVAR;
+    e.subCode = 1003;
+    e.operation = s->name;
+    e.canRetry = true;
+    e.tries = tries;
+    Recovered r = raise(e);
+    if (r.how != Recovery::Retry) return r.value;
+  }
+}
+
+bool isMemvarAlias(std::string_view a) { return a == "M" || a == "MEMVAR"; }
+
+[[noreturn]] void noAlias(std::string_view alias) {
+  ErrorInfo e;
+  e.genCode = EG_NOALIAS;
+  e.subCode = 1002;
+  e.operation = std::string(alias);
+  raiseNoRecovery(std::move(e));
+}
+
+Value readAlias(const std::string& alias, Symbol* s) {
+  if (isMemvarAlias(alias)) return memvar::get(s);
+  if (alias == "FIELD" || alias == "_FIELD") return missingField(s);
+  auto& h = memvar::fieldHooks();
+  Value out;
+  if (h.getAlias && h.getAlias(alias, s, out)) return out;
+  noAlias(alias);
+}
+
+void writeAlias(const std::string& alias, Symbol* s, Value v) {
+  if (isMemvarAlias(alias)) return memvar::put(s, std::move(v));
+  auto& h = memvar::fieldHooks();
+  if (alias == "FIELD" || alias == "_FIELD") {
+    if (h.put && h.put(s, v)) return;
+  } else if (h.putAlias && h.putAlias(alias, s, v)) {
+    return;
+  }
+  noAlias(alias);
+}
+
+std::string aliasText(const Value& v) {
+  if (v.isString()) return upper(v.view());
+  if (v.isNumber()) return std::to_string(v.toInt());
+  Value sub = argError(1065, "->", one(v));
+  return sub.isString() ? upper(sub.view()) : std::string();
+}
+
+[[noreturn]] void indexError(int genCode, int subCode, const char* op, Value args) {
+  ErrorInfo e;
+  e.genCode = genCode;
+  e.subCode = subCode;
+  e.operation = op;
+  e.args = std::move(args);
+  raiseNoRecovery(std::move(e));
+}
+
+Value arrayGet(const Value& a0, const Value& i0) {
+  const Value& a = a0.deref();
+  const Value& i = i0.deref();
+  if (!a.isArray()) indexError(EG_ARG, 1068, "array access", two(a, i));
+  if (!i.isNumber()) return argError(1068, "array access", two(a, i));
+  int64_t n = i.toInt();
+  auto& items = a.items();
+  if (n < 1 || static_cast<uint64_t>(n) > items.size()) indexError(EG_BOUND, 1132, "array access", two(a, i));
+  return items[static_cast<size_t>(n - 1)];
+}
+
+void arraySet(const Value& a0, const Value& i0, Value v) {
+  const Value& a = a0.deref();
+  const Value& i = i0.deref();
+  if (!a.isArray() || !i.isNumber()) indexError(EG_ARG, 1069, "array assign", one(i));
+  int64_t n = i.toInt();
+  auto& items = a.items();
+  if (n < 1 || static_cast<uint64_t>(n) > items.size()) indexError(EG_BOUND, 1133, "array assign", one(i));
+  items[static_cast<size_t>(n - 1)] = std::move(v);
+}
+
+Value arith(Op op, const Value& a, const Value& b) {
+  switch (op) {
+    case Op::Plus: return ops::plus(a, b);
+    case Op::Minus: return ops::minus(a, b);
+    case Op::Mult: return ops::mult(a, b);
+    case Op::Divide: return ops::divide(a, b);
+    case Op::Modulus: return ops::modulus(a, b);
+    case Op::Power: return ops::power(a, b);
+    default: return Value();
+  }
+}
+
+[[noreturn]] void notLogical(const Value& v) { indexError(EG_ARG, 1066, "conditional", one(v)); }
+
+// The text a Macro node stands for: its literal parts and the values of
+// its &variables.
+bool macroText(const Node& n, std::string& out, Value& substitute) {
+  for (const Value& part : n.k.items()) {
+    if (part.isString()) {
+      out += part.str();
+      continue;
+    }
+    Value v = memvar::get(part.sym());
+    if (!v.isString()) {
+      substitute = argError(1065, "&", one(v));
+      return false;
+    }
+    out += v.str();
+  }
+  return true;
+}
+
+// Expands &name and &name. inside a string literal with the values of
+// string memory variables; anything else stays as written.
+Value expandString(const Value& lit) {
+  std::string_view s = lit.view();
+  std::string out;
+  out.reserve(s.size() + 16);
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '&' && i + 1 < s.size() && isIdentStart(s[i + 1])) {
+      size_t b = i + 1, e = b;
+      while (e < s.size() && isIdentChar(s[e])) ++e;
+      Symbol* sym = findSymbol(s.substr(b, e - b));
+      if (sym && sym->memvar && sym->memvar->v.isString()) {
+        out += sym->memvar->v.str();
+        i = (e < s.size() && s[e] == '.') ? e + 1 : e;
+        continue;
+      }
+      out.append(s.substr(i, e - i));
+      i = e;
+      continue;
+    }
+    out += s[i++];
+  }
+  return Value::string(std::move(out));
+}
+
+// An assignable place, with its sub-expressions evaluated once.
+struct Target {
+  const Program* prog;
+  uint32_t node;
+  Ctx ctx;
+  Symbol* setter;
+  bool dead = false;  // the macro target failed; `key` holds the substitute
+  Value container, key;
+  std::string alias;
+  Rc<Program> keep;
+};
+
+Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* textOut);
+
+void bind(Target& t, uint32_t node, Ctx& c, Symbol* setter) {
+  t.prog = c.prog;
+  t.node = node;
+  t.ctx = c;
+  t.setter = setter;
+  for (int hops = 0;; ++hops) {
+    const Node& n = t.prog->node(t.node);
+    switch (n.op) {
+      case Op::Macro:
+      case Op::MacroExpr: {
+        if (hops > 64) tooDeep("&");
+        Value sub;
+        std::string text;
+        Rc<Program> p = macroProgram(n, t.ctx, &sub, &text);
+        if (!p) {
+          t.dead = true;
+          t.key = std::move(sub);
+          return;
+        }
+        const Node& root = p->node(p->root);
+        if (root.kidCount != 1) indexError(EG_SYNTAX, 1449, "&", one(Value::string(text)));
+        uint32_t item = p->kid(root, 0);
+        Op op = p->node(item).op;
+        if (op == Op::Const || op == Op::List || op == Op::Call) indexError(EG_SYNTAX, 1449, "&", one(Value::string(text)));
+        t.keep = p;
+        t.prog = p.get();
+        t.node = item;
+        t.ctx = Ctx{p.get(), nullptr, nullptr};
+        t.setter = nullptr;
+        continue;
+      }
+      case Op::Index:
+        t.container = eval(t.prog->kid(n, 0), t.ctx);
+        t.key = eval(t.prog->kid(n, 1), t.ctx);
+        return;
+      case Op::Send:
+        t.container = eval(t.prog->kid(n, 0), t.ctx);
+        if (!t.setter) t.setter = intern("_" + n.sym->name);
+        return;
+      case Op::AliasField:
+        t.alias = n.k.str();
+        return;
+      case Op::AliasExpr: {
+        const Node& a = t.prog->node(t.prog->kid(n, 0));
+        if (a.op == Op::Macro && a.slot == 1) {
+          Value sub;
+          if (!macroText(a, t.alias, sub)) t.alias.clear();
+          t.alias = upper(t.alias);
+        } else {
+          t.alias = aliasText(eval(t.prog->kid(n, 0), t.ctx));
+        }
+        return;
+      }
+      case Op::Name: case Op::Memvar: case Op::Field: case Op::Param: case Op::Upvalue:
+        return;
+      default:
+        indexError(EG_SYNTAX, 1449, "&", one(Value::string(t.prog->text)));
+    }
+  }
+}
+
+Value get(Target& t) {
+  if (t.dead) return t.key;
+  const Node& n = t.prog->node(t.node);
+  switch (n.op) {
+    case Op::Name: return readName(n.sym);
+    case Op::Memvar: return memvar::get(n.sym);
+    case Op::Field: return missingField(n.sym);
+    case Op::AliasField:
+    case Op::AliasExpr: return readAlias(t.alias, n.sym);
+    case Op::Param: return t.ctx.slots[n.slot].deref();
+    case Op::Upvalue: return t.ctx.blk->captured[static_cast<size_t>(n.slot)]->v;
+    case Op::Index: return arrayGet(t.container, t.key);
+    case Op::Send: {
+      Args none;
+      return send(t.container, n.sym, none);
+    }
+    default: return Value();
+  }
+}
+
+void set(Target& t, Value v) {
+  if (t.dead) return;
+  const Node& n = t.prog->node(t.node);
+  switch (n.op) {
+    case Op::Name: writeName(n.sym, std::move(v)); return;
+    case Op::Memvar: memvar::put(n.sym, std::move(v)); return;
+    case Op::Field: writeAlias("FIELD", n.sym, std::move(v)); return;
+    case Op::AliasField:
+    case Op::AliasExpr: writeAlias(t.alias, n.sym, std::move(v)); return;
+    case Op::Param: {
+      Value& slot = t.ctx.slots[n.slot];
+      if (slot.isRef()) slot.cell().v = std::move(v);
+      else slot = std::move(v);
+      return;
+    }
+    case Op::Upvalue: t.ctx.blk->captured[static_cast<size_t>(n.slot)]->v = std::move(v); return;
+    case Op::Index: arraySet(t.container, t.key, std::move(v)); return;
+    case Op::Send: {
+      Value arg[1] = {std::move(v)};
+      Args a(arg, 1);
+      send(t.container, t.setter, a);
+      return;
+    }
+    default: return;
+  }
+}
+
+// Compiles the text of a Macro or MacroExpr node. Null when the text does
+// not compile (*substitute then holds the error block's answer) or is not
+// a string.
+Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* textOut) {
+  std::string text;
+  if (n.op == Op::Macro) {
+    if (!macroText(n, text, *substitute)) return Rc<Program>();
+  } else {
+    Value v = eval(c.prog->kid(n, 0), c);
+    if (!v.isString()) {
+      *substitute = argError(1065, "&", one(v));
+      return Rc<Program>();
+    }
+    text = v.str();
+  }
+  Rc<Program> p = cachedProgram(text);
+  if (!p) {
+    if (textOut) *textOut = text;
+    *substitute = syntaxError(text);
+    return p;
+  }
+  if (state().typeMode) {
+    const char* verdict = typeCallVerdict(*p);
+    if (*verdict) throw TypeVerdict{verdict};
+  }
+  return p;
+}
+
+// &name / &(expr) as an operand; *produced is false when the text failed
+// to compile and the error block supplied the value.
+Value evalMacro(const Node& n, Ctx& c, bool* produced) {
+  if (n.op == Op::Macro && n.slot == 1) {
+    std::string text;
+    Value sub;
+    if (!macroText(n, text, sub)) return sub;
+    return Value::string(text);
+  }
+  Value sub;
+  Rc<Program> p = macroProgram(n, c, &sub, nullptr);
+  if (!p) {
+    if (produced) *produced = false;
+    return sub;
+  }
+  return evalProgram(p);
+}
+
+Value makeBlock(const Node& n, Ctx& c) {
+  const BlockDef& d = c.prog->blocks[static_cast<size_t>(n.slot)];
+  Rc<MacroBlock> b = make<MacroBlock>();
+  b->prog = Rc<Program>(const_cast<Program*>(c.prog));
+  b->def = n.slot;
+  b->captured.reserve(d.captures.size());
+  for (const Capture& cap : d.captures) {
+    if (cap.fromParam) b->captured.push_back(c.slots[cap.index].cellRc());
+    else b->captured.push_back(c.blk->captured[static_cast<size_t>(cap.index)]);
+  }
+  CallStack& cs = CallStack::instance();
+  if (cs.depth()) b->owner = cs.top().fn;
+  return Value::block(Rc<BlockData>(b.get()));
+}
+
+Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* self) {
+  EvalStack& st = state().stack;
+  StackMark mark(st);
+  mark.reserve(n.kidCount);
+  for (uint32_t k = first; k < n.kidCount; ++k) {
+    uint32_t kid = c.prog->kid(n, k);
+    const Node& a = c.prog->node(kid);
+    if (a.op == Op::Macro || a.op == Op::MacroExpr) {
+      bool produced = true;
+      Value v = evalMacro(a, c, &produced);
+      if (produced) mark.push(std::move(v));
+      continue;
+    }
+    mark.push(eval(kid, c));
+  }
+  Args args = mark.args();
+  if (self) return send(*self, fn, args);
+  return call(fn, args);
+}
+
+Symbol* macroCallName(const Node& n, Ctx& c) {
+  const Node& m = c.prog->node(c.prog->kid(n, 0));
+  std::string text;
+  Value sub;
+  if (!macroText(m, text, sub)) return nullptr;
+  bool ok = !text.empty() && isIdentStart(text[0]);
+  for (char ch : text) ok = ok && isIdentChar(ch);
+  if (!ok) {
+    syntaxError(text);
+    return nullptr;
+  }
+  return intern(text);
+}
+
+}  // namespace
+
+NestingGuard::NestingGuard() {
+  MacroState& s = state();
+  char* here = static_cast<char*>(__builtin_frame_address(0));
+  if (s.nesting++ == 0) {
+    s.stackBase = here;
+    return;
+  }
+  if (s.nesting > kMaxNesting || s.stackBase - here > kStackLimit) {
+    --s.nesting;
+    tooDeep("&");
+  }
+}
+
+Value evalList(uint32_t i, Ctx& c) {
+  const Node& n = c.prog->node(i);
+  Value last;
+  for (uint32_t k = 0; k < n.kidCount; ++k) last = eval(c.prog->kid(n, k), c);
+  return last;
+}
+
+Value evalProgram(const Rc<Program>& p) {
+  NestingGuard guard;
+  Ctx c{p.get(), nullptr, nullptr};
+  return evalList(p->root, c);
+}
+
+Value MacroBlock::eval(Args& args) {
+  NestingGuard guard;
+  const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
+  EvalStack& st = state().stack;
+  StackMark mark(st);
+  mark.reserve(static_cast<size_t>(d.params));
+  for (int i = 0; i < d.params; ++i) {
+    Value v = i < args.count() ? args.raw(i) : Value();
+    if (d.celled[static_cast<size_t>(i)] && !v.isRef()) v = Value::ref(makeCell(std::move(v)));
+    mark.push(std::move(v));
+  }
+  Ctx c{prog.get(), &st.data[mark.base], this};
+  return evalList(d.body, c);
+}
+
+Value eval(uint32_t i, Ctx& c) {
+  const Program& p = *c.prog;
+  const Node& n = p.node(i);
+  switch (n.op) {
+    case Op::Const: return n.k;
+    case Op::MacroString: return expandString(n.k);
+    case Op::Name: return readName(n.sym);
+    case Op::Memvar: return memvar::get(n.sym);
+    case Op::Field: return missingField(n.sym);
+    case Op::AliasField: return readAlias(n.k.str(), n.sym);
+    case Op::AliasExpr: {
+      Target t;
+      bind(t, i, c, nullptr);
+      return get(t);
+    }
+    case Op::Param: return c.slots[n.slot].deref();
+    case Op::Upvalue: return c.blk->captured[static_cast<size_t>(n.slot)]->v;
+    case Op::Macro:
+    case Op::MacroExpr: return evalMacro(n, c, nullptr);
+    case Op::Call: {
+      NestingGuard guard;
+      return evalCall(n, c, 0, n.sym, nullptr);
+    }
+    case Op::MacroCall: {
+      NestingGuard guard;
+      Symbol* fn = macroCallName(n, c);
+      if (!fn) return Value();
+      return evalCall(n, c, 1, fn, nullptr);
+    }
+    case Op::Send: {
+      NestingGuard guard;
+      Value self = eval(p.kid(n, 0), c);
+      return evalCall(n, c, 1, n.sym, &self);
+    }
+    case Op::Iif: {
+      Value cond = eval(p.kid(n, 0), c);
+      if (!cond.isLogical()) notLogical(cond);
+      return eval(p.kid(n, cond.asLogical() ? 1 : 2), c);
+    }
+    case Op::And:
+    case Op::Or: {
+      Value l = eval(p.kid(n, 0), c);
+      if (!l.isLogical()) notLogical(l);
+      if (l.asLogical() == (n.op == Op::Or)) return l;
+      return eval(p.kid(n, 1), c);
+    }
+    case Op::Not: return ops::logicalNot(eval(p.kid(n, 0), c));
+    case Op::Negate: return ops::negate(eval(p.kid(n, 0), c));
+    case Op::Plus: {
+      Value a = eval(p.kid(n, 0), c);
+      Value b = eval(p.kid(n, 1), c);
+      if (a.isInteger() && b.isInteger()) {
+        int64_t r;
+        if (!__builtin_add_overflow(a.asInteger(), b.asInteger(), &r)) return Value::integer(r);
+      }
+      return ops::plus(a, b);
+    }
+    case Op::Minus: case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: {
+      Value a = eval(p.kid(n, 0), c);
+      Value b = eval(p.kid(n, 1), c);
+      return arith(n.op, a, b);
+    }
+    case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
+    case Op::Greater: case Op::GreaterEqual: case Op::Contains: {
+      Value a = eval(p.kid(n, 0), c);
+      Value b = eval(p.kid(n, 1), c);
+      switch (n.op) {
+        case Op::Equal: return ops::equal(a, b);
+        case Op::ExactEqual: return ops::exactEqual(a, b);
+        case Op::NotEqual: return ops::notEqual(a, b);
+        case Op::Less: return ops::less(a, b);
+        case Op::LessEqual: return ops::lessEqual(a, b);
+        case Op::Greater: return ops::greater(a, b);
+        case Op::GreaterEqual: return ops::greaterEqual(a, b);
+        default: return ops::contains(a, b);
+      }
+    }
+    case Op::Assign: {
+      uint32_t target = p.kid(n, 0);
+      const Node& tn = p.node(target);
+      Value v = eval(p.kid(n, 1), c);
+      if (tn.op == Op::Name) {
+        writeName(tn.sym, v);
+        return v;
+      }
+      Target t;
+      bind(t, target, c, n.sym);
+      set(t, v);
+      return v;
+    }
+    case Op::OpAssign: {
+      Target t;
+      bind(t, p.kid(n, 0), c, n.sym);
+      Value old = get(t);
+      Value v = arith(n.aux, old, eval(p.kid(n, 1), c));
+      set(t, v);
+      return v;
+    }
+    case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: {
+      Target t;
+      bind(t, p.kid(n, 0), c, n.sym);
+      Value old = get(t);
+      Value v = (n.op == Op::PreInc || n.op == Op::PostInc) ? ops::inc(old) : ops::dec(old);
+      set(t, v);
+      return (n.op == Op::PreInc || n.op == Op::PreDec) ? v : old;
+    }
+    case Op::Index: {
+      Value a = eval(p.kid(n, 0), c);
+      Value k = eval(p.kid(n, 1), c);
+      return arrayGet(a, k);
+    }
+    case Op::ArrayLit: {
+      std::vector<Value> items;
+      items.reserve(n.kidCount);
+      for (uint32_t k = 0; k < n.kidCount; ++k) items.push_back(eval(p.kid(n, k), c));
+      return Value::array(std::move(items));
+    }
+    case Op::BlockLit: return makeBlock(n, c);
+    case Op::RefName: {
+      if (!n.sym->memvar) memvar::get(n.sym);
+      if (!n.sym->memvar) return Value();
+      return Value::ref(n.sym->memvar);
+    }
+    case Op::RefParam: {
+      Value& slot = c.slots[n.slot];
+      if (!slot.isRef()) slot = Value::ref(makeCell(std::move(slot)));
+      return slot;
+    }
+    case Op::RefUpvalue: return Value::ref(c.blk->captured[static_cast<size_t>(n.slot)]);
+    case Op::SymbolRef: return Value::symbol(n.sym);
+    case Op::List: return evalList(i, c);
+  }
+  return Value();
+}
+
+}  // namespace xrt::macro

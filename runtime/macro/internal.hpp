@@ -1,0 +1,77 @@
+// Shared pieces of the macro module: the evaluator's state, blocks made
+// from compiled texts, and the compile cache.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "program.hpp"
+#include "xrt/value.hpp"
+
+namespace xrt::macro {
+
+// A code block made by the macro compiler.
+struct MacroBlock : BlockData {
+  Rc<Program> prog;
+  int def = 0;
+  std::vector<Rc<VarCell>> captured;
+  Value eval(Args& args) override;
+};
+
+// Context of one evaluation: the program, the running block's parameter
+// slots and the block itself (for captured cells).
+struct Ctx {
+  const Program* prog;
+  Value* slots;
+  MacroBlock* blk;
+};
+
+// The evaluator's argument and parameter stack: fixed, so Args windows
+// into it stay valid while nested calls push above them.
+struct EvalStack {
+  static constexpr size_t kCapacity = size_t{1} << 16;
+  std::unique_ptr<Value[]> data{new Value[kCapacity]};
+  size_t top = 0;
+};
+
+struct MacroState {
+  EvalStack stack;
+  std::unordered_map<std::string, Rc<Program>> cache;  // texts compiled by & and TYPE
+  static constexpr size_t kCacheLimit = 2048;
+  int nesting = 0;            // nested evaluations (blocks, macros)
+  char* stackBase = nullptr;  // machine stack at the outermost evaluation
+  int typeMode = 0;           // inside TYPE(): nested macros are checked too
+};
+MacroState& state();
+
+// Evaluates node i.
+Value eval(uint32_t i, Ctx& c);
+// Evaluates a List node: every item, the value of the last.
+Value evalList(uint32_t i, Ctx& c);
+// Evaluates a compiled text at top level.
+Value evalProgram(const Rc<Program>& p);
+
+// The compiled form of text from the cache; null when it does not compile.
+Rc<Program> cachedProgram(std::string_view text);
+// Raises BASE/1449 for text; returns the error block's substitute.
+Value syntaxError(std::string_view text);
+
+// TYPE(): "U" or "UI" when the program calls what TYPE must not, else "".
+const char* typeCallVerdict(const Program& p);
+
+// Thrown inside TYPE() when a nested macro calls a function TYPE must not.
+struct TypeVerdict {
+  const char* verdict;
+};
+
+// Guards the machine stack and the nesting of evaluations.
+class NestingGuard {
+ public:
+  NestingGuard();
+  ~NestingGuard() { --state().nesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+}  // namespace xrt::macro

@@ -1,0 +1,241 @@
+#include "lexer.hpp"
+
+#include <charconv>
+#include <cstring>
+
+#include "xrt/format.hpp"
+
+namespace xrt::macro {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+char up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool sameWord(std::string_view w, const char* kw) {
+  size_t n = std::strlen(kw);
+  if (w.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (up(w[i]) != kw[i]) return false;
+  return true;
+}
+
+bool hasMacroRef(std::string_view s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i)
+    if (s[i] == '&' && isIdentStart(s[i + 1])) return true;
+  return false;
+}
+
+}  // namespace
+
+int constIntWidth(int64_t v) {
+  if (v < 0) return Value::defaultIntWidth(v);
+  int digits = 1;
+  for (int64_t x = v; x >= 10; x /= 10) ++digits;
+  return digits + 1 > 10 ? digits + 1 : 10;
+}
+
+Token Lexer::next(bool afterOperand) {
+  while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\r' || s_[p_] == '\n')) ++p_;
+  Token t;
+  if (p_ >= s_.size()) return t;
+  char c = s_[p_];
+  size_t start = p_;
+  auto op = [&](Tok k, size_t len) {
+    t.kind = k;
+    t.text = s_.substr(start, len);
+    p_ += len;
+    return t;
+  };
+  if (isDigit(c) || (c == '.' && p_ + 1 < s_.size() && isDigit(s_[p_ + 1]))) return number();
+  if (c == '.') return dotWord();
+  if (isIdentStart(c)) return name();
+  switch (c) {
+    case '&':
+      if (peekIs(1, '(')) return op(Tok::MacroOpen, 2);
+      if (p_ + 1 < s_.size() && isIdentStart(s_[p_ + 1])) return name();
+      return op(Tok::Bad, 1);
+    case '"': return quoted('"');
+    case '\'': return quoted('\'');
+    case '[':
+      if (afterOperand) return op(Tok::LBracket, 1);
+      return quoted(']');
+    case ']': return op(Tok::RBracket, 1);
+    case '(': return op(Tok::LParen, 1);
+    case ')': return op(Tok::RParen, 1);
+    case '{': return op(Tok::LBrace, 1);
+    case '}': return op(Tok::RBrace, 1);
+    case '|': return op(Tok::Pipe, 1);
+    case ',': return op(Tok::Comma, 1);
+    case '@': return op(Tok::At, 1);
+    case '$': return op(Tok::Dollar, 1);
+    case '#': return op(Tok::NotEqual, 1);
+    case ':':
+      if (peekIs(1, '=')) return op(Tok::Assign, 2);
+      if (peekIs(1, ':')) return op(Tok::DoubleColon, 2);
+      return op(Tok::Colon, 1);
+    case '+':
+      if (peekIs(1, '+')) return op(Tok::Inc, 2);
+      if (peekIs(1, '=')) return op(Tok::PlusAssign, 2);
+      return op(Tok::Plus, 1);
+    case '-':
+      if (peekIs(1, '-')) return op(Tok::Dec, 2);
+      if (peekIs(1, '=')) return op(Tok::MinusAssign, 2);
+      if (peekIs(1, '>')) return op(Tok::Arrow, 2);
+      return op(Tok::Minus, 1);
+    case '*':
+      if (peekIs(1, '*')) return peekIs(2, '=') ? op(Tok::PowAssign, 3) : op(Tok::Power, 2);
+      if (peekIs(1, '=')) return op(Tok::MultAssign, 2);
+      return op(Tok::Star, 1);
+    case '/':
+      if (peekIs(1, '=')) return op(Tok::DivAssign, 2);
+      return op(Tok::Slash, 1);
+    case '%':
+      if (peekIs(1, '=')) return op(Tok::ModAssign, 2);
+      return op(Tok::Percent, 1);
+    case '^':
+      if (peekIs(1, '=')) return op(Tok::PowAssign, 2);
+      return op(Tok::Power, 1);
+    case '=':
+      if (peekIs(1, '=')) return op(Tok::ExactEqual, 2);
+      return op(Tok::Equal, 1);
+    case '!':
+      if (peekIs(1, '=')) return op(Tok::NotEqual, 2);
+      return op(Tok::Not, 1);
+    case '<':
+      if (peekIs(1, '=')) return op(Tok::LessEqual, 2);
+      if (peekIs(1, '>')) return op(Tok::NotEqual, 2);
+      return op(Tok::Less, 1);
+    case '>':
+      if (peekIs(1, '=')) return op(Tok::GreaterEqual, 2);
+      return op(Tok::Greater, 1);
+    default: return op(Tok::Bad, 1);
+  }
+}
+
+Token Lexer::number() {
+  Token t;
+  size_t start = p_;
+  const char* b = s_.data();
+  if (s_[p_] == '0' && p_ + 2 < s_.size() && (s_[p_ + 1] == 'x' || s_[p_ + 1] == 'X') && isHex(s_[p_ + 2])) {
+    p_ += 2;
+    uint64_t v = 0;
+    bool overflow = false;
+    while (p_ < s_.size() && isHex(s_[p_])) {
+      char h = up(s_[p_++]);
+      if (v >> 59) overflow = true;
+      v = v * 16 + static_cast<uint64_t>(isDigit(h) ? h - '0' : h - 'A' + 10);
+    }
+    t.kind = overflow || v > static_cast<uint64_t>(INT64_MAX) ? Tok::Bad : Tok::Number;
+    t.number = Value::integer(static_cast<int64_t>(v), constIntWidth(static_cast<int64_t>(v)));
+    t.text = s_.substr(start, p_ - start);
+    return t;
+  }
+  if (s_[p_] == '0' && p_ + 9 < s_.size() && (s_[p_ + 1] == 'd' || s_[p_ + 1] == 'D') && isDigit(s_[p_ + 2])) {
+    // 0dYYYYMMDD date literal
+    size_t q = p_ + 2, n = 0;
+    while (q < s_.size() && isDigit(s_[q])) ++q, ++n;
+    if (n == 8) {
+      auto num = [&](size_t at, size_t len) {
+        int v = 0;
+        for (size_t i = 0; i < len; ++i) v = v * 10 + (s_[at + i] - '0');
+        return v;
+      };
+      int day = fmt::dayFromYmd(num(p_ + 2, 4), num(p_ + 6, 2), num(p_ + 8, 2));
+      bool zero = num(p_ + 2, 8) == 0;
+      p_ = q;
+      t.kind = (day || zero) ? Tok::Date : Tok::Bad;
+      t.number = Value::date(day);
+      t.text = s_.substr(start, p_ - start);
+      return t;
+    }
+  }
+  size_t intDigits = 0;
+  while (p_ < s_.size() && isDigit(s_[p_])) ++p_, ++intDigits;
+  bool point = false;
+  size_t frac = 0;
+  if (p_ < s_.size() && s_[p_] == '.' && !(p_ + 1 < s_.size() && isIdentStart(s_[p_ + 1]))) {
+    point = true;
+    ++p_;
+    while (p_ < s_.size() && isDigit(s_[p_])) ++p_, ++frac;
+  }
+  t.kind = Tok::Number;
+  t.text = s_.substr(start, p_ - start);
+  int intWidth = static_cast<int>(intDigits) + 1 > 10 ? static_cast<int>(intDigits) + 1 : 10;
+  if (!point) {
+    int64_t v = 0;
+    auto r = std::from_chars(b + start, b + p_, v);
+    if (r.ec == std::errc()) {
+      t.number = Value::integer(v, constIntWidth(v));
+      return t;
+    }
+  }
+  double d = 0;
+  std::from_chars(b + start, b + p_, d);
+  t.number = Value::number(d, intWidth, static_cast<int>(frac));
+  return t;
+}
+
+Token Lexer::dotWord() {
+  Token t;
+  size_t start = p_;
+  size_t q = p_ + 1;
+  while (q < s_.size() && isIdentStart(s_[q])) ++q;
+  if (q >= s_.size() || s_[q] != '.') {
+    p_ = start + 1;
+    t.kind = Tok::Bad;
+    t.text = s_.substr(start, 1);
+    return t;
+  }
+  std::string_view w = s_.substr(start + 1, q - start - 1);
+  p_ = q + 1;
+  t.text = s_.substr(start, p_ - start);
+  if (sameWord(w, "T") || sameWord(w, "Y")) t.kind = Tok::True;
+  else if (sameWord(w, "F") || sameWord(w, "N")) t.kind = Tok::False;
+  else if (sameWord(w, "AND")) t.kind = Tok::And;
+  else if (sameWord(w, "OR")) t.kind = Tok::Or;
+  else if (sameWord(w, "NOT")) t.kind = Tok::Not;
+  else t.kind = Tok::Bad;
+  return t;
+}
+
+Token Lexer::name() {
+  Token t;
+  size_t start = p_;
+  bool macro = false;
+  for (;;) {
+    if (p_ < s_.size() && isIdentChar(s_[p_])) {
+      while (p_ < s_.size() && isIdentChar(s_[p_])) ++p_;
+      continue;
+    }
+    if (p_ + 1 < s_.size() && s_[p_] == '&' && isIdentStart(s_[p_ + 1])) {
+      macro = true;
+      ++p_;
+      while (p_ < s_.size() && isIdentChar(s_[p_])) ++p_;
+      if (p_ < s_.size() && s_[p_] == '.') ++p_;  // terminator of the macro variable
+      continue;
+    }
+    break;
+  }
+  t.kind = macro ? Tok::MacroName : Tok::Ident;
+  t.text = s_.substr(start, p_ - start);
+  return t;
+}
+
+Token Lexer::quoted(char close) {
+  Token t;
+  size_t start = p_ + 1;
+  size_t end = s_.find(close, start);
+  if (end == std::string_view::npos) {
+    p_ = s_.size();
+    t.kind = Tok::Bad;
+    return t;
+  }
+  t.kind = Tok::String;
+  t.text = s_.substr(start, end - start);
+  t.hasMacro = hasMacroRef(t.text);
+  p_ = end + 1;
+  return t;
+}
+
+}  // namespace xrt::macro

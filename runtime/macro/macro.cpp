@@ -1,0 +1,56 @@
+// The macro compiler's entry points: compile a text into a block, the &
+// operator, and the cache of texts compiled at run time.
+#include "xrt/macro.hpp"
+
+#include "internal.hpp"
+#include "xrt/error.hpp"
+#include "xrt/vm.hpp"
+
+namespace xrt::macro {
+
+MacroState& state() {
+  // Lives for the process: values held here may outlive other statics.
+  static MacroState* s = new MacroState;
+  return *s;
+}
+
+Rc<Program> cachedProgram(std::string_view text) {
+  MacroState& s = state();
+  std::string key(text);
+  auto it = s.cache.find(key);
+  if (it != s.cache.end()) return it->second;
+  Rc<Program> p = parse(text, nullptr);
+  if (!p) return p;
+  if (s.cache.size() >= MacroState::kCacheLimit) s.cache.clear();
+  s.cache.emplace(std::move(key), p);
+  return p;
+}
+
+Value syntaxError(std::string_view text) {
+  ErrorInfo e;
+  e.genCode = EG_SYNTAX;
+  e.subCode = 1449;
+  e.operation = "&";
+  e.args = Value::array(std::vector<Value>{Value::string(text)});
+  return raiseSubstitute(std::move(e));
+}
+
+Value compile(std::string_view text) {
+  Rc<Program> p = parse(text, nullptr);
+  if (!p) return syntaxError(text);
+  if (p->isBlockLiteral) return evalProgram(p);
+  Rc<MacroBlock> b = make<MacroBlock>();
+  b->prog = p;
+  b->def = 0;
+  CallStack& cs = CallStack::instance();
+  if (cs.depth()) b->owner = cs.top().fn;
+  return Value::block(Rc<BlockData>(b.get()));
+}
+
+Value evaluate(std::string_view text) {
+  Rc<Program> p = cachedProgram(text);
+  if (!p) return syntaxError(text);
+  return evalProgram(p);
+}
+
+}  // namespace xrt::macro

@@ -1,0 +1,90 @@
+// The compiled form of a macro text: a flat tree of nodes with resolved
+// symbols and folded constants, shared by every block made from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xrt/symbol.hpp"
+
+namespace xrt::macro {
+
+enum class Op : uint8_t {
+  Const,        // k
+  MacroString,  // k: string literal with &name parts expanded at run time
+  Name,         // sym: field of the current work area, else memory variable
+  Memvar,       // sym: M-> / MEMVAR->
+  Field,        // sym: FIELD-> / _FIELD->
+  AliasField,   // sym: field; k: alias name
+  AliasExpr,    // sym: field; kid 0: alias expression
+  Param,        // slot: parameter of the running block
+  Upvalue,      // slot: parameter of an enclosing block (captured cell)
+  Macro,        // k: array of parts (strings literal, symbols = &name)
+  MacroExpr,    // kid 0: &( expr )
+  Call,         // sym; kids: arguments
+  MacroCall,    // kid 0: macro giving the name; kids 1..: arguments
+  Iif,          // kids: condition, then, else
+  And, Or,      // kids: left, right
+  Not, Negate,  // kid 0
+  Plus, Minus, Mult, Divide, Modulus, Power,
+  Equal, ExactEqual, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains,
+  Assign,       // kids: target, value
+  OpAssign,     // aux: arithmetic Op; kids: target, value
+  PreInc, PreDec, PostInc, PostDec,  // kid 0: target
+  Index,        // kids: container, index
+  Send,         // sym: message; kids: object, arguments...
+  ArrayLit,     // kids: elements
+  BlockLit,     // slot: block definition index
+  RefName,      // sym: @memvar
+  RefParam,     // slot
+  RefUpvalue,   // slot
+  SymbolRef,    // sym: @func()
+  List,         // kids: expressions, value of the last
+};
+
+struct Node {
+  Op op;
+  Op aux = Op::Const;   // OpAssign: the arithmetic operator
+  uint16_t depth = 1;   // height of the subtree (bounded at compile time)
+  uint32_t kidCount = 0;
+  uint32_t kidStart = 0;  // index into Program::kids
+  int32_t slot = 0;
+  Symbol* sym = nullptr;
+  Value k;
+};
+
+// Where an inner block takes a captured cell from when it is made.
+struct Capture {
+  bool fromParam;  // true: a parameter slot of the enclosing block; false: its upvalue
+  int32_t index;
+};
+
+struct BlockDef {
+  int32_t params = 0;
+  std::vector<bool> celled;       // parameter lives in a cell (captured or @)
+  std::vector<Capture> captures;  // upvalues of the block, in slot order
+  uint32_t body = 0;              // List node
+};
+
+struct Program : HeapObj {
+  std::string text;
+  std::vector<Node> nodes;
+  std::vector<uint32_t> kids;
+  std::vector<BlockDef> blocks;  // blocks[0]: the text itself
+  std::vector<Symbol*> calls;    // every function the text names in a call
+  bool hasMacro = false;         // contains & (run-time compiled parts)
+  bool isBlockLiteral = false;   // the whole text is one {|...| ...}
+  uint32_t root = 0;             // List node of blocks[0]
+
+  const Node& node(uint32_t i) const { return nodes[i]; }
+  uint32_t kid(const Node& n, uint32_t k) const { return kids[n.kidStart + k]; }
+};
+
+// Parses text; on failure returns null and sets *error (a short reason).
+Rc<Program> parse(std::string_view text, std::string* error);
+
+// Nesting bound of the parser and of a compiled tree.
+constexpr int kMaxDepth = 400;
+
+}  // namespace xrt::macro
