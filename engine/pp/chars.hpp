@@ -1,0 +1,69 @@
+// Character classes shared by the tokenizer, the scanner and the matcher.
+// Bytes above 127 count as letters, so national characters in names never
+// reach the tokenizer's unexpected-character pause.
+#pragma once
+
+#include <string_view>
+
+namespace vx {
+
+inline bool isAsciiAlpha(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+inline bool isLetter(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  return isAsciiAlpha(c) || c >= 128;
+}
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isBlank(char c) { return c == ' '; }
+inline char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline bool oneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+// Case-insensitive (ASCII) comparison of a with the upper-case text u.
+inline bool equalsUpper(std::string_view a, std::string_view u) {
+  if (a.size() != u.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (toUpperAscii(a[i]) != u[i]) return false;
+  return true;
+}
+inline bool startsWithUpper(std::string_view a, std::string_view u) {
+  return a.size() >= u.size() && equalsUpper(a.substr(0, u.size()), u);
+}
+
+// Text that is empty or holds only blanks, tabs, carriage returns and line feeds.
+inline bool isBlankText(std::string_view s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
+inline std::string_view trimLeft(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return s.substr(i);
+}
+inline std::string_view trimRight(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+inline std::string_view trimBoth(std::string_view s) { return trimRight(trimLeft(s)); }
+
+// The seventeen two-character operators the tokenizer reads as one token.
+inline bool isTwoCharOperator(char a, char b) {
+  switch (a) {
+    case '+': return b == '+' || b == '=';
+    case '-': return b == '-' || b == '>' || b == '=';
+    case ':': return b == '=';
+    case '=': return b == '=';
+    case '!': return b == '=';
+    case '<': return b == '>' || b == '=';
+    case '>': return b == '=';
+    case '*': return b == '=' || b == '*';
+    case '^': return b == '=';
+    case '/': return b == '=';
+    case '%': return b == '=';
+    case '?': return b == '?';
+    default: return false;
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,421 @@
+#include "pp/lineproc.hpp"
+
+#include <deque>
+
+#include "pp/chars.hpp"
+#include "pp/messages.hpp"
+#include "pp/ppstate.hpp"
+#include "pp/tokenizer.hpp"
+#include "rules/matcher.hpp"
+#include "rules/ruleset.hpp"
+#include "rules/tables.hpp"
+#include "xrt/error.hpp"
+#include "xrt/vm.hpp"
+
+namespace vx {
+
+namespace {
+
+constexpr int kIterationBudget = 64;
+
+std::string upperCopy(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = toUpperAscii(c);
+  return u;
+}
+
+// word is an abbreviation of keyword: at least minLen characters, at most
+// the whole keyword.
+bool abbreviates(std::string_view word, std::string_view keyword, size_t minLen = 4) {
+  return word.size() >= minLen && word.size() <= keyword.size() && keyword.substr(0, word.size()) == word;
+}
+
+struct CycleError {
+  std::string token;
+};
+
+void loadClassRulesOnce() {
+  auto& t = ruleTables();
+  if (t.bClsRulesLoaded) return;
+  t.bClsRulesLoaded = true;
+  appendClassRules();
+}
+
+void includeFile(std::string_view arg) {
+  std::string_view name = trimBoth(arg);
+  name = name.size() >= 2 ? name.substr(1, name.size() - 2) : std::string_view();
+  const std::string up = upperCopy(name);
+  auto& t = ruleTables();
+  if (up.rfind("HBCLASS", 0) == 0) {
+    loadClassRulesOnce();
+    return;
+  }
+  if (up.rfind("FIVEWIN", 0) == 0) {
+    if (!t.bFWRulesLoaded) {
+      t.bFWRulesLoaded = true;
+      loadClassRulesOnce();
+      appendFiveWinRules();
+    }
+    return;
+  }
+  auto& s = ppState();
+  const std::string file(name);
+  if (s.preprocessFile) {
+    s.preprocessFile(file);
+  } else if (xrt::Symbol* sym = xrt::findSymbol("VX_PREPROFILE"); sym && sym->fn) {
+    xrt::call(sym, {xrt::Value::string(file)});
+  } else {
+    showMessage("ERROR! Can't preprocess #include file: '" + file + "' (no file preprocessor)");
+  }
+  s.cLastInclude = file;
+}
+
+void pushLevel(bool state) {
+  auto& s = ppState();
+  ++s.nIfDefDepth;
+  s.aIfDefStates.resize(static_cast<size_t>(s.nIfDefDepth));
+  s.aIfDefStates[static_cast<size_t>(s.nIfDefDepth) - 1] = state;
+}
+
+std::string sourceSuffix(std::string_view source) { return source.empty() ? std::string() : " " + std::string(source); }
+
+void directive(std::string_view text, std::string_view source) {
+  auto& s = ppState();
+  std::string_view d = trimLeft(text);
+  std::string token;
+  size_t used = nextToken(d, token);
+  if (used == std::string_view::npos) used = 0;
+  std::string word = upperCopy(trimRight(token));
+  std::string_view arg = d.substr(used);
+  auto unknown = [&](const std::string& w) {
+    showMessage("ERROR! Unknown directive: '" + w + "'" + sourceSuffix(source));
+  };
+  if (word.size() < 4) {
+    unknown(word);
+    return;
+  }
+  const bool skipping = s.nIfDefDepth > 0 && !s.aIfDefStates[static_cast<size_t>(s.nIfDefDepth) - 1];
+  if ((abbreviates(word, "IFDEF") || abbreviates(word, "IFNDEF")) && skipping) {
+    pushLevel(false);
+    return;
+  }
+  if (word == "ELSE") {
+    if (s.nIfDefDepth > 1 && !s.aIfDefStates[static_cast<size_t>(s.nIfDefDepth) - 2]) return;
+    if (s.nIfDefDepth > 0) {
+      const size_t top = static_cast<size_t>(s.nIfDefDepth) - 1;
+      s.aIfDefStates[top] = !s.aIfDefStates[top];
+    }
+    return;
+  }
+  if (abbreviates(word, "ENDIF")) {
+    if (s.nIfDefDepth > 0)
+      --s.nIfDefDepth;
+    else
+      showMessage("ERROR! #endif with no #ifdef in sight");
+    return;
+  }
+  if (skipping) return;
+  arg = trimLeft(arg);
+  if (abbreviates(word, "DEFINE")) {
+    COMPILEDEFINE(arg);
+  } else if (abbreviates(word, "ERROR")) {
+    consoleLine("#error " + std::string(arg));
+  } else if (abbreviates(word, "UNDEF")) {
+    REMOVEDEFINE(arg);
+  } else if (abbreviates(word, "IFDEF")) {
+    SETIFDEF(arg, true);
+  } else if (abbreviates(word, "IFNDEF")) {
+    SETIFDEF(arg, false);
+  } else if (abbreviates(word, "INCLUDE")) {
+    includeFile(arg);
+  } else {
+    bool xform = word[0] == 'X';
+    if (xform) word.erase(0, 1);
+    const size_t minLen = xform ? 3 : 4;
+    if (abbreviates(word, "TRANSLATE", minLen))
+      COMPILERULE(arg, false, xform, true);
+    else if (abbreviates(word, "COMMAND", minLen))
+      COMPILERULE(arg, true, xform, true);
+    else
+      unknown(word);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> splitStatements(std::string_view text, bool dropLeading) {
+  std::vector<std::string> pieces;
+  size_t p = natSkipStr(";", text);
+  if (p == 0) {
+    pieces.emplace_back(text);
+    return pieces;
+  }
+  while (p > 0) {
+    pieces.emplace_back(text.substr(0, p - 1));
+    text = text.substr(p);
+    if (dropLeading) text = trimLeft(text);
+    p = natSkipStr(";", text);
+  }
+  if (!isBlankText(text)) pieces.emplace_back(text);
+  return pieces;
+}
+
+size_t COMPILEDEFINE(std::string_view text) {
+  auto& defs = ruleTables().defines;
+  std::string name;
+  Rule rule = compileDefine(text, &name);
+  if (name.empty()) return defs.size();
+  long at = defs.findExact(name);
+  if (at >= 0) {
+    showMessage("Redefinition of '" + name + "' in file: " + ppState().cCurrentFile);
+    rule.match.exact = defs.at(static_cast<size_t>(at)).match.exact;
+    defs.replace(static_cast<size_t>(at), shareRule(std::move(rule)));
+  } else {
+    defs.append(shareRule(std::move(rule)));
+  }
+  return defs.size();
+}
+
+size_t REMOVEDEFINE(std::string_view name) {
+  auto& defs = ruleTables().defines;
+  long at = defs.findExact(trimBoth(name));
+  if (at < 0) return 0;
+  defs.remove(static_cast<size_t>(at));
+  return static_cast<size_t>(at) + 1;
+}
+
+int SETIFDEF(std::string_view name, bool isIfdef) {
+  const bool defined = ruleTables().defines.findExact(trimRight(name)) >= 0;
+  pushLevel(isIfdef ? defined : !defined);
+  return ppState().nIfDefDepth;
+}
+
+bool COMPILERULE(std::string_view text, bool commandTable, bool exact, bool upper) {
+  std::optional<Rule> rule = compileRule(text, exact, upper);
+  if (!rule) return false;
+  auto& t = ruleTables();
+  (commandTable ? t.commands : t.translates).append(shareRule(std::move(*rule)));
+  return true;
+}
+
+std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std::string_view source) {
+  auto& s = ppState();
+  auto& tables = ruleTables();
+  const std::string numberText = number ? std::to_string(*number) : std::string();
+
+  std::deque<std::string> pending;
+  std::string current;
+  {
+    std::vector<std::string> pieces = splitStatements(line, true);
+    current = std::move(pieces.front());
+    for (size_t i = 1; i < pieces.size(); ++i) pending.push_back(std::move(pieces[i]));
+  }
+  std::vector<std::string> output;
+  std::vector<int> startTranslates;
+  int iterations = 0;
+  std::string token, key, rest, acc;
+
+  // Puts the pieces of a rule's output in place: the first continues the
+  // current text, the others go to the front of the queue.
+  auto takeOutput = [&](std::string_view indent, std::string_view head, const std::string& out, bool dropLeading) {
+    std::vector<std::string> pieces = splitStatements(out, dropLeading);
+    for (size_t i = pieces.size(); i-- > 1;) pending.push_front(std::move(pieces[i]));
+    std::string next;
+    next.reserve(indent.size() + head.size() + pieces.front().size());
+    next.append(indent).append(head).append(pieces.front());
+    current = std::move(next);
+  };
+
+  while (true) {
+    if (iterations >= kIterationBudget) {
+      std::string where = source.empty() && numberText.empty()
+                              ? std::string()
+                              : " [" + std::string(source) + "(" + numberText + ")]";
+      showMessage("ERROR! Circularity detected" + where);
+      consoleLine(current);
+      throw xrt::Break{xrt::Value()};
+    }
+    ++iterations;
+    std::string_view text = current;
+    std::string_view indentView = extractLeadingWs(text);
+    if (text.empty()) {
+      if (pending.empty()) break;
+      current = std::move(pending.front());
+      pending.pop_front();
+      continue;
+    }
+    if (s.cLastInclude) {
+      if (!source.empty()) output.push_back("#line " + numberText + " \"" + upperCopy(source) + "\"");
+      s.cLastInclude.reset();
+    }
+    const std::string indent(indentView);
+    const std::string statement(text);
+
+    std::optional<CycleError> cycle;
+    bool finished = false;
+    xrt::Value breakValue;
+    bool completed = xrt::protect(
+        [&] {
+          if (statement[0] == '#') {
+            directive(std::string_view(statement).substr(1), source);
+            current.clear();
+            return;
+          }
+          if (s.nIfDefDepth > 0 && !s.aIfDefStates[static_cast<size_t>(s.nIfDefDepth) - 1]) {
+            current.clear();
+            return;
+          }
+          std::string_view st = statement;
+          // Define pass.
+          if (!tables.defines.empty()) {
+            acc.clear();
+            std::string_view walk = st;
+            size_t start = 0, stop = 0;
+            while (nextIdentifier(walk, start, stop)) {
+              std::string_view id = walk.substr(start, stop - start);
+              acc.append(walk.substr(0, start));
+              if (tables.defines.candidates(id)) {
+                rest.assign(walk.substr(stop));
+                if (matchRule(id, rest, tables.defines, false, false) > 0) {
+                  std::string head = acc;
+                  takeOutput(indent, head, rest, true);
+                  return;
+                }
+              }
+              acc.append(id);
+              walk = walk.substr(stop);
+            }
+          }
+          // Translate pass.
+          if (!tables.translates.empty()) {
+            acc.clear();
+            std::string_view walk = st;
+            while (true) {
+              size_t used = nextToken(walk, token);
+              if (used == std::string_view::npos || used == 0) break;
+              key.assign(trimRight(token));
+              for (char& c : key) c = toUpperAscii(c);
+              if (tables.translates.candidates(key)) {
+                rest.assign(walk.substr(used));
+                int idx = matchRule(token, rest, tables.translates, false, true);
+                if (idx > 0) {
+                  if (acc.empty()) {
+                    for (int applied : startTranslates)
+                      if (applied == idx) {
+                        cycle = CycleError{std::string(trimRight(token))};
+                        return;
+                      }
+                    startTranslates.push_back(idx);
+                  }
+                  std::string head = acc;
+                  takeOutput(indent, head, rest, false);
+                  return;
+                }
+              }
+              acc.append(token);
+              walk = walk.substr(used);
+            }
+          }
+          // Command pass.
+          if (!tables.commands.empty()) {
+            size_t used = nextToken(st, token);
+            if (used != std::string_view::npos && used > 0) {
+              rest.assign(st.substr(used));
+              if (matchRule(token, rest, tables.commands, true, true) > 0) {
+                takeOutput(indent, {}, rest, true);
+                return;
+              }
+            }
+          }
+          finished = true;
+        },
+        &breakValue);
+    if (cycle) {
+      showMessage("Cyclic directive: #translate " + cycle->token);
+      throw xrt::Break{xrt::Value()};
+    }
+    if (!completed) {
+      if (!breakValue.isNil()) {
+        showMessage(breakValue);
+        throw xrt::Break{xrt::Value()};
+      }
+      current.clear();
+      continue;
+    }
+    if (finished) {
+      output.push_back(indent + statement);
+      current.clear();
+    }
+  }
+
+  std::string result;
+  for (size_t i = 0; i < output.size(); ++i) {
+    if (i) result += " ;";
+    result += output[i];
+  }
+  if (s.bCompileMode && s.compileLine) s.compileLine(result, number ? static_cast<int>(*number) : 0);
+  return result;
+}
+
+std::string VX_PREPROTEXT(std::string_view input, std::vector<std::string>* linesOut) {
+  std::string text;
+  text.reserve(input.size());
+  for (char c : input) {
+    if (c == '\r') continue;
+    if (c == '\t')
+      text += "   ";
+    else
+      text += c;
+  }
+  // Block comments: keep one line feed for each inside the comment.
+  {
+    std::string kept;
+    std::string_view rest = text;
+    size_t open;
+    while ((open = natSkipStr("/*", rest)) > 0) {
+      kept.append(rest.substr(0, open - 1));
+      size_t close = natSkipStr("*/", rest, open + 2);
+      std::string_view inside = close > 0 ? rest.substr(open + 1, close - open - 2) : rest.substr(open + 1);
+      size_t lf = 1;
+      while ((lf = natSkipStr("\n", inside, lf)) > 0) {
+        kept += '\n';
+        ++lf;
+      }
+      if (close == 0) {
+        // An unclosed comment hides the rest of the text.
+        rest = {};
+        break;
+      }
+      rest = rest.substr(close + 1);
+    }
+    kept.append(rest);
+    text = std::move(kept);
+  }
+  std::vector<std::string> lines;
+  {
+    std::string_view rest = text;
+    size_t lf;
+    while ((lf = natSkipStr("\n", rest)) > 0) {
+      lines.emplace_back(rest.substr(0, lf - 1));
+      rest = rest.substr(lf);
+    }
+    if (!rest.empty()) lines.emplace_back(rest);
+  }
+  std::string out;
+  std::vector<std::string> results(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view ln = lines[i];
+    if (!ln.empty() && ln[0] == '*') continue;
+    if (size_t p = natSkipStr("&&", ln); p > 0) ln = ln.substr(0, p - 1);
+    if (size_t p = natSkipStr("//", ln); p > 0) ln = ln.substr(0, p - 1);
+    std::string r;
+    xrt::protect([&] { r = VX_PREPROLINE(ln); });
+    out += r;
+    if (i + 1 < lines.size()) out += ';';
+    results[i] = std::move(r);
+  }
+  if (linesOut) *linesOut = std::move(results);
+  return out;
+}
+
+}  // namespace vx

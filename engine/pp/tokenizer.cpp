@@ -1,0 +1,230 @@
+#include "pp/tokenizer.hpp"
+
+#include <string>
+
+#include "pp/chars.hpp"
+#include "pp/ppstate.hpp"
+
+namespace vx {
+namespace {
+
+bool isIdentChar(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '\\'; }
+
+void unexpectedCharacter(std::string_view rest) {
+  std::string text = "\nUnexpected case: ";
+  text.append(rest);
+  text += '\n';
+  consoleWrite(text);
+  waitKey();
+}
+
+// Length of the token at the start of s (no leading blanks, s not empty) and
+// its text written into token. Rewritten forms (quotes, brackets, .NOT.) are
+// written out; otherwise the token is s.substr(0, length).
+size_t scanToken(std::string_view s, std::string& token) {
+  const size_t n = s.size();
+  const char c = s[0];
+  auto take = [&](size_t len) {
+    token.assign(s.data(), len);
+    return len;
+  };
+  if (n >= 2 && isTwoCharOperator(c, s[1])) return take(2);
+  if (n >= 2 && c == '[' && s[1] == '[') {
+    size_t close = s.find("]]", 2);
+    return close == std::string_view::npos ? take(1) : take(close + 2);
+  }
+  if (isLetter(c) || c == '_') {
+    size_t i = 1;
+    while (i < n && isIdentChar(s[i])) ++i;
+    return take(i);
+  }
+  if (isDigit(c)) {
+    size_t i = 1;
+    while (i < n && (isDigit(s[i]) || s[i] == '\\')) ++i;
+    if (i + 1 < n && s[i] == '.' && isDigit(s[i + 1])) {
+      i += 2;
+      while (i < n && (isDigit(s[i]) || s[i] == '\\')) ++i;
+    }
+    return take(i);
+  }
+  if (c == '.') {
+    if (n >= 2 && isDigit(s[1])) {
+      size_t i = 1;
+      while (i < n && isDigit(s[i])) ++i;
+      return take(i);
+    }
+    if (n >= 5 && startsWithUpper(s, ".AND.")) {
+      token.assign(".AND.");
+      return 5;
+    }
+    if (n >= 5 && startsWithUpper(s, ".NOT.")) {
+      token.assign("!");
+      return 5;
+    }
+    if (n >= 4 && startsWithUpper(s, ".OR.")) {
+      token.assign(".OR.");
+      return 4;
+    }
+    if (n >= 3 && startsWithUpper(s, ".T.")) {
+      token.assign(".T.");
+      return 3;
+    }
+    if (n >= 3 && startsWithUpper(s, ".F.")) {
+      token.assign(".F.");
+      return 3;
+    }
+    return take(1);
+  }
+  if (c == '"') {
+    size_t close = s.find('"', 1);
+    return close == std::string_view::npos ? take(1) : take(close + 1);
+  }
+  if (c == '\'') {
+    size_t close = s.find('\'', 1);
+    if (close == std::string_view::npos) return take(1);
+    take(close + 1);
+    if (token.find('"') == std::string::npos) {
+      token.front() = '"';
+      token.back() = '"';
+    }
+    return close + 1;
+  }
+  if (c == '[') {
+    if (ppState().bArrayPrefix) return take(1);
+    size_t close = s.find(']', 1);
+    if (close == std::string_view::npos) return take(1);
+    take(close + 1);
+    std::string_view inner = s.substr(1, close - 1);
+    if (inner.find('"') == std::string_view::npos) {
+      token.front() = '"';
+      token.back() = '"';
+    } else if (inner.find('\'') == std::string_view::npos) {
+      token.front() = '\'';
+      token.back() = '\'';
+    }
+    return close + 1;
+  }
+  if (c == '\\') return take(n >= 2 ? 2 : 1);
+  if (oneOf(c, "+-*/:=^!&()[]{}@,|<>#%?$~")) return take(1);
+  unexpectedCharacter(s);
+  return take(1);
+}
+
+bool flagAfter(std::string_view token) {
+  if (token.empty()) return true;
+  std::string_view bare = trimRight(token);
+  if (bare.size() > 1 && bare.front() == '.' && bare.back() == '.') return false;
+  char c = token[0];
+  if (isLetter(c) || isDigit(c)) return true;
+  return oneOf(c, "])}._");
+}
+
+}  // namespace
+
+size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
+  if (line.empty()) return std::string_view::npos;
+  size_t start = 0;
+  while (start < line.size() && line[start] == ' ') ++start;
+  size_t end = start;
+  if (start == line.size()) {
+    token.clear();
+  } else {
+    end = start + scanToken(line.substr(start), token);
+    while (end < line.size() && line[end] == ' ') {
+      token += ' ';
+      ++end;
+    }
+  }
+  if (!keepFlag) ppState().bArrayPrefix = flagAfter(token);
+  return end;
+}
+
+bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
+  const size_t n = line.size();
+  size_t idStart = std::string_view::npos;
+  size_t i = 0;
+  for (; i < n; ++i) {
+    const char c = line[i];
+    if (oneOf(c, " ,([{|^*/+-=!#<>:&$)]}")) {
+      if (idStart != std::string_view::npos) break;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      size_t close = line.find(c, i + 1);
+      if (close == std::string_view::npos) {
+        i = n;
+        break;
+      }
+      i = close;
+      continue;
+    }
+    if (c == '.') {
+      if (idStart != std::string_view::npos) break;
+      std::string_view at = line.substr(i);
+      if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F."))
+        i += 2;
+      else if (startsWithUpper(at, ".OR."))
+        i += 3;
+      else if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT."))
+        i += 4;
+      continue;
+    }
+    if (idStart == std::string_view::npos && (isLetter(c) || c == '_')) idStart = i;
+  }
+  if (idStart == std::string_view::npos) return false;
+  start = idStart;
+  stop = i > n ? n : i;
+  return true;
+}
+
+size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
+  if (start < 1) start = 1;
+  char last = ' ';
+  const size_t n = text.size();
+  for (size_t pos = start - 1; pos < n; ++pos) {
+    if (text.compare(pos, find.size(), find) == 0 && n - pos >= find.size()) return pos + 1;
+    const char c = text[pos];
+    if (c == '"' || c == '\'') {
+      size_t close = text.find(c, pos + 1);
+      if (close == std::string_view::npos) return 0;
+      pos = close;
+    } else if (c == '[') {
+      if (!(isLetter(last) || isDigit(last) || oneOf(last, "])}_."))) {
+        size_t close = text.find(']', pos + 1);
+        if (close == std::string_view::npos) return 0;
+        pos = close;
+      }
+      last = ']';
+    } else {
+      last = c;
+    }
+  }
+  return 0;
+}
+
+std::string_view extractLeadingWs(std::string_view& line) {
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  std::string_view ws = line.substr(0, i);
+  line.remove_prefix(i);
+  return ws;
+}
+
+size_t dropTrailingWs(std::string& line) {
+  size_t n = line.size();
+  while (n > 0 && line[n - 1] == ' ') --n;
+  size_t dropped = line.size() - n;
+  line.resize(n);
+  return dropped;
+}
+
+void dropExtraTrailingWs(std::string& line) {
+  size_t i = line.size();  // 1-based position of the last character
+  while (i > 2 && line[i - 1] == ' ' && line[i - 2] == ' ') --i;
+  line.resize(i);
+}
+
+void setArrayPrefix(bool on) { ppState().bArrayPrefix = on; }
+bool arrayPrefix() { return ppState().bArrayPrefix; }
+
+}  // namespace vx

@@ -1,0 +1,37 @@
+// The tokenizer and text helpers every part of the preprocessor reads
+// source text through. The C++ functions work on views in place; the script
+// functions of the same names (tokenizer_fn.cpp) wrap them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// NEXTTOKEN: reads the next token of line into token (its characters and
+// the blanks after it; the buffer is reused, so steady use allocates
+// nothing). Returns the number of characters consumed, or npos when line is
+// empty (NIL). Unless keepFlag, updates the array-prefix flag.
+size_t nextToken(std::string_view line, std::string& token, bool keepFlag = false);
+
+// NEXTIDENTIFIER: finds the next identifier. Returns false when there is
+// none; else [start, stop) is the identifier, line.substr(0, start) the
+// prefix and line.substr(stop) the rest.
+bool nextIdentifier(std::string_view line, size_t& start, size_t& stop);
+
+// NATSKIPSTR: 1-based position of find in text at or after start, skipping
+// string literals; 0 when absent.
+size_t natSkipStr(std::string_view find, std::string_view text, size_t start = 1);
+
+// EXTRACTLEADINGWS: removes and returns the leading blanks of line.
+std::string_view extractLeadingWs(std::string_view& line);
+// DROPTRAILINGWS: cuts the trailing blanks of line in place; returns their number.
+size_t dropTrailingWs(std::string& line);
+// DROPEXTRATRAILINGWS: cuts a run of two or more trailing blanks to one.
+void dropExtraTrailingWs(std::string& line);
+
+void setArrayPrefix(bool on);
+bool arrayPrefix();
+
+}  // namespace vx

@@ -1,0 +1,372 @@
+#include "rules/matcher.hpp"
+
+#include <optional>
+#include <vector>
+
+#include "pp/chars.hpp"
+#include "pp/messages.hpp"
+#include "pp/ppstate.hpp"
+#include "pp/tokenizer.hpp"
+#include "rules/diag.hpp"
+#include "rules/output.hpp"
+#include "rules/scanner.hpp"
+
+namespace vx {
+namespace {
+
+bool keyMatches(const RuleEntry& r, std::string_view key) {
+  if (r.exact) return r.key == key;
+  size_t n = key.size() > 4 ? key.size() : 4;
+  return std::string_view(r.key).substr(0, n) == key;
+}
+
+bool anchorMatches(std::string_view token, std::string_view anchor) {
+  size_t n = token.size() > 4 ? token.size() : 4;
+  return anchor.substr(0, n) == token;
+}
+
+int absLevel(int l) { return l < 0 ? -l : l; }
+
+void debugLine(const std::string& text, bool wait) {
+  consoleLine(text);
+  if (wait) waitKey();
+}
+
+class Attempt {
+ public:
+  Attempt(const Rule& rule, std::string_view line, std::string& blanks, std::vector<std::string_view>& saved,
+          bool statement, int candidate)
+      : rule_(rule),
+        mk_(rule.match.markers),
+        count_(mk_.size()),
+        rest_(line),
+        blanks_(blanks),
+        saved_(saved),
+        statement_(statement),
+        candidate_(candidate),
+        debug_(ppState().bDebugMatch) {
+    if (!rule.result.valuesNil) values_.resize(rule.result.valueSlots);
+  }
+
+  // True when the rule applies; out then holds the replacement text.
+  bool run(std::string& out) {
+    size_t pos = 1;
+    int cur = 0;
+    std::optional<std::string> stopper;
+    bool nextRule = false;
+    long steps = 0;
+    std::string token;
+    auto lvl = [&](size_t p) { return mk_[p - 1].level; };
+    auto rewind = [&](int L) {
+      while (pos > 1) {
+        --pos;
+        if (lvl(pos) >= 0 && lvl(pos) < L) break;
+      }
+      if (lvl(pos) >= 0 && lvl(pos) < L) ++pos;
+      if (debug_) debugLine("Rewinded to: " + std::to_string(pos), false);
+    };
+
+    while (true) {
+      if (++steps > kMatchStepBudget) {
+        nextRule = true;
+        break;
+      }
+      const MatchMarker& m = mk_[pos - 1];
+      const int id = m.id;
+      const int level = m.level;
+
+      // Used check.
+      if (id >= 1 && id <= 999 && slotUsed(id)) {
+        if (debug_) debugLine("Used: " + std::to_string(pos) + " " + std::to_string(id), true);
+        if (cur != 0 && level < 0) restoreSaved(absLevel(cur));
+        if (level > 0 && pos != count_) {
+          cur = level;
+          ++pos;
+          while (pos <= count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur))) ++pos;
+          if (pos > count_) break;
+          continue;
+        }
+        if (pos == count_) break;
+        ++pos;
+        continue;
+      }
+
+      // Stopper check.
+      if (level > 0 && !m.anchor && m.type != kRestricted && m.words && !m.words->empty()) {
+        std::string_view look = rest_;
+        int w = matchWords(look, *m.words, rule_.match.exact);
+        if (w >= 0) {
+          rest_ = look;
+          stopper = (*m.words)[static_cast<size_t>(w)];
+          if (debug_) debugLine("Found stopper: " + *stopper, false);
+          const int L = absLevel(level);
+          rewind(L);
+          while (pos < count_) {
+            ++pos;
+            const MatchMarker& o = mk_[pos - 1];
+            if (!o.anchor && o.type == kRestricted && o.words && contains(*o.words, *stopper)) break;
+            if (o.level >= 0 && o.level <= L && o.anchor && *o.anchor == *stopper) break;
+          }
+          cur = 0;
+          continue;
+        }
+        stopper.reset();
+      }
+
+      if (debug_)
+        debugLine(std::to_string(pos) + " of " + std::to_string(count_) + " " +
+                      (m.anchor ? "Searching for Anchore: '" + *m.anchor + "'" : std::string("NO Anchore!")),
+                  true);
+
+      // Anchor test.
+      const std::string_view before = rest_;
+      bool pass = true;
+      if (m.anchor && !stopper) {
+        size_t used = nextToken(rest_, token);
+        if (used == std::string_view::npos) {
+          pass = false;
+        } else {
+          rest_.remove_prefix(used);
+          size_t tb = dropTrailingWs(token);
+          blanks_.assign(tb, ' ');
+          for (char& c : token) c = toUpperAscii(c);
+          pass = anchorMatches(token, *m.anchor);
+        }
+      }
+
+      // Value test.
+      MatchValue value;
+      if (pass && m.type != kLiteral) {
+        if (!m.anchor && stopper) {
+          value.kind = MatchValue::Str;
+          value.str = *stopper;
+        } else {
+          const std::string* following = (pos < count_ && mk_[pos].anchor) ? &*mk_[pos].anchor : nullptr;
+          ExpValue e = nextExp(rest_, m.type, m.words ? &*m.words : nullptr, following, rule_.match.exact);
+          if (e.nil) {
+            pass = false;
+          } else if (e.isList) {
+            value.kind = MatchValue::List;
+            value.list = std::move(e.list);
+          } else {
+            value.kind = MatchValue::Str;
+            value.str = std::move(e.text);
+          }
+        }
+      }
+
+      if (pass) {
+        stopper.reset();
+        if (value.kind == MatchValue::Str) dropTrailingWs(value.str);
+        if (debug_) debugLine("Accepted: " + std::string(before.substr(0, before.size() - rest_.size())), false);
+        if (m.type != kLiteral) store(m, std::move(value));
+        if (level > 0 && (cur < 0 || level >= cur)) {
+          cur = level;
+          if (saved_.size() <= static_cast<size_t>(level)) saved_.resize(static_cast<size_t>(level) + 1);
+          saved_[static_cast<size_t>(level)] = before;
+          if (debug_) debugLine("*** Saved: " + std::string(before), true);
+        }
+        if (level != 0) {
+          const bool lastOfClause = pos == count_ || (lvl(pos + 1) >= 0 && lvl(pos + 1) <= absLevel(level)) ||
+                                    (lvl(pos + 1) < 0 && absLevel(lvl(pos + 1)) < absLevel(level));
+          if (lastOfClause) {
+            if (debug_) debugLine("Optional", false);
+            rewind(absLevel(level));
+            cur = 0;
+            continue;
+          }
+        }
+        if (pos == count_) {
+          if (statement_ && !isBlankText(rest_)) {
+            if (debug_) debugLine("***2 Unmatched remainder: >" + std::string(rest_) + "<", true);
+            nextRule = true;
+            rest_ = {};
+            break;
+          }
+          if (statement_) rest_ = {};
+          out = output(true);
+          return true;
+        }
+        ++pos;
+        continue;
+      }
+
+      if (debug_) debugLine("NO MATCH: " + std::to_string(pos) + " of " + std::to_string(count_), false);
+      if (level == 0) {
+        if (debug_) debugLine("Match failed, try next rule...", true);
+        nextRule = true;
+        break;
+      }
+      // An optional element failed: undo its clause.
+      if (cur != 0 && level < 0) {
+        restoreSaved(absLevel(cur));
+        for (size_t q = pos - 1; q >= 1; --q) {
+          const MatchMarker& o = mk_[q - 1];
+          if (o.id > 1000) dropLastValue(o.id - 1000);
+          if (o.level > 0) break;
+        }
+      } else {
+        rest_ = before;
+      }
+      if (pos == count_) {
+        if (statement_ && !isBlankText(rest_)) {
+          if (debug_) debugLine("***3 Unmatched remainder: >" + std::string(rest_) + "<", true);
+          nextRule = true;
+          break;
+        }
+        if (statement_) rest_ = {};
+        out = output(false);
+        return true;
+      }
+      if (level >= 2) {
+        ++pos;
+        while (pos < count_ && (lvl(pos) == -level || lvl(pos) > level)) ++pos;
+        --pos;
+        if (pos + 1 <= count_ && lvl(pos + 1) > 0 && lvl(pos + 1) < level) {
+          --cur;
+          auto reached = [&] { return lvl(pos) == 0 || (lvl(pos) > 0 && lvl(pos) < cur); };
+          while (pos > 1) {
+            --pos;
+            if (reached()) break;
+          }
+          if (reached()) ++pos;
+          if (debug_) debugLine("Nested last optional, Rewinded to: " + std::to_string(pos), false);
+          cur = 0;
+          continue;
+        }
+      }
+      const bool heldValues = m.id > 1000 && valueCountOf(m.id - 1000) > 0;
+      cur = level;
+      while (pos < count_) {
+        ++pos;
+        const int l = lvl(pos);
+        if ((l < 0 && -l < absLevel(cur)) || (l >= 0 && l <= absLevel(cur))) break;
+      }
+      if (!heldValues && pos == count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur))) {
+        if (debug_) debugLine("Reached End of Rule", false);
+        break;
+      }
+      cur = lvl(pos);
+    }
+
+    if (nextRule || (statement_ && !isBlankText(rest_))) {
+      if (debug_) debugLine("NEXT Rule requested.", false);
+      return false;
+    }
+    if (debug_) debugLine("EOL.", true);
+    out = output(true);
+    return true;
+  }
+
+ private:
+  const Rule& rule_;
+  const std::vector<MatchMarker>& mk_;
+  const size_t count_;
+  std::string_view rest_;
+  std::string& blanks_;
+  std::vector<std::string_view>& saved_;
+  const bool statement_;
+  const int candidate_;
+  const bool debug_;
+  std::vector<MatchValue> values_;
+
+  static bool contains(const std::vector<std::string>& words, const std::string& w) {
+    for (const auto& x : words)
+      if (x == w) return true;
+    return false;
+  }
+  bool slotUsed(int number) const {
+    return number >= 1 && static_cast<size_t>(number) <= values_.size() &&
+           values_[static_cast<size_t>(number) - 1].kind != MatchValue::Nil;
+  }
+  size_t valueCountOf(int number) const {
+    if (number < 1 || static_cast<size_t>(number) > values_.size()) return 0;
+    const MatchValue& v = values_[static_cast<size_t>(number) - 1];
+    return v.kind == MatchValue::Rep ? v.reps.size() : 0;
+  }
+  void dropLastValue(int number) {
+    if (number < 1 || static_cast<size_t>(number) > values_.size()) return;
+    MatchValue& v = values_[static_cast<size_t>(number) - 1];
+    if (v.kind == MatchValue::Rep && !v.reps.empty()) {
+      if (debug_) debugLine("Removed repeatble: " + (v.reps.back().kind == MatchValue::Str ? v.reps.back().str : std::string()), true);
+      v.reps.pop_back();
+    }
+  }
+  void restoreSaved(int level) {
+    if (static_cast<size_t>(level) < saved_.size()) rest_ = saved_[static_cast<size_t>(level)];
+    if (debug_) debugLine("* Reverted: " + std::string(rest_), true);
+  }
+  void store(const MatchMarker& m, MatchValue value) {
+    if (rule_.result.valuesNil) return;
+    const int number = m.id > 1000 ? m.id - 1000 : m.id;
+    if (number < 1 || static_cast<size_t>(number) > values_.size()) {
+      traceTexts({"Oops", std::to_string(candidate_), rule_.match.key, std::to_string(number), "A",
+                  std::to_string(values_.size())});
+      showMessage("Unexpected case [" + std::to_string(5) + "]");
+      return;
+    }
+    MatchValue& slot = values_[static_cast<size_t>(number) - 1];
+    if (m.id > 1000) {
+      if (slot.kind != MatchValue::Rep) slot = MatchValue{MatchValue::Rep, {}, {}, {}};
+      slot.reps.push_back(std::move(value));
+    } else {
+      slot = std::move(value);
+    }
+  }
+  std::string output(bool withBlanks) {
+    std::string out = vxOut(rule_.result, values_);
+    if (withBlanks) out += blanks_;
+    out.append(rest_);
+    return out;
+  }
+};
+
+}  // namespace
+
+int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table, bool statement, bool upper) {
+  if (table.empty() || keyIn.empty()) return 0;
+  std::string_view bare = trimRight(keyIn);
+  std::string blanks(keyIn.size() - bare.size(), ' ');
+  std::string key(bare);
+  if (upper)
+    for (char& c : key) c = toUpperAscii(c);
+  const bool debug = ppState().bDebugMatch;
+  if (debug) debugLine("Matching Key: '" + key + "' Line: " + line, true);
+  const auto* cands = table.candidates(key);
+  if (!cands) {
+    if (debug) debugLine("No Prospects, returning: " + line, true);
+    return 0;
+  }
+  std::vector<std::string_view> saved;
+  for (size_t c = cands->size(); c-- > 0;) {
+    const size_t idx = (*cands)[c];
+    const Rule& rule = table.at(idx);
+    if (!keyMatches(rule.match, key)) continue;
+    const int candidate = static_cast<int>(idx) + 1;
+    if (debug) debugLine("KEY: " + key + " Matching Rule: " + padNum(candidate, 3) + " with: " + line, true);
+    if (rule.match.markers.empty()) {
+      if (statement && !isBlankText(line)) {
+        if (debug) debugLine("***1 Unmatched remainder: >" + line + "<", true);
+        continue;
+      }
+      std::vector<MatchValue> values(rule.result.valuesNil ? 0 : rule.result.valueSlots);
+      std::string out = vxOut(rule.result, values);
+      out += blanks;
+      if (!statement) out += line;
+      line = std::move(out);
+      if (debug) debugLine("TRANSLATED to: " + line, true);
+      return candidate;
+    }
+    std::string out;
+    Attempt attempt(rule, line, blanks, saved, statement, candidate);
+    if (attempt.run(out)) {
+      line = std::move(out);
+      if (debug) debugLine("TRANSLATED to: " + line, true);
+      return candidate;
+    }
+  }
+  if (debug) debugLine("No Prospects, returning: " + line, true);
+  return 0;
+}
+
+}  // namespace vx

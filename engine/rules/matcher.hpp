@@ -1,0 +1,21 @@
+// The rule matcher (MATCHRULE).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rules/tables.hpp"
+
+namespace vx {
+
+// MATCHRULE(key, @line, rules, results, statement, upper): tries the rules
+// of table whose key fits, newest first. Returns the 1-based index of the
+// rule applied (line then holds its output followed by the unconsumed rest)
+// or 0 (line unchanged).
+int matchRule(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper);
+
+// Bound on the element steps of one attempt; an attempt that exceeds it
+// counts as a mismatch.
+inline constexpr long kMatchStepBudget = 1 << 16;
+
+}  // namespace vx

@@ -1,0 +1,29 @@
+// The result generator (VXOUT) and the value vector it reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rules/rule.hpp"
+
+namespace vx {
+
+// One slot of a value vector: NIL, a string, a list of strings (list
+// marker), or for a repeatable marker one value per occurrence.
+struct MatchValue {
+  enum Kind : uint8_t { Nil, Str, List, Rep };
+  Kind kind = Nil;
+  std::string str;
+  std::vector<std::string> list;
+  std::vector<MatchValue> reps;
+  bool operator==(const MatchValue&) const = default;
+};
+
+// VXOUT(aResult, aValues): the rule's output text. Consumes the lists of
+// repeatable markers as the result clauses are written.
+std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values);
+
+// Quote(s) of the result generator.
+std::string quoteText(std::string_view s);
+
+}  // namespace vx

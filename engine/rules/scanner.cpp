@@ -1,0 +1,441 @@
+#include "rules/scanner.hpp"
+
+#include "pp/chars.hpp"
+#include "pp/messages.hpp"
+#include "pp/ppstate.hpp"
+#include "pp/tokenizer.hpp"
+#include "rules/diag.hpp"
+
+namespace vx {
+
+bool wordMatches(std::string_view token, std::string_view word, bool exact) {
+  size_t n = exact ? 64 : (token.size() > 4 ? token.size() : 4);
+  return word.substr(0, n) == token;
+}
+
+bool upperToken(std::string_view text, std::string& bare, size_t& used, bool keepFlag) {
+  used = nextToken(text, bare, keepFlag);
+  if (used == std::string_view::npos) return false;
+  dropTrailingWs(bare);
+  for (char& c : bare) c = toUpperAscii(c);
+  return true;
+}
+
+int matchWords(std::string_view& rest, const std::vector<std::string>& words, bool exact) {
+  std::string token;
+  for (size_t w = 0; w < words.size(); ++w) {
+    std::string_view phrase = words[w];
+    std::string_view look = rest;
+    bool ok = true;
+    bool any = false;
+    while (ok) {
+      phrase = trimLeft(phrase);
+      if (phrase.empty()) break;
+      size_t sp = phrase.find(' ');
+      std::string_view part = phrase.substr(0, sp);
+      phrase = sp == std::string_view::npos ? std::string_view() : phrase.substr(sp);
+      size_t used = 0;
+      if (!upperToken(look, token, used) || !wordMatches(token, part, exact)) {
+        ok = false;
+        break;
+      }
+      look.remove_prefix(used);
+      any = true;
+    }
+    if (ok && any) {
+      rest = look;
+      return static_cast<int>(w);
+    }
+  }
+  return -1;
+}
+
+namespace {
+
+constexpr int kMaxNesting = 256;
+
+bool isOneOf2(std::string_view t, std::initializer_list<std::string_view> set) {
+  for (auto s : set)
+    if (t == s) return true;
+  return false;
+}
+
+class ExpScanner {
+ public:
+  ExpScanner(std::string_view& line, char mode, const std::string* stop, int depth)
+      : line_(line), mode_(mode), stop_(stop), depth_(depth) {}
+
+  ExpValue run() {
+    scan();
+    ExpValue v;
+    if (mode_ == 'A') {
+      if (!text_.empty()) list_.push_back(text_);
+      if (!list_.empty()) {
+        v.nil = false;
+        v.isList = true;
+        v.list = std::move(list_);
+      }
+    } else if (mode_ == ',') {
+      if (!text_.empty() || !listText_.empty()) {
+        v.nil = false;
+        v.text = listText_ + text_;
+      }
+    } else if (!text_.empty()) {
+      v.nil = false;
+      v.text = text_;
+    }
+    if (ppState().bDebugExp && depth_ == 0) traceResult(v);
+    return v;
+  }
+
+ private:
+  std::string_view& line_;
+  const char mode_;
+  const std::string* stop_;
+  const int depth_;
+  std::string text_, listText_, operandEnd_;
+  std::vector<std::string> list_;
+  std::string tok_, peek_;
+
+  bool listMode() const { return mode_ == ',' || mode_ == 'A'; }
+  bool stopsAt(std::string_view bare) const {
+    return stop_ && bare == *stop_ && !(*stop_ == "," && listMode());
+  }
+  // Next token T, consumed (flag updated). False when none.
+  bool take(std::string& t, size_t& used) {
+    used = nextToken(line_, t);
+    if (used == std::string_view::npos || t.empty()) return false;
+    line_.remove_prefix(used);
+    return true;
+  }
+  // Peeks the next token, the flag left alone.
+  std::string_view peek() {
+    size_t n = nextToken(line_, peek_, true);
+    if (n == std::string_view::npos) peek_.clear();
+    return peek_;
+  }
+  // Consumes the peeked token and sets the flag.
+  void consumePeeked(bool flag) {
+    size_t n = nextToken(line_, peek_, true);
+    if (n != std::string_view::npos) line_.remove_prefix(n);
+    setArrayPrefix(flag);
+  }
+  void fail(const std::string& message, bool trace) {
+    if (trace) traceTexts({message});
+    showMessage(message);
+  }
+  ExpValue sub(char mode) { return ExpScanner(line_, mode, nullptr, depth_ + 1).run(); }
+
+  // Closes a bracketed form with the token that must begin with close.
+  bool closeWith(char close, const std::string& error, bool trace) {
+    std::string t;
+    size_t used = 0;
+    std::string_view before = line_;
+    if (!take(t, used)) {
+      fail(error, trace);
+      return false;
+    }
+    if (t[0] != close) {
+      line_ = before;
+      fail(error, trace);
+      return false;
+    }
+    text_ += t;
+    return true;
+  }
+
+  void debugLevel(const char* which, std::string_view t, std::string_view n) {
+    if (!ppState().bDebugExp) return;
+    consoleLine(std::string(which) + " Level - Token: '" + std::string(t) + "' Next: '" + std::string(n) + "'");
+    waitKey();
+  }
+  void traceResult(const ExpValue& v) {
+    std::string line;
+    if (mode_ == 'A') {
+      line = "List Exp: {";
+      for (size_t i = 0; i < v.list.size(); ++i) line += (i ? "," : "") + v.list[i];
+      line += "}";
+    } else {
+      line = std::string(mode_ == ',' ? "List = " : "Exp = ") + (v.nil ? "NIL" : v.text) + "  Next: " + std::string(line_);
+    }
+    consoleLine(line);
+    waitKey();
+  }
+
+  void scan() {
+    if (depth_ > kMaxNesting) {
+      fail("ERROR! Expression nested too deeply at: " + std::string(line_), false);
+      return;
+    }
+    std::string T;
+    size_t used = 0;
+    for (;;) {
+      // First level: an operand (or a prefix operator) must come.
+      std::string_view before = line_;
+      if (!take(T, used)) return;
+      std::string_view t = trimRight(T);
+      if (stopsAt(t)) {
+        line_ = before;
+        return;
+      }
+      std::string_view N = peek();
+      std::string n(trimRight(N));
+      const char f = N.empty() ? '\0' : N[0];
+      debugLevel("1st.", T, N);
+      if (t.size() == 1) {
+        const char c = t[0];
+        if (oneOf(c, "-+!:@")) {
+          text_ += T;
+          continue;
+        }
+        if (c == '&') {
+          text_ += T;
+          if (f == '(') continue;
+          if (isLetter(f) || f == '_') {
+            text_ += N;
+            operandEnd_ = n;
+            consumePeeked(true);
+            std::string_view P = peek();
+            if (!P.empty() && P[0] == '.') {
+              std::string dot(P);
+              text_ += dot;
+              operandEnd_ = std::string(trimRight(dot));
+              consumePeeked(true);
+              if (dot == ".") {
+                std::string_view Q = peek();
+                if (!Q.empty() && (isLetter(Q[0]) || isDigit(Q[0]) || Q[0] == '_')) {
+                  text_ += Q;
+                  operandEnd_ = std::string(trimRight(Q));
+                  consumePeeked(true);
+                }
+              }
+            }
+            if (!second()) return;
+            continue;
+          }
+          fail("ERROR! Invalid '&' at: " + text_ + std::string(N), false);
+          return;
+        }
+        if (c == '(') {
+          text_ += T;
+          if (f == ')') {
+            text_ += N;
+            consumePeeked(true);
+          } else {
+            ExpValue inner = sub(',');
+            if (inner.nil) {
+              fail("ERROR!(1) No content at: '" + std::string(line_) + "' After: " + text_, true);
+              return;
+            }
+            text_ += inner.text;
+            std::string close;
+            std::string_view at = line_;
+            if (!take(close, used)) {
+              fail("ERROR!(2) Unbalanced '(' at: " + text_, true);
+              return;
+            }
+            if (close[0] != ')') {
+              line_ = at;
+              fail("ERROR!(3) Unbalanced '(' Found: '" + close + "' at: " + text_, true);
+              return;
+            }
+            text_ += close;
+          }
+          operandEnd_ = ")";
+          if (!second()) return;
+          continue;
+        }
+        if (c == '{') {
+          text_ += T;
+          if (f == '|') {
+            text_ += N;
+            consumePeeked(false);
+            std::string_view P = peek();
+            if (!P.empty() && P[0] == '|') {
+              text_ += P;
+              consumePeeked(false);
+            } else {
+              ExpValue params = sub(',');
+              if (params.nil) {
+                fail("ERROR! Unbalanced '{|...' at: " + text_, false);
+                return;
+              }
+              text_ += params.text;
+              std::string_view Q = peek();
+              if (!Q.empty() && Q[0] == '|') {
+                text_ += Q;
+                consumePeeked(false);
+              } else {
+                fail("ERROR! Unbalanced '{|...|' at: " + text_, false);
+                return;
+              }
+            }
+            ExpValue body = sub(',');
+            if (body.nil) {
+              fail("ERROR! Empty '{||'", false);
+              return;
+            }
+            text_ += body.text;
+            if (!closeWith('}', "ERROR! Unbalanced '{' at: " + text_, false)) return;
+          } else if (f == '}') {
+            text_ += N;
+            consumePeeked(true);
+          } else {
+            ExpValue inner = sub(',');
+            if (inner.nil) {
+              traceTexts({"ERROR! Unbalanced '{...'", line_});
+              showMessage("ERROR! Unbalanced '{...'");
+              return;
+            }
+            text_ += inner.text;
+            if (!closeWith('}', "ERROR! Unbalanced '{' at: " + text_, false)) return;
+          }
+          operandEnd_ = "}";
+          if (!second()) return;
+          continue;
+        }
+        if (c == '[') {
+          text_ += T;
+          ExpValue inner = sub(',');
+          if (inner.nil) {
+            fail("ERROR! Unbalanced '[' at: " + text_, false);
+            return;
+          }
+          text_ += inner.text;
+          if (!closeWith(']', "ERROR! Unbalanced '[' at: " + text_, false)) return;
+          operandEnd_ = "]";
+          if (!second()) return;
+          continue;
+        }
+        if (oneOf(c, ".*/=^><$%#)}]?")) {
+          line_ = before;
+          return;
+        }
+        if (c == ',') {
+          if (mode_ == ',') {
+            listText_ += text_ + T;
+            text_.clear();
+            continue;
+          }
+          if (mode_ == 'A') {
+            list_.push_back(text_);
+            text_.clear();
+            continue;
+          }
+          line_ = before;
+          return;
+        }
+      } else if (t.size() == 2) {
+        if (t == "++" || t == "--") {
+          text_ += T;
+          continue;
+        }
+        if (isOneOf2(t, {"->", ":=", "==", "!=", "<>", ">=", "<=", "+=", "-=", "*=", "^=", "**", "/=", "%=", "??"})) {
+          line_ = before;
+          return;
+        }
+      } else if ((t.size() == 4 && t == ".OR.") || (t.size() == 5 && t == ".AND.")) {
+        line_ = before;
+        return;
+      }
+      text_ += T;
+      operandEnd_ = std::string(t);
+      if (!second()) return;
+    }
+  }
+
+  // Second level, after an operand: true when scanning goes on at the first
+  // level, false when the expression ends.
+  bool second() {
+    if (operandEnd_.empty() || operandEnd_.back() == ' ') {
+      traceTexts({text_, operandEnd_, std::string(1, mode_)});
+      showMessage("??? " + text_);
+      return false;
+    }
+    const char L = operandEnd_.back();
+    if (isBlankText(line_)) return false;
+    std::string_view N = peek();
+    std::string n(trimRight(N));
+    const char f = N.empty() ? '\0' : N[0];
+    debugLevel("2nd.", operandEnd_, N);
+    if (stopsAt(n)) return false;
+    if (n.size() == 1) {
+      const char c = n[0];
+      if (c == '(' && (isLetter(L) || isDigit(L) || L == '_' || L == '.')) return true;
+      if (c == '[') return true;
+      if (oneOf(c, "+-*/:=^!><$%#")) {
+        text_ += N;
+        consumePeeked(false);
+        return true;
+      }
+    } else if (n.size() == 2) {
+      if ((n == "--" || n == "++") && (isLetter(L) || isDigit(L) || L == '_' || L == '.' || L == ']')) {
+        text_ += N;
+        consumePeeked(false);
+        return false;  // a postfix operator ends the operand; "+"/"-" is no comma
+      }
+      if (isOneOf2(n, {"->", ":=", "==", "!=", "<>", ">=", "<=", "+=", "-=", "*=", "/=", "^=", "**", "%="})) {
+        text_ += N;
+        consumePeeked(true);
+        return true;
+      }
+    } else if (n == ".OR." || n == ".AND.") {
+      text_ += N;
+      consumePeeked(false);
+      return true;
+    }
+    if (f == ',') {
+      if (mode_ == ',') {
+        listText_ += text_ + std::string(N);
+        consumePeeked(false);
+        text_.clear();
+        return true;
+      }
+      if (mode_ == 'A') {
+        list_.push_back(text_);
+        consumePeeked(false);
+        text_.clear();
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::string>* words, const std::string* stop,
+                 bool exact) {
+  ExpValue v;
+  if (mode == 0) {
+    v.nil = false;
+    v.text = "-";
+    return v;
+  }
+  if (isBlankText(line)) return v;
+  if (mode == '*') {
+    v.nil = false;
+    v.text = std::string(line);
+    line = {};
+    return v;
+  }
+  if (mode == ':') {
+    std::string bare;
+    size_t used = 0;
+    if (!upperToken(line, bare, used)) return v;
+    if (ppState().bDebugExp) consoleLine("Stopper?: '" + bare + "'");
+    std::string_view rest = line;
+    int w = words ? matchWords(rest, *words, exact) : -1;
+    if (w < 0) {
+      line.remove_prefix(used);
+      return v;
+    }
+    line = rest;
+    v.nil = false;
+    v.text = (*words)[static_cast<size_t>(w)];
+    return v;
+  }
+  return ExpScanner(line, mode, stop, 0).run();
+}
+
+}  // namespace vx

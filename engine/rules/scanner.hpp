@@ -1,0 +1,37 @@
+// The expression scanner (NEXTEXP) and the word comparisons it shares with
+// the matcher.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+// A scanned value: NIL, a string, or (mode "A") a list of strings.
+struct ExpValue {
+  bool nil = true;
+  bool isList = false;
+  std::string text;
+  std::vector<std::string> list;
+};
+
+// NEXTEXP(@line, mode, words, NIL, stop, exact). mode is the marker type
+// ('<', '(', 'A', '*', ':') or ',' (bracket contents); 0 stands for NIL and
+// gives "-". stop may be null. On success line loses the consumed text.
+ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::string>* words,
+                 const std::string* stop, bool exact);
+
+// Compares a token of the line (bare, in capitals) with a rule word.
+bool wordMatches(std::string_view token, std::string_view word, bool exact);
+
+// Tries each word (a phrase is compared token by token) against the front of
+// rest. On the first match rest loses the tokens used and the index of the
+// word is returned; -1 when none matches (rest unchanged).
+int matchWords(std::string_view& rest, const std::vector<std::string>& words, bool exact);
+
+// The front token of text, bare and in capitals, and the characters it uses;
+// false when there is none.
+bool upperToken(std::string_view text, std::string& bare, size_t& used, bool keepFlag = false);
+
+}  // namespace vx

@@ -1,0 +1,131 @@
+#include "rules/tables.hpp"
+
+#include <cstring>
+
+#include "rules/ruleset.hpp"
+
+namespace vx {
+
+uint64_t RuleTable::bucketOf(std::string_view key) {
+  size_t n = key.size() < 4 ? key.size() : 4;
+  uint64_t b = static_cast<uint64_t>(n) << 32;
+  for (size_t i = 0; i < n; ++i) b |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
+  return b;
+}
+
+void RuleTable::append(RulePtr rule) {
+  index_[bucketOf(rule->match.key)].push_back(static_cast<uint32_t>(entries_.size()));
+  entries_.push_back(std::move(rule));
+}
+
+void RuleTable::appendAll(const std::vector<RulePtr>& rules) {
+  entries_.reserve(entries_.size() + rules.size());
+  for (const auto& r : rules) append(r);
+}
+
+void RuleTable::replace(size_t i, RulePtr rule) {
+  bool sameKey = entries_[i]->match.key == rule->match.key;
+  entries_[i] = std::move(rule);
+  if (!sameKey) rebuildIndex();
+}
+
+void RuleTable::remove(size_t i) {
+  entries_.erase(entries_.begin() + static_cast<long>(i));
+  rebuildIndex();
+}
+
+void RuleTable::clear() {
+  entries_.clear();
+  index_.clear();
+}
+
+void RuleTable::rebuildIndex() {
+  index_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i)
+    index_[bucketOf(entries_[i]->match.key)].push_back(static_cast<uint32_t>(i));
+}
+
+const std::vector<uint32_t>* RuleTable::candidates(std::string_view key) const {
+  auto it = index_.find(bucketOf(key));
+  return it == index_.end() ? nullptr : &it->second;
+}
+
+long RuleTable::findExact(std::string_view key) const {
+  const auto* c = candidates(key);
+  if (!c) return -1;
+  for (uint32_t i : *c)
+    if (entries_[i]->match.key == key) return static_cast<long>(i);
+  return -1;
+}
+
+RuleTables& ruleTables() {
+  static RuleTables t;
+  return t;
+}
+
+namespace {
+
+void appendSet(const RuleSet& set) {
+  auto& t = ruleTables();
+  t.defines.appendAll(set.defines);
+  t.translates.appendAll(set.translates);
+  t.commands.appendAll(set.commands);
+}
+
+// The class-syntax and FiveWin sets are not part of this build: loading
+// them records the flag and adds no entries.
+const RuleSet& emptySet() {
+  static const RuleSet s;
+  return s;
+}
+
+}  // namespace
+
+void initStandardRules() {
+  auto& t = ruleTables();
+  t.defines.clear();
+  t.translates.clear();
+  t.commands.clear();
+  appendSet(standardRuleSet());
+}
+
+void appendRuntimeRules() { appendSet(runtimeRuleSet()); }
+void appendClassRules() { appendSet(emptySet()); }
+void appendFiveWinRules() { appendSet(emptySet()); }
+
+void VX_RESETRULES() {
+  auto& t = ruleTables();
+  t.defines.clear();
+  t.translates.clear();
+  t.commands.clear();
+  t.bRunRulesLoaded = t.bClsRulesLoaded = t.bFWRulesLoaded = false;
+}
+
+void VX_INITSTD() {
+  initStandardRules();
+  auto& t = ruleTables();
+  t.bRunRulesLoaded = t.bClsRulesLoaded = t.bFWRulesLoaded = false;
+}
+
+void VX_LOADRUN() {
+  auto& t = ruleTables();
+  if (t.bRunRulesLoaded) return;
+  t.bRunRulesLoaded = true;
+  appendRuntimeRules();
+}
+
+void VX_LOADCLASS() {
+  auto& t = ruleTables();
+  if (t.bClsRulesLoaded) return;
+  t.bClsRulesLoaded = true;
+  appendClassRules();
+}
+
+void VX_LOADFW() {
+  auto& t = ruleTables();
+  if (t.bFWRulesLoaded) return;
+  t.bFWRulesLoaded = true;
+  appendFiveWinRules();
+}
+
+}  // namespace vx

@@ -1,0 +1,69 @@
+// The six rule tables and the rule-set flags: one module structure shared by
+// every caller in the process.
+//
+// Each table keeps its entries in directive order (newest last) and an index
+// from the key's first four bytes (or the whole key when shorter) to the
+// positions holding such keys, so the matcher tries only entries whose key
+// can match, newest first, including keys abbreviated to four characters.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "rules/rule.hpp"
+
+namespace vx {
+
+class RuleTable {
+ public:
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const Rule& at(size_t i) const { return *entries_[i]; }  // 0-based
+  const RulePtr& ptr(size_t i) const { return entries_[i]; }
+  const std::vector<RulePtr>& entries() const { return entries_; }
+
+  void append(RulePtr rule);
+  void appendAll(const std::vector<RulePtr>& rules);
+  void replace(size_t i, RulePtr rule);
+  void remove(size_t i);
+  void clear();
+
+  // Ascending positions of the entries whose key may match key (as the
+  // matcher compares keys); nullptr when none.
+  const std::vector<uint32_t>* candidates(std::string_view key) const;
+  // 0-based position of the first entry whose key equals key exactly, or -1.
+  long findExact(std::string_view key) const;
+
+ private:
+  static uint64_t bucketOf(std::string_view key);
+  void rebuildIndex();
+  std::vector<RulePtr> entries_;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
+};
+
+struct RuleTables {
+  RuleTable defines;     // aDefRules / aDefResults
+  RuleTable translates;  // aTransRules / aTransResults
+  RuleTable commands;    // aCommRules / aCommResults
+  bool bRunRulesLoaded = false;
+  bool bClsRulesLoaded = false;
+  bool bFWRulesLoaded = false;
+};
+
+RuleTables& ruleTables();
+
+// Rule-set loading.
+void VX_RESETRULES();
+void VX_INITSTD();
+void VX_LOADRUN();
+void VX_LOADCLASS();
+void VX_LOADFW();
+// The fillers: the standard set replaces all tables; the others append.
+void initStandardRules();
+void appendRuntimeRules();
+void appendClassRules();
+void appendFiveWinRules();
+
+}  // namespace vx
