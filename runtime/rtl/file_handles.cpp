@@ -39,7 +39,7 @@ bool applySharing(int fd, int mode) {
 int openFile(const std::string& path, int flags, mode_t perm, int mode) {
   int fd = ::open(path.c_str(), flags | O_CLOEXEC, perm);
   if (fd < 0) {
-    setFErrorFromErrno();
+    setFErrorForPath(path);
     return -1;
   }
   struct stat st;
@@ -229,7 +229,7 @@ XRT_FUNC(FERASE) {
     return Value::integer(-1);
   }
   if (::unlink(args[0].str().c_str()) != 0) {
-    setFErrorFromErrno();
+    setFErrorForPath(args[0].str());
     return Value::integer(-1);
   }
   setFError(kOk);
@@ -252,7 +252,8 @@ XRT_FUNC(FRENAME) {
     else rc = ::rename(from.c_str(), to.c_str());
   }
   if (rc != 0) {
-    setFError(errno == EEXIST ? kAccessDenied : dosErrorFromErrno(errno));
+    if (errno == EEXIST) setFError(kAccessDenied);
+    else setFErrorForPath(::access(from.c_str(), F_OK) == 0 ? to : from);
     return Value::integer(-1);
   }
   setFError(kOk);

@@ -43,6 +43,22 @@ int dosErrorFromErrno(int err) {
 
 void setFErrorFromErrno() { setFError(dosErrorFromErrno(errno)); }
 
+void setFErrorForPath(const std::string& path) {
+  int err = errno;
+  if (err == ENOENT) {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat st;
+      std::string dir = path.substr(0, slash);
+      if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        setFError(kPathNotFound);
+        return;
+      }
+    }
+  }
+  setFError(dosErrorFromErrno(err));
+}
+
 static bool handleNumber(const Value& h, int& fd) {
   if (!h.isNumber()) return false;
   int64_t n = h.toInt();
@@ -227,7 +243,7 @@ std::vector<DirEntry> listDirectory(const std::string& mask, bool withDirs, bool
 std::optional<std::string> readWholeFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    setFErrorFromErrno();
+    setFErrorForPath(path);
     return std::nullopt;
   }
   struct stat st;

@@ -34,6 +34,9 @@ int dosErrorFromErrno(int err);
 inline void setFError(int code) { fileState().nFError = code; }
 // Sets FERROR() from the current errno.
 void setFErrorFromErrno();
+// The same for a failure on path: a missing directory in it is "path not
+// found" (3) rather than "file not found" (2).
+void setFErrorForPath(const std::string& path);
 
 // True for a handle the script may read, write or seek: one it opened, or
 // the standard streams 0, 1 and 2.

@@ -72,7 +72,7 @@ XRT_FUNC(MEMOWRIT) {
   bool eof = !args[2].isLogical() || args[2].asLogical();
   int fd = ::open(args[0].str().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    setFErrorFromErrno();
+    setFErrorForPath(args[0].str());
     return Value::logical(false);
   }
   const std::string& text = args[1].str();
@@ -102,7 +102,7 @@ XRT_FUNC(__COPYFILE) {
       errno = EISDIR;
     }
     if (in >= 0) break;
-    setFErrorFromErrno();
+    setFErrorForPath(from);
     if (!fileErrorRetry(EG_OPEN, 2012, "__COPYFILE", from, fileState().nFError)) return Value::logical(false);
   }
   struct stat src, dst;
@@ -118,7 +118,7 @@ XRT_FUNC(__COPYFILE) {
   for (;;) {
     out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out >= 0) break;
-    setFErrorFromErrno();
+    setFErrorForPath(to);
     if (!fileErrorRetry(EG_CREATE, 2012, "__COPYFILE", to, fileState().nFError)) {
       ::close(in);
       return Value::logical(false);

@@ -214,7 +214,7 @@ Value saveMemvars(Args& args, const char* operation) {
       if (!memFileError(EG_WRITE, 2006, operation, path)) return Value();
       continue;
     }
-    setFErrorFromErrno();
+    setFErrorForPath(path);
     if (!memFileError(EG_CREATE, 2006, operation, path)) return Value();
   }
 }
