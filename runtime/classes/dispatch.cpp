@@ -91,6 +91,11 @@ void growSlots(ObjectData& o, size_t needed) {
   for (size_t i = from; i < o.slots.size() && i < init.size(); ++i) o.slots[i] = cloneInit(init[i]);
 }
 
+ClassDef* realClassOf(const Value& obj) {
+  ObjectData& o = obj.obj();
+  return o.cls->castOf ? o.slots[0].obj().cls : o.cls;
+}
+
 // Self seen as an instance of target (super access).
 Value castValue(const Value& self, ClassDef* target) {
   ObjectData& o = self.obj();
@@ -136,8 +141,14 @@ Value dispatch(const Value& self, ClassDef* dataCls, uint32_t offset, const Meth
       return invoke(self, m, message, args);
     case Method::Virtual:
       return Value();
-    case Method::Super:
-      return castValue(self, m.target);
+    case Method::Super: {
+      // SUPER inside an inherited method means that method's superclass.
+      ClassDef* target = m.target;
+      ClassDef* caller = callerClass();
+      if (m.index == 1 && caller && !caller->supers.empty() && derivesFrom(realClassOf(self), caller))
+        target = caller->supers[0];
+      return castValue(self, target);
+    }
   }
   return Value();
 }

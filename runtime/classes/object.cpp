@@ -62,7 +62,10 @@ void inherit(ClassDef* cls, std::span<ClassDef* const> supers) {
     m.owner = cls;
     m.target = supers[i];
     cls->messages.set(supers[i]->nameSym, m);
-    if (i == 0) cls->messages.set(intern("SUPER"), m);
+    if (i == 0) {
+      m.index = 1;  // SUPER: the first superclass of the running method's class
+      cls->messages.set(intern("SUPER"), m);
+    }
   }
 }
 

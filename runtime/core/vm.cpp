@@ -16,7 +16,14 @@ Frame* CallStack::at(size_t level) {
 }
 
 void CallStack::push(Symbol* fn, Args args, bool isBlock) {
-  if (frames_.size() >= kMaxDepth) {
+  if (frames_.size() >= kMaxDepth + (overflowing_ ? kOverflowMargin : 0)) {
+    // The error block runs above the limit; if it overflows too, give up.
+    if (overflowing_) throw Unrecoverable(1301, "Stack overflow");
+    struct Raising {
+      bool& flag;
+      ~Raising() { flag = false; }
+    } raising{overflowing_};
+    overflowing_ = true;
     ErrorInfo e;
     e.genCode = EG_LIMIT;
     e.subCode = 1301;

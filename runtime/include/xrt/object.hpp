@@ -45,7 +45,8 @@ struct Method {
     Block,        // inline method: block(Self, args...)
     Function,     // method bound to a function symbol; Self via QSELF()
     Virtual,      // declared, does nothing, answers NIL
-    Super,        // answers Self seen as the superclass `target`
+    Super,        // answers Self seen as the superclass `target` (index 1:
+                  // SUPER, relative to the running method's class)
   };
   Kind kind = Virtual;
   uint8_t scope = SCOPE_EXPORTED;

@@ -33,9 +33,12 @@ class CallStack {
   int procLine(size_t level);
   // Bound on nesting: deeper calls raise an error instead of overflowing.
   static constexpr size_t kMaxDepth = 4000;
+  // Frames the error block may use to report an overflow.
+  static constexpr size_t kOverflowMargin = 200;
 
  private:
   std::vector<Frame> frames_;
+  bool overflowing_ = false;  // the overflow error is being raised
 };
 
 // Pushes a frame for its lifetime (exception safe).
