@@ -1,0 +1,426 @@
+#include "interp/compiler.hpp"
+
+#include <cctype>
+#include <string>
+
+#include "interp/state.hpp"
+#include "interp/text.hpp"
+#include "pp/messages.hpp"
+#include "xrt/error.hpp"
+#include "xrt/macro.hpp"
+#include "xrt/symbol.hpp"
+
+namespace vx {
+namespace {
+
+using xrt::Value;
+
+const char* const kImpliedMain = "Implied_Main";
+
+// Compiles a statement text into a block with no parameters.
+Value compileBlock(std::string_view text) { return xrt::macro::compile("{||" + std::string(text) + "}"); }
+
+Value makeLine(int jump, Value code, int lineNo) {
+  std::vector<Value> items{Value::integer(jump), std::move(code), Value::integer(lineNo)};
+  return Value::array(std::move(items));
+}
+
+const char* kindWord(char kind) {
+  switch (kind) {
+    case 'F': return "FOR with no NEXT";
+    case 'W': return "DO WHILE with no ENDDO";
+    case 'C': return "DO CASE with no ENDCASE";
+    default: return "IF with no ENDIF";
+  }
+}
+
+// One call of compileLine: the table being filled and the current procedure.
+class LineCompiler {
+ public:
+  LineCompiler(int lineNo, Value& table, Value& initExit, int& counter)
+      : lineNo_(lineNo), table_(table), initExit_(initExit), counter_(counter), st_(interpState()) {}
+
+  void statement(std::string_view stmt);
+
+ private:
+  // ---- the current procedure ----
+  void ensureProc() {
+    if (counter_ == 0) newProc(kImpliedMain, 0);
+  }
+  void newProc(std::string name, int list) {
+    closeOpenStructures();
+    ++counter_;
+    auto& procs = table_.items();
+    if (procs.size() < static_cast<size_t>(counter_)) procs.resize(counter_);
+    std::vector<Value> entry{Value::string(std::move(name)), Value::newArray()};
+    procs[counter_ - 1] = Value::array(std::move(entry));
+    if (list > 0 && initExit_.isArray() && initExit_.items().size() >= 2 && initExit_.items()[list - 1].isArray())
+      initExit_.items()[list - 1].items().push_back(Value::integer(counter_));
+  }
+  Value& linesValue() { return table_.items()[counter_ - 1].items()[1]; }
+  std::vector<Value>& lines() { return linesValue().items(); }
+  xrt::Rc<xrt::ArrayData> linesRc() { return linesValue().arrayRc(); }
+  int L() { return counter_ ? static_cast<int>(lines().size()) : 0; }
+  void add(int jump, Value code) {
+    ensureProc();
+    lines().push_back(makeLine(jump, std::move(code), lineNo_));
+  }
+  void addCode(std::string_view text) {
+    ensureProc();
+    if (text.empty()) add(0, Value());
+    else add(0, compileBlock(text));
+  }
+  void patch(int k, int v) {
+    auto& ls = lines();
+    if (k >= 1 && static_cast<size_t>(k) <= ls.size()) ls[k - 1].items()[0] = Value::integer(v);
+  }
+
+  // ---- structure stacks ----
+  void dropStale();
+  void pushNest(char kind) { st_.aNestKinds.push_back({kind, linesRc()}); }
+  void popNest() {
+    if (!st_.aNestKinds.empty()) st_.aNestKinds.pop_back();
+  }
+  LoopRecord* loop() { return st_.aLoopStack.empty() ? nullptr : &st_.aLoopStack.back(); }
+  CondRecord* cond() { return st_.aCondStack.empty() ? nullptr : &st_.aCondStack.back(); }
+
+  // ---- control statements ----
+  void control(std::string_view stmt);
+  void doFor(std::string_view rest);
+  void closeFor(LoopRecord rec);
+  void closeWhile(LoopRecord rec);
+  void closeCond(CondRecord rec);
+  void openWhile(std::string_view condition);
+
+  int lineNo_;
+  Value& table_;
+  Value& initExit_;
+  int& counter_;
+  InterpState& st_;
+};
+
+// Removes records left open by another procedure (another table, or a text
+// compiled before): they must never patch the current lines.
+void LineCompiler::dropStale() {
+  if (counter_ == 0) {
+    closeOpenStructures();
+    return;
+  }
+  xrt::ArrayData* cur = &linesValue().arr();
+  bool stale = false;
+  for (auto& n : st_.aNestKinds) stale |= n.owner.get() != cur;
+  for (auto& c : st_.aCondStack) stale |= c.owner.get() != cur;
+  for (auto& l : st_.aLoopStack) stale |= l.owner.get() != cur;
+  if (!stale) return;
+  std::vector<NestEntry> kinds;
+  for (auto& n : st_.aNestKinds) {
+    if (n.owner.get() == cur) kinds.push_back(n);
+    else showMessage(std::string(kindWord(n.kind)));
+  }
+  st_.aNestKinds = std::move(kinds);
+  std::erase_if(st_.aCondStack, [&](const CondRecord& c) { return c.owner.get() != cur; });
+  std::erase_if(st_.aLoopStack, [&](const LoopRecord& l) { return l.owner.get() != cur; });
+}
+
+void LineCompiler::statement(std::string_view stmt) {
+  if (text::startsWith(stmt, "#line")) return;
+  if (counter_ == 0 && text::startsWith(stmt, "VX_Statics")) {
+    st_.nCompileLine = lineNo_;
+    xrt::macro::evaluate(stmt);
+    return;
+  }
+  if (text::startsWith(stmt, "VX_PROC")) {
+    size_t blank = stmt.find(' ');
+    std::string name = blank == std::string_view::npos ? std::string() : xrt::upper(text::trim(stmt.substr(blank + 1)));
+    int list = 0;
+    if (text::startsWith(stmt, "VX_PROC_PRG")) name = st_.runModulePrefix() + name;
+    else if (text::startsWith(stmt, "VX_PROC_INIT")) list = 1;
+    else if (text::startsWith(stmt, "VX_PROC_EXIT")) list = 2;
+    newProc(std::move(name), list);
+    return;
+  }
+  if (text::startsWith(stmt, "VX__")) {
+    control(stmt);
+    return;
+  }
+  // "name = value" is an assignment: make it ":=".
+  std::string fixed(stmt);
+  size_t eq = fixed.find('=');
+  if (eq != std::string::npos && eq > 0 && fixed[eq - 1] != ':' && fixed.compare(eq, 2, "==") != 0) {
+    bool target = true;
+    for (size_t i = 0; i < eq && target; ++i) {
+      unsigned char c = static_cast<unsigned char>(fixed[i]);
+      target = std::isalnum(c) || std::string_view("[]:&._ ").find(static_cast<char>(c)) != std::string_view::npos;
+    }
+    if (target) fixed.insert(eq, 1, ':');
+  }
+  addCode(fixed);
+}
+
+void LineCompiler::control(std::string_view stmt) {
+  dropStale();
+  auto is = [&](std::string_view marker) { return text::startsWith(stmt, marker); };
+  auto rest = [&](size_t markerLen) { return text::trim(stmt.substr(markerLen)); };
+
+  if (is("VX__FOR")) {
+    doFor(rest(7));
+  } else if (is("VX__NEXT")) {
+    LoopRecord* rec = loop();
+    if (!rec || rec->kind != 'F') {
+      showMessage(std::string("NEXT does not match FOR"));
+      return;
+    }
+    LoopRecord r = std::move(*rec);
+    st_.aLoopStack.pop_back();
+    closeFor(std::move(r));
+    popNest();
+  } else if (is("VX__WHILE")) {
+    openWhile(rest(9));
+  } else if (is("VX__LOOP")) {
+    LoopRecord* rec = loop();
+    if (!rec) {
+      showMessage(std::string("LOOP with no loop in sight!"));
+      return;
+    }
+    int c = rec->condition;
+    if (rec->kind == 'F') add(0, rec->step);
+    add(c - 1, Value());
+  } else if (is("VX__EXIT")) {
+    LoopRecord* rec = loop();
+    if (!rec) showMessage(std::string("EXIT with no loop in sight!"));
+    else rec->exits.push_back(L() + 1);
+    addCode("");
+  } else if (is("VX__ENDDO")) {
+    popNest();
+    LoopRecord* rec = loop();
+    if (!rec) {
+      showMessage(std::string("ENDDO does not match WHILE"));
+      return;
+    }
+    LoopRecord r = std::move(*rec);
+    st_.aLoopStack.pop_back();
+    // ENDDO closing a FOR still advances the control variable.
+    if (r.kind == 'F') closeFor(std::move(r));
+    else closeWhile(std::move(r));
+  } else if (is("VX__DOCASE")) {
+    ensureProc();
+    pushNest('C');
+    st_.aCondStack.push_back({0, {}, 'C', false, linesRc()});
+    addCode("");
+  } else if (is("VX__CASE")) {
+    CondRecord* rec = cond();
+    if (!rec || rec->kind != 'C' || rec->elseSeen) {
+      showMessage(std::string("CASE does not match DO CASE"));
+      addCode("");
+      return;
+    }
+    if (rec->pending > 0) {
+      add(0, Value());
+      rec = cond();
+      rec->ends.push_back(L());
+      patch(rec->pending, L());
+    }
+    rec->pending = L() + 1;
+    addCode(rest(8));
+  } else if (is("VX__OTHERWISE")) {
+    CondRecord* rec = cond();
+    if (!rec || rec->kind != 'C' || rec->elseSeen) {
+      showMessage(std::string("OTHERWISE does not match DO CASE"));
+      addCode("");
+      return;
+    }
+    rec->elseSeen = true;
+    if (rec->pending > 0) {
+      patch(rec->pending, L() + 1);
+      rec->pending = L() + 1;
+    }
+    addCode("");
+  } else if (is("VX__ENDCASE")) {
+    popNest();
+    CondRecord* rec = cond();
+    if (!rec) {
+      showMessage(std::string("ENDCASE with no DO CASE in sight!"));
+      return;
+    }
+    CondRecord r = std::move(*rec);
+    st_.aCondStack.pop_back();
+    closeCond(std::move(r));
+  } else if (is("VX__IF")) {
+    ensureProc();
+    pushNest('I');
+    st_.aCondStack.push_back({L() + 1, {}, 'I', false, linesRc()});
+    addCode(rest(6));
+  } else if (is("VX__ELSEIF")) {
+    CondRecord* rec = cond();
+    if (!rec || rec->kind != 'I' || rec->elseSeen) {
+      showMessage(std::string("ELSEIF does not match IF"));
+      return;
+    }
+    add(0, Value());
+    rec = cond();
+    rec->ends.push_back(L());
+    patch(rec->pending, L());
+    rec->pending = L() + 1;
+    addCode(rest(10));
+  } else if (is("VX__ELSE")) {
+    CondRecord* rec = cond();
+    if (!rec || rec->kind != 'I' || rec->elseSeen) {
+      showMessage(std::string("ELSE does not match IF"));
+      return;
+    }
+    rec->elseSeen = true;
+    patch(rec->pending, L() + 1);
+    rec->pending = L() + 1;
+    addCode("");
+  } else if (is("VX__ENDIF")) {
+    popNest();
+    CondRecord* rec = cond();
+    if (!rec) {
+      showMessage(std::string("ENDIF does not match IF"));
+      return;
+    }
+    CondRecord r = std::move(*rec);
+    st_.aCondStack.pop_back();
+    closeCond(std::move(r));
+  } else if (is("VX__END")) {
+    if (st_.aCondStack.empty() && st_.aLoopStack.empty()) {
+      showMessage(std::string("END with no Flow-Control structure in sight!"));
+      return;
+    }
+    char kind = st_.aNestKinds.empty() ? 0 : st_.aNestKinds.back().kind;
+    bool closeLoop = (kind == 'F' || kind == 'W') ? !st_.aLoopStack.empty() : st_.aCondStack.empty();
+    if (closeLoop) {
+      LoopRecord r = std::move(st_.aLoopStack.back());
+      st_.aLoopStack.pop_back();
+      if (r.kind == 'F') closeFor(std::move(r));
+      else closeWhile(std::move(r));
+    } else {
+      CondRecord r = std::move(st_.aCondStack.back());
+      st_.aCondStack.pop_back();
+      closeCond(std::move(r));
+    }
+    popNest();
+  } else {
+    addCode(stmt);
+  }
+}
+
+// True for a numeric literal such as "1", "-2" or "+0.5".
+bool numericLiteral(std::string_view s, bool& negative) {
+  s = text::trim(s);
+  negative = false;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    negative = s[0] == '-';
+    s = text::trimLeft(s.substr(1));
+  }
+  if (s.empty()) return false;
+  bool digit = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c != '.') return false;
+  }
+  return digit;
+}
+
+void LineCompiler::doFor(std::string_view rest) {
+  size_t assign = rest.find(":=");
+  size_t to = rest.find("~TO~");
+  size_t step = rest.find("~STEP~");
+  if (assign == std::string_view::npos || to == std::string_view::npos || to < assign) {
+    // Not a FOR this compiler understands: let the macro compiler report it.
+    addCode(rest);
+    return;
+  }
+  std::string var(text::trim(rest.substr(0, assign)));
+  std::string_view start = text::trim(rest.substr(assign + 2, to - assign - 2));
+  std::string_view end = step == std::string_view::npos ? text::trim(rest.substr(to + 4))
+                                                        : text::trim(rest.substr(to + 4, step - to - 4));
+  std::string_view stepText = step == std::string_view::npos ? std::string_view() : text::trim(rest.substr(step + 6));
+  if (stepText.empty()) stepText = "1";
+
+  ensureProc();
+  pushNest('F');
+  add(0, compileBlock(var + ":=" + std::string(start)));
+  Value stepBlock = compileBlock(var + ":=" + var + "+(" + std::string(stepText) + ")");
+  st_.aLoopStack.push_back({L() + 1, {}, 'F', stepBlock, linesRc()});
+  // The loop runs up to the end value, or down to it for a negative step.
+  std::string endText = "(" + std::string(end) + ")";
+  bool negative = false;
+  std::string condition;
+  if (numericLiteral(stepText, negative)) condition = var + (negative ? ">=" : "<=") + endText;
+  else condition = "IIF((" + std::string(stepText) + ")<0," + var + ">=" + endText + "," + var + "<=" + endText + ")";
+  addCode(condition);
+}
+
+void LineCompiler::openWhile(std::string_view condition) {
+  ensureProc();
+  // A jump of 0 means "no jump", so a condition on line 1 could not be
+  // jumped back to: give it an empty line to return to.
+  if (L() == 0) add(0, Value());
+  pushNest('W');
+  st_.aLoopStack.push_back({L() + 1, {}, 'W', Value(), linesRc()});
+  addCode(condition);
+}
+
+void LineCompiler::closeFor(LoopRecord rec) {
+  add(0, rec.step);
+  add(rec.condition - 1, Value());
+  patch(rec.condition, L());
+  for (int e : rec.exits) patch(e, L());
+}
+
+void LineCompiler::closeWhile(LoopRecord rec) {
+  add(rec.condition - 1, Value());
+  patch(rec.condition, L());
+  for (int e : rec.exits) patch(e, L());
+}
+
+void LineCompiler::closeCond(CondRecord rec) {
+  if (rec.pending > 0) patch(rec.pending, L());
+  for (int e : rec.ends) patch(e, L());
+}
+
+}  // namespace
+
+Value newInitExit() {
+  std::vector<Value> pair{Value::newArray(), Value::newArray()};
+  return Value::array(std::move(pair));
+}
+
+void closeOpenStructures() {
+  InterpState& st = interpState();
+  for (auto& n : st.aNestKinds) showMessage(std::string(kindWord(n.kind)));
+  st.aNestKinds.clear();
+  st.aCondStack.clear();
+  st.aLoopStack.clear();
+}
+
+void compileLine(std::string_view line, int lineNo, Value& table, Value& initExit, int& counter) {
+  if (!table.isArray()) table = Value::newArray();
+  if (counter < 0) counter = 0;
+  if (static_cast<size_t>(counter) > table.items().size()) counter = static_cast<int>(table.items().size());
+  std::string_view l = text::trim(line);
+  if (text::startsWith(l, "_HB_CLASS")) return;
+  LineCompiler lc(lineNo, table, initExit, counter);
+  xrt::protect([&] {
+    for (std::string_view stmt : text::splitOutside(l, ';')) {
+      stmt = text::trim(stmt);
+      if (!stmt.empty()) lc.statement(stmt);
+    }
+  });
+}
+
+}  // namespace vx
+
+using xrt::Value;
+
+// VX_COMPILELINE(line, number, table, initExit, @counter): returns the table.
+XRT_FUNC(VX_COMPILELINE) {
+  Value table = args[2].isArray() ? args[2] : Value::newArray();
+  Value initExit = args[3];
+  int counter = static_cast<int>(args[4].toInt());
+  std::string line = args[0].isString() ? args[0].str() : std::string();
+  vx::compileLine(line, static_cast<int>(args[1].toInt()), table, initExit, counter);
+  args.assignRef(4, Value::integer(counter));
+  return table;
+}

@@ -1,0 +1,236 @@
+#include "interp/executor.hpp"
+
+#include "interp/state.hpp"
+#include "interp/variables.hpp"
+#include "pp/messages.hpp"
+#include "xrt/error.hpp"
+#include "xrt/symbol.hpp"
+#include "xrt/vm.hpp"
+
+namespace vx {
+namespace {
+
+using xrt::Value;
+
+bool validProc(const Value& proc) {
+  return proc.isArray() && proc.items().size() >= 2 && proc.items()[1].isArray();
+}
+
+// The caller's locals are hidden while a callee runs: each shows what it
+// hid when it was declared, and gets its own value back on return.
+void suspend(CallFrame& caller) {
+  for (Declared& d : caller.declared) {
+    if (!d.isLocal()) continue;
+    d.saved = readVar(d.sym);
+    writeVar(d.sym, d.prior);
+  }
+}
+
+void resume(CallFrame& caller) {
+  for (Declared& d : caller.declared) {
+    if (!d.isLocal()) continue;
+    d.prior = readVar(d.sym);  // the hidden variable may have changed meanwhile
+    writeVar(d.sym, std::move(d.saved));
+    d.saved = Value();
+  }
+}
+
+// One activation on the interpreter's stack, undone on any exit.
+class Activation {
+ public:
+  explicit Activation(const Value& name) : st_(interpState()) {
+    if (CallFrame* caller = st_.top()) suspend(*caller);
+    if (st_.aCallStack.size() <= st_.nCallDepth) st_.aCallStack.emplace_back();
+    index_ = st_.nCallDepth++;
+    CallFrame& f = frame();
+    f.name = name;
+    f.line = 0;
+    f.declared.clear();
+    f.returnRequested = false;
+  }
+  ~Activation() {
+    CallFrame& f = frame();
+    // Every name this activation declared gets back what it hid.
+    for (size_t i = f.declared.size(); i-- > 0;) writeVar(f.declared[i].sym, std::move(f.declared[i].prior));
+    f.declared.clear();
+    f.name = Value();
+    --st_.nCallDepth;
+    if (CallFrame* caller = st_.top()) resume(*caller);
+  }
+  Activation(const Activation&) = delete;
+  Activation& operator=(const Activation&) = delete;
+  CallFrame& frame() { return st_.aCallStack[index_]; }
+
+ private:
+  InterpState& st_;
+  size_t index_;
+};
+
+xrt::Symbol* execSymbol() {
+  static xrt::Symbol* s = xrt::intern("VX_EXECPROCEDURE");
+  return s;
+}
+
+// Where a procedure lookup was last satisfied, cached on the name's symbol.
+struct ProcCache {
+  const xrt::ArrayData* table = nullptr;
+  size_t index = 0;
+};
+
+}  // namespace
+
+Value execProcedure(const Value& proc) {
+  InterpState& st = interpState();
+  if (!validProc(proc)) return st.xProcResult;
+  const Value name = proc.items()[0];
+  const Value lines = proc.items()[1];
+  // The procedure's own runtime frame owns the privates that its undeclared
+  // assignments create; it ends after the activation has put back what its
+  // declarations hid.
+  xrt::FrameGuard runtimeFrame(execSymbol(), xrt::Args());
+  Activation act(name);
+  xrt::CallStack& cs = xrt::CallStack::instance();
+  const size_t rtDepth = cs.depth();
+  xrt::Args noArgs;
+  Value code;
+  Value result;
+  for (int64_t i = 1; i <= static_cast<int64_t>(lines.items().size()); ++i) {
+    const auto& li = lines.items()[i - 1];
+    if (!li.isArray() || li.items().size() < 2) continue;
+    const auto& entry = li.items();
+    int64_t jump = entry[0].isNumber() ? entry[0].toInt() : 0;
+    if (jump < 0) jump = 0;
+    if (!entry[1].isBlock()) {
+      if (jump != 0) i = jump;
+      continue;
+    }
+    code = entry[1];
+    int line = entry.size() > 2 ? static_cast<int>(entry[2].toInt()) : 0;
+    act.frame().line = line;
+    if (cs.depth() == rtDepth) cs.top().line = line;
+    bool taken = false;
+    // A condition that fails takes its jump: a loop whose condition keeps
+    // failing ends instead of running on.
+    bool completed = xrt::protect([&] {
+      result = xrt::evalBlock(code, noArgs);
+      taken = jump != 0 && result.isLogical() && !result.asLogical();
+    });
+    if (!completed && jump != 0) taken = true;
+    if (taken) i = jump;
+    if (act.frame().returnRequested) break;
+  }
+  // A procedure that ends without RETURN yields NIL, not what its last
+  // callee returned.
+  if (!act.frame().returnRequested) st.xProcResult = Value();
+  return st.xProcResult;
+}
+
+long findProcedure(const Value& table, std::string_view name) {
+  if (!table.isArray()) return -1;
+  const auto& procs = table.items();
+  auto nameAt = [&](size_t i) -> const Value* {
+    const Value& p = procs[i];
+    if (!p.isArray() || p.items().empty() || !p.items()[0].isString()) return nullptr;
+    return &p.items()[0];
+  };
+  xrt::Symbol* sym = xrt::intern(name);
+  auto* cache = static_cast<ProcCache*>(sym->cache);
+  if (cache && cache->table == &table.arr() && cache->index < procs.size()) {
+    const Value* n = nameAt(cache->index);
+    if (n && n->str() == name) return static_cast<long>(cache->index);
+  }
+  for (size_t i = 0; i < procs.size(); ++i) {
+    const Value* n = nameAt(i);
+    if (n && n->str() == name) {
+      if (!cache) {
+        // One entry per name symbol, alive as long as the symbol table.
+        cache = new ProcCache;
+        sym->cache = cache;
+      }
+      cache->table = &table.arr();
+      cache->index = i;
+      return static_cast<long>(i);
+    }
+  }
+  return -1;
+}
+
+void setPendingArgs(Value args) {
+  InterpState& st = interpState();
+  st.aPendingArgs = args.isArray() ? std::move(args) : Value::newArray();
+  st.nPendingPos = 0;
+}
+
+void setProcResult(Value v) { interpState().xProcResult = std::move(v); }
+const Value& procResult() { return interpState().xProcResult; }
+
+std::string procName(long level) {
+  InterpState& st = interpState();
+  if (level < 0 || static_cast<size_t>(level) >= st.nCallDepth) return {};
+  const Value& n = st.aCallStack[st.nCallDepth - 1 - level].name;
+  return n.isString() ? n.str() : std::string();
+}
+
+int procLine(long level) {
+  InterpState& st = interpState();
+  if (level < 0 || static_cast<size_t>(level) >= st.nCallDepth) return 0;
+  return st.aCallStack[st.nCallDepth - 1 - level].line;
+}
+
+void setReturn(Value v) {
+  InterpState& st = interpState();
+  st.xProcResult = std::move(v);
+  if (CallFrame* f = st.top()) f->returnRequested = true;
+}
+
+Value execMethod(std::string_view name, const Value* args, int count) {
+  InterpState& st = interpState();
+  std::string upperName = xrt::upper(name);
+  std::string prefixed = st.runModulePrefix() + upperName;
+  const Value* tables[] = {&st.aRunningProcs, &st.aRunProcs};
+  for (const Value* table : tables) {
+    long index = findProcedure(*table, prefixed);
+    if (index < 0 && prefixed != upperName) index = findProcedure(*table, upperName);
+    if (index < 0) continue;
+    st.xProcResult = Value();
+    std::vector<Value> pending(args, args + count);
+    setPendingArgs(Value::array(std::move(pending)));
+    Value proc = table->items()[index];
+    execProcedure(proc);
+    return st.xProcResult;
+  }
+  showMessage("Missing Method: " + upperName);
+  return st.xProcResult;
+}
+
+}  // namespace vx
+
+using xrt::Value;
+
+XRT_FUNC(VX_EXECPROCEDURE) { return vx::execProcedure(args[0]); }
+
+XRT_FUNC(VX_SETRETURN) {
+  vx::setReturn(args[0]);
+  return Value();
+}
+
+XRT_FUNC(VX_PROCNAME) { return Value::string(vx::procName(static_cast<long>(args[0].toInt()))); }
+
+XRT_FUNC(VX_PROCLINE) { return Value::integer(vx::procLine(static_cast<long>(args[0].toInt()))); }
+
+XRT_FUNC(VX_QSELF) {
+  vx::InterpState& st = vx::interpState();
+  if (args[0].isObject()) {
+    Value old = st.oCurrentSelf;
+    st.oCurrentSelf = args[0];
+    return old;
+  }
+  return st.oCurrentSelf;
+}
+
+XRT_FUNC(VX_EXECMETHOD) {
+  std::string name = args[0].isString() ? args[0].str() : std::string();
+  std::vector<Value> rest;
+  for (int i = 1; i < args.count(); ++i) rest.push_back(args[i]);
+  return vx::execMethod(name, rest.data(), static_cast<int>(rest.size()));
+}

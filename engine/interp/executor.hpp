@@ -1,0 +1,47 @@
+// The executor: runs compiled procedures and keeps the interpreter's call
+// stack, the variables each activation declares, the pending arguments and
+// the result slot.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "xrt/value.hpp"
+
+namespace xrt { struct Symbol; }
+
+namespace vx {
+
+// VX_EXECPROCEDURE: runs one { name, lines } procedure; returns the result
+// slot afterwards.
+xrt::Value execProcedure(const xrt::Value& proc);
+
+// Index (0-based) of the procedure called name in table, or -1. Names
+// compare exactly; lookups are cached per name.
+long findProcedure(const xrt::Value& table, std::string_view name);
+
+// The arguments the next parameter declarations take, in order.
+void setPendingArgs(xrt::Value args);
+void setProcResult(xrt::Value v);
+const xrt::Value& procResult();
+
+// VX_PROCNAME / VX_PROCLINE of the interpreter's stack (0 = running).
+std::string procName(long level = 0);
+int procLine(long level = 0);
+
+// Variable declarations (each takes an array of declaration texts).
+void declareLocalParams(const xrt::Value& names);
+void declareParams(const xrt::Value& names);
+void declarePrivates(const xrt::Value& decls);
+void declareLocals(const xrt::Value& decls);
+void declarePublics(const xrt::Value& decls);
+void declareStatics(const xrt::Value& decls);
+
+// VX_SETRETURN: stores the result and ends the running procedure after the
+// current line.
+void setReturn(xrt::Value v);
+
+// VX_EXECMETHOD: runs the script procedure implementing a method.
+xrt::Value execMethod(std::string_view name, const xrt::Value* args, int count);
+
+}  // namespace vx

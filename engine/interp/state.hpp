@@ -1,0 +1,104 @@
+// Module-wide state of the statement interpreter: the compiler's structure
+// stacks, the executor's call stack and result slot, and the file-run table.
+// Every compile and every run in the process shares it.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "xrt/value.hpp"
+
+namespace xrt { struct Symbol; }
+
+namespace vx {
+
+// An open IF ("I") or DO CASE ("C").
+struct CondRecord {
+  int pending = 0;            // line whose jump is still to be set
+  std::vector<int> ends;      // jump lines to point at the end
+  char kind = 'I';
+  bool elseSeen = false;
+  xrt::Rc<xrt::ArrayData> owner;  // lines of the procedure that opened it
+};
+
+// An open FOR ("F") or DO WHILE ("W").
+struct LoopRecord {
+  int condition = 0;          // index of the condition line
+  std::vector<int> exits;     // EXIT lines
+  char kind = 'W';
+  xrt::Value step;            // FOR: the block that adds the step
+  xrt::Rc<xrt::ArrayData> owner;
+};
+
+// An entry of aNestKinds: the kind of an open structure, innermost last.
+struct NestEntry {
+  char kind = 'I';
+  xrt::Rc<xrt::ArrayData> owner;
+};
+
+// A variable declared by one activation (LOCAL, PRIVATE or a parameter).
+// `prior` is what the name held before, put back when the activation ends;
+// a local's own value waits in `saved` while the activation is suspended.
+struct Declared {
+  enum Kind : uint8_t { Local, Private, LocalParam, Param };
+  xrt::Symbol* sym = nullptr;
+  xrt::Value prior;
+  xrt::Value saved;
+  int line = 0;               // source line of the declaration
+  Kind kind = Local;
+  bool isLocal() const { return kind == Local || kind == LocalParam; }
+};
+
+// One running script procedure.
+struct CallFrame {
+  xrt::Value name;            // procedure name (string)
+  int line = 0;               // current source line
+  std::vector<Declared> declared;
+  bool returnRequested = false;
+};
+
+// A STATIC variable and where it was declared.
+struct StaticDecl {
+  xrt::Symbol* sym = nullptr;
+  std::string procName;
+  int line = 0;
+};
+
+struct InterpState {
+  // Line compiler.
+  std::vector<CondRecord> aCondStack;
+  std::vector<LoopRecord> aLoopStack;
+  std::vector<NestEntry> aNestKinds;
+  int nCompileLine = 0;       // line being compiled (for compile-time STATICs)
+
+  // Executor. Frames above nCallDepth are kept for reuse.
+  std::deque<CallFrame> aCallStack;
+  size_t nCallDepth = 0;
+  std::vector<xrt::Symbol*> aPublicNames;
+  std::vector<StaticDecl> aStaticNames;
+  xrt::Value aPendingArgs;    // array
+  size_t nPendingPos = 0;     // next argument to hand out
+  xrt::Value xProcResult;
+  xrt::Value oCurrentSelf;
+  xrt::Value aRunningProcs;   // table of the run in progress (method lookup)
+
+  // File-run table.
+  xrt::Value aRunProcs;
+  xrt::Value aRunInitExit;
+  int nRunProcs = 0;
+  xrt::Value cRunModule;      // NIL or the file name
+
+  xrt::Value oInterpreterClass;  // handle of the TInterpreter class (number)
+
+  // Compiled initial-value expressions of declarations, by text.
+  std::unordered_map<std::string, xrt::Value> initBlocks;
+
+  CallFrame* top() { return nCallDepth ? &aCallStack[nCallDepth - 1] : nullptr; }
+  std::string runModulePrefix() const { return cRunModule.isString() ? cRunModule.str() : std::string(); }
+};
+
+InterpState& interpState();
+
+}  // namespace vx

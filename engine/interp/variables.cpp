@@ -1,0 +1,235 @@
+// Variable declarations: LOCAL, PRIVATE, PUBLIC, STATIC and parameters.
+#include "interp/variables.hpp"
+
+#include <string>
+
+#include "interp/executor.hpp"
+#include "interp/state.hpp"
+#include "interp/text.hpp"
+#include "pp/messages.hpp"
+#include "xrt/macro.hpp"
+#include "xrt/memvar.hpp"
+#include "xrt/vm.hpp"
+
+namespace vx {
+namespace {
+
+using xrt::Value;
+
+// One declaration text: "name", "name := expr" or "name[dims]".
+struct Declaration {
+  std::string name;
+  std::string expr;  // empty: the default value
+};
+
+Declaration parseDeclaration(std::string_view text) {
+  Declaration d;
+  size_t assign = text.find(":=");
+  std::string_view name = assign == std::string_view::npos ? text : text.substr(0, assign);
+  name = text::trim(name);
+  if (assign != std::string_view::npos) d.expr = std::string(text::trim(text.substr(assign + 2)));
+  // "a[2][3]" and "a[2, 3]" declare an array of those dimensions.
+  size_t bracket = name.find('[');
+  if (bracket != std::string_view::npos) {
+    std::string dims(name.substr(bracket + 1));
+    if (!dims.empty() && dims.back() == ']') dims.pop_back();
+    for (size_t p; (p = dims.find("][")) != std::string::npos;) dims.replace(p, 2, ",");
+    if (d.expr.empty()) d.expr = "ARRAY(" + dims + ")";
+    name = text::trimRight(name.substr(0, bracket));
+  }
+  d.name = std::string(name);
+  return d;
+}
+
+// Evaluates an initial-value expression; compiled once per text.
+Value evalInit(const std::string& expr) {
+  InterpState& st = interpState();
+  auto it = st.initBlocks.find(expr);
+  if (it == st.initBlocks.end()) {
+    Value block = xrt::macro::compile(expr);
+    if (!block.isBlock()) return block;
+    if (st.initBlocks.size() >= 4096) st.initBlocks.clear();
+    it = st.initBlocks.emplace(expr, std::move(block)).first;
+  }
+  Value block = it->second;
+  return xrt::evalBlock(block, {});
+}
+
+void createVar(xrt::Symbol* sym) {
+  if (!sym->memvar) xrt::memvar::declarePublic(sym, Value::logical(false));
+}
+
+void assignVar(xrt::Symbol* sym, Value v) {
+  createVar(sym);
+  sym->memvar->v = std::move(v);
+}
+
+Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
+  for (Declared& d : f.declared)
+    if (d.sym == sym) return &d;
+  return nullptr;
+}
+
+// Declares sym in the running activation, remembering what it hides.
+void declareIn(CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
+  Declared d;
+  d.sym = sym;
+  d.prior = readVar(sym);
+  d.line = f.line;
+  d.kind = kind;
+  assignVar(sym, std::move(v));
+  f.declared.push_back(std::move(d));
+}
+
+std::string where() { return procName() + " (" + std::to_string(procLine()) + ") "; }
+
+Value nextPendingArg() {
+  InterpState& st = interpState();
+  if (!st.aPendingArgs.isArray() || st.nPendingPos >= st.aPendingArgs.items().size()) return Value();
+  return st.aPendingArgs.items()[st.nPendingPos++];
+}
+
+template <class F>
+void forEachText(const Value& list, F&& f) {
+  if (!list.isArray()) return;
+  // The list may be changed by the expressions it runs: iterate a copy.
+  Value keep = list;
+  for (size_t i = 0; i < keep.items().size(); ++i) {
+    const Value& item = keep.items()[i];
+    if (item.isString()) f(item.str());
+  }
+}
+
+void declareParameters(const Value& names, Declared::Kind kind, const char* what) {
+  forEachText(names, [&](const std::string& text) {
+    Value v = nextPendingArg();
+    std::string name(text::trim(text));
+    xrt::Symbol* sym = xrt::intern(name);
+    CallFrame* f = interpState().top();
+    if (!f) {
+      assignVar(sym, std::move(v));
+      return;
+    }
+    if (findDeclared(*f, sym)) {
+      showMessage(where() + what + name);
+      return;
+    }
+    declareIn(*f, sym, kind, std::move(v));
+  });
+}
+
+// PRIVATE and LOCAL: a declaration that runs again from its own line starts
+// the variable afresh; one of a name this activation already declared
+// elsewhere is reported.
+void declareVariables(const Value& decls, Declared::Kind kind) {
+  forEachText(decls, [&](const std::string& text) {
+    Declaration d = parseDeclaration(text);
+    xrt::Symbol* sym = xrt::intern(d.name);
+    Value v = d.expr.empty() ? Value() : evalInit(d.expr);
+    CallFrame* f = interpState().top();
+    if (!f) {
+      assignVar(sym, std::move(v));
+      return;
+    }
+    if (Declared* old = findDeclared(*f, sym)) {
+      bool again = old->kind == kind && old->line == f->line;
+      if (again) assignVar(sym, std::move(v));
+      else if (kind == Declared::Private) showMessage(where() + "Private redeclaration: " + d.name);
+      else showMessage("Local redeclaration: " + d.name);
+      return;
+    }
+    declareIn(*f, sym, kind, std::move(v));
+  });
+}
+
+}  // namespace
+
+void writeVar(xrt::Symbol* sym, Value v) {
+  if (sym->memvar) sym->memvar->v = std::move(v);
+  else if (!v.isNil()) xrt::memvar::declarePublic(sym, std::move(v));
+}
+
+bool varFree(xrt::Symbol* sym) { return !sym->memvar || sym->memvar->v.isNil(); }
+
+void declareLocalParams(const Value& names) {
+  declareParameters(names, Declared::LocalParam, "Declared Parameter redeclaration: ");
+}
+
+void declareParams(const Value& names) { declareParameters(names, Declared::Param, "Parameter redeclaration: "); }
+
+void declarePrivates(const Value& decls) { declareVariables(decls, Declared::Private); }
+
+void declareLocals(const Value& decls) { declareVariables(decls, Declared::Local); }
+
+void declarePublics(const Value& decls) {
+  forEachText(decls, [&](const std::string& text) {
+    Declaration d = parseDeclaration(text);
+    xrt::Symbol* sym = xrt::intern(d.name);
+    auto& names = interpState().aPublicNames;
+    for (xrt::Symbol* s : names)
+      if (s == sym) {
+        showMessage("Public redeclaration: " + d.name);
+        return;
+      }
+    Value v = d.expr.empty() ? Value::logical(false) : evalInit(d.expr);
+    assignVar(sym, std::move(v));
+    names.push_back(sym);
+  });
+}
+
+// A STATIC keeps its value when its own declaration runs again; a second
+// declaration of the name elsewhere is reported.
+void declareStatics(const Value& decls) {
+  forEachText(decls, [&](const std::string& text) {
+    Declaration d = parseDeclaration(text);
+    xrt::Symbol* sym = xrt::intern(d.name);
+    InterpState& st = interpState();
+    CallFrame* f = st.top();
+    std::string proc = f ? procName() : std::string();
+    int line = f ? f->line : st.nCompileLine;
+    auto report = [&] {
+      showMessage("Type: " + std::string(1, readVar(sym).typeLetter()) + "Static redeclaration: '" + d.name);
+    };
+    for (const StaticDecl& s : st.aStaticNames) {
+      if (s.sym != sym) continue;
+      if (s.procName != proc || s.line != line) report();
+      return;
+    }
+    if (!varFree(sym)) {
+      report();
+      return;
+    }
+    Value v = d.expr.empty() ? Value() : evalInit(d.expr);
+    assignVar(sym, std::move(v));
+    st.aStaticNames.push_back({sym, proc, line});
+  });
+}
+
+}  // namespace vx
+
+using xrt::Value;
+
+XRT_FUNC(VX_LOCALPARAMS) {
+  vx::declareLocalParams(args[0]);
+  return Value();
+}
+XRT_FUNC(VX_PARAMS) {
+  vx::declareParams(args[0]);
+  return Value();
+}
+XRT_FUNC(VX_PRIVATES) {
+  vx::declarePrivates(args[0]);
+  return Value();
+}
+XRT_FUNC(VX_LOCALS) {
+  vx::declareLocals(args[0]);
+  return Value();
+}
+XRT_FUNC(VX_PUBLICS) {
+  vx::declarePublics(args[0]);
+  return Value();
+}
+XRT_FUNC(VX_STATICS) {
+  vx::declareStatics(args[0]);
+  return Value();
+}

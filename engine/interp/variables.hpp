@@ -1,0 +1,19 @@
+// Script variables on the runtime's memory variables: every declared name is
+// one memory variable, read and written through its symbol.
+#pragma once
+
+#include "xrt/symbol.hpp"
+
+namespace vx {
+
+// The value of sym's variable (NIL when there is none).
+inline const xrt::Value& readVar(xrt::Symbol* sym) {
+  return sym->memvar ? sym->memvar->v : xrt::Args::nilValue();
+}
+// Assigns, creating a public variable when none exists (a NIL assignment to
+// a missing variable creates nothing).
+void writeVar(xrt::Symbol* sym, xrt::Value v);
+// True when TYPE(name) would start with "U".
+bool varFree(xrt::Symbol* sym);
+
+}  // namespace vx

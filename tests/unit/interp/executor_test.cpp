@@ -1,0 +1,217 @@
+#include "interp_fixture.hpp"
+
+using xrt::Value;
+
+TEST_F(InterpTest, ReturnInsideIfLeavesTheFunction) {
+  Value r = run(
+      "VX_PROC Main\nVX_SetReturn( Pick1(3, 2) * 10 + Pick1(1, 2) )\n"
+      "VX_PROC Pick1\nVX_LocalParams( { \"a\", \"b\" } )\nVX__IF a > b\nVX_SetReturn( a )\nVX__ENDIF\nVX_SetReturn( b )");
+  EXPECT_EQ(num(r), 32);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InterpTest, ForLoopsCountUpAndDown) {
+  struct Case {
+    const char* header;
+    double expected;  // every value of the control variable, as digits
+  } cases[] = {
+      {"VX__FOR fi:=1~TO~3~STEP~", 123},
+      {"VX__FOR fi:=10~TO~1~STEP~-3", 10741},
+      {"VX__FOR fi:=1~TO~10~STEP~-1", 0},
+      {"VX__FOR fi:=5~TO~1~STEP~", 0},
+      {"VX__FOR fi:=9~TO~5~STEP~fStep", 975},  // a step held in a variable
+      {"VX__FOR fi:=1~TO~5~STEP~fStep * -1", 135},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("VX_PROC Main\nVX_Locals( { \"n := 0\" } )\nfStep := -2\n") + c.header +
+                       "\nn := n * (IIF(fi >= 10, 100, 10)) + fi\nVX__NEXT\nVX_SetReturn( n )";
+    EXPECT_EQ(num(run(text)), c.expected) << c.header;
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InterpTest, LoopExitLoopAndEnd) {
+  // EXIT inside an IF leaves the loop; LOOP inside a FOR still steps.
+  Value r = run(
+      "VX_PROC Main\nle := 0\nVX__FOR li:=1~TO~10~STEP~\nVX__IF li % 2 == 0\nVX__LOOP\nVX__ENDIF\n"
+      "VX__IF li > 7\nVX__EXIT\nVX__ENDIF\nle := le + li\nVX__NEXT\nVX_SetReturn( le * 100 + li )");
+  EXPECT_EQ(num(r), (1 + 3 + 5 + 7) * 100 + 9);
+  // END closes the innermost structure: here the IF around the loop.
+  r = run("VX_PROC Main\nle2 := 0\nVX__IF .T.\nVX__FOR lj:=1~TO~3~STEP~\nle2 := le2 + lj\nVX__NEXT\nVX__END\n"
+          "VX_SetReturn( le2 )");
+  EXPECT_EQ(num(r), 6);
+  // ENDDO closing a FOR still steps: the loop ends.
+  r = run("VX_PROC Main\nle3 := 0\nVX__FOR lk:=1~TO~4~STEP~\nle3 := le3 + 1\nVX__ENDDO\nVX_SetReturn( le3 )");
+  EXPECT_EQ(num(r), 4);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InterpTest, DoWhileOnTheFirstLineLoops) {
+  xrt::memvar::declarePublic(xrt::intern("DW6"), Value::integer(0));
+  Value r = run("VX__WHILE dw6 < 5\ndw6 := dw6 + 1\nVX__ENDDO\nVX_SetReturn( dw6 )");
+  EXPECT_EQ(num(r), 5);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InterpTest, FailingConditionTakesItsJump) {
+  // The condition fails every time: the loop ends instead of running on.
+  Value r = run("VX_PROC Main\ncf := 0\nVX__WHILE cfUndefined < 5\ncf := cf + 1\nVX__ENDDO\n"
+                "VX__IF cfUndefined\ncf := 100\nVX__ENDIF\nVX_SetReturn( cf )");
+  EXPECT_EQ(num(r), 0);
+  EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(InterpTest, DoCaseBranches) {
+  struct Case {
+    const char* body;
+    int value;
+    double expected;
+  } cases[] = {
+      {"VX__CASE dc == 1\nr := 10\nVX__CASE dc == 2\nr := 20\nVX__OTHERWISE\nr := 30\nVX__ENDCASE", 2, 20},
+      {"VX__CASE dc == 1\nr := 10\nVX__CASE dc == 2\nr := 20\nVX__OTHERWISE\nr := 30\nVX__ENDCASE", 7, 30},
+      {"VX__CASE dc == 1\nr := 10\nVX__CASE dc == 2\nr := 20\nVX__ENDCASE", 7, 0},
+      {"VX__CASE dc == 1\nr := 10\nVX__CASE dc == 2\nr := 20\nVX__ENDCASE", 1, 10},
+      {"VX__OTHERWISE\nr := 30\nVX__ENDCASE", 1, 30},
+  };
+  for (const Case& c : cases) {
+    std::string text = "VX_PROC Main\nVX_Locals( { \"r := 0\", \"dc := " + std::to_string(c.value) +
+                       "\" } )\nVX__DOCASE\n" + c.body + "\nVX_SetReturn( r )";
+    EXPECT_EQ(num(run(text)), c.expected) << c.body << " with " << c.value;
+  }
+  // An IF without ELSE whose condition is false goes on after ENDIF.
+  EXPECT_EQ(num(run("VX_PROC Main\nie := 1\nVX__IF .F.\nie := 2\nVX__ENDIF\nie := ie + 10\nVX_SetReturn( ie )")), 11);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InterpTest, RecursiveFactorialWithALocal) {
+  Value r = run(
+      "VX_PROC Main\nVX_SetReturn( Fact(10) )\n"
+      "VX_PROC Fact\nVX_LocalParams( { \"n\" } )\nVX_Locals( { \"nRes\" } )\nVX__IF n <= 1\nnRes := 1\nVX__ELSE\n"
+      "nRes := n * Fact( n - 1 )\nVX__ENDIF\nVX_SetReturn( nRes )");
+  EXPECT_EQ(num(r), 3628800);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InterpTest, MissingArgumentsAreNil) {
+  Value r = run(
+      "VX_PROC Main\nVX_SetReturn( Three(1) )\nVX_PROC Three\nVX_LocalParams( { \"p1\", \"p2\", \"p3\" } )\n"
+      "VX_SetReturn( p1 == 1 .AND. p2 == NIL .AND. p3 == NIL )");
+  EXPECT_TRUE(r.isLogical() && r.asLogical());
+}
+
+TEST_F(InterpTest, CallerPrivatesAndCalleeDeclarations) {
+  Value r = run(
+      "VX_PROC Main\nVX_Privates( { \"pv1 := 1\", \"pv2 := 2\", \"pv3 := 3\" } )\nVX_Publics( { \"pb1 := 1\" } )\n"
+      "Callee()\nVX_SetReturn( { pv1, pv2, pv3, pb1 } )\n"
+      "VX_PROC Callee\nVX_Privates( { \"pv2 := 20\" } )\nVX_Locals( { \"pv3 := 30\" } )\n"
+      "pv1 := 10\npv2 := 21\npv3 := 31\npb1 := 100");
+  ASSERT_TRUE(r.isArray());
+  ASSERT_EQ(r.items().size(), 4u);
+  EXPECT_EQ(num(r.items()[0]), 10);   // assigned by the callee: kept
+  EXPECT_EQ(num(r.items()[1]), 2);    // the callee's own PRIVATE: undone
+  EXPECT_EQ(num(r.items()[2]), 3);    // the callee's own LOCAL: undone
+  EXPECT_EQ(num(r.items()[3]), 100);  // PUBLIC keeps every change
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+TEST_F(InterpTest, LocalsAreSeparateAndDefaults) {
+  Value r = run(
+      "VX_PROC Main\nVX_Locals( { \"lc1 := 5\" } )\nVX_SetReturn( Inner() * 100 + lc1 )\n"
+      "VX_PROC Inner\nVX_Locals( { \"lc1\" } )\nVX_Publics( { \"lcPub\" } )\n"
+      "VX_SetReturn( IIF(lc1 == NIL .AND. lcPub == .F., 7, 0) )");
+  EXPECT_EQ(num(r), 705);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InterpTest, CalleeSeesWhatACallerLocalHides) {
+  // Outer's PRIVATE is hidden by Middle's LOCAL of the same name, but Inner
+  // (called from Middle) sees and changes Outer's variable.
+  Value r = run(
+      "VX_PROC Outer\nVX_Privates( { \"hv := 1\" } )\nMiddle()\nVX_SetReturn( hv )\n"
+      "VX_PROC Middle\nVX_Locals( { \"hv := 50\" } )\nInner()\nVX__IF hv != 50\nhv := -1\nVX__ENDIF\n"
+      "VX_PROC Inner\nhv := hv + 1");
+  EXPECT_EQ(num(r), 2);
+}
+
+TEST_F(InterpTest, ProcNameAndProcLine) {
+  Value r = run(
+      "x := 1\nVX_SetReturn( Who() )\nVX_PROC Who\n\nVX_SetReturn( { VX_ProcName(1), VX_ProcName(0), VX_ProcName(5), "
+      "VX_ProcLine(0), VX_ProcLine(1), VX_ProcLine(5) } )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(r.items()[0].str(), "Implied_Main");
+  EXPECT_EQ(r.items()[1].str(), "WHO");
+  EXPECT_EQ(r.items()[2].str(), "");
+  EXPECT_EQ(num(r.items()[3]), 5);
+  EXPECT_EQ(num(r.items()[4]), 2);
+  EXPECT_EQ(num(r.items()[5]), 0);
+}
+
+TEST_F(InterpTest, StaticKeepsItsValueAcrossCalls) {
+  Value r = run(
+      "VX_PROC Main\nCounter()\nCounter()\nVX_SetReturn( Counter() )\n"
+      "VX_PROC Counter\nVX_Statics( { \"stCount := 0\" } )\nstCount := stCount + 1\nVX_SetReturn( stCount )");
+  EXPECT_EQ(num(r), 3);
+  EXPECT_TRUE(messages.empty());
+  run("VX_PROC Main\nVX_Statics( { \"stCount := 9\" } )");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Type: NStatic redeclaration: 'stCount");
+}
+
+TEST_F(InterpTest, Redeclarations) {
+  run("VX_PROC Main\nVX_Locals( { \"rd1 := 1\" } )\nVX_Locals( { \"rd1 := 2\" } )\n"
+      "VX_Privates( { \"rd2\" } )\nVX_Privates( { \"rd2\" } )\nVX_Publics( { \"rdPub\" } )\nVX_Publics( { \"rdPub\" } )\n"
+      "Two(1)\nVX_PROC Two\nVX_LocalParams( { \"rd3\" } )\nVX_Params( { \"rd3\" } )");
+  EXPECT_EQ(messages, (std::vector<std::string>{"Local redeclaration: rd1", "MAIN (5) Private redeclaration: rd2",
+                                                "Public redeclaration: rdPub",
+                                                "TWO (11) Parameter redeclaration: rd3"}));
+}
+
+TEST_F(InterpTest, InitMainAndExitOrder) {
+  xrt::memvar::put(xrt::intern("ORDERLOG"), Value::string(""));
+  run("VX_PROC_INIT First\norderLog := orderLog + 'i'\nVX_PROC Main\norderLog := orderLog + 'm'\n"
+      "VX_PROC Other\norderLog := orderLog + 'o'\nVX_PROC_EXIT Last\norderLog := orderLog + 'e'\n"
+      "VX_PROC_INIT Second\norderLog := orderLog + 'j'");
+  EXPECT_EQ(var("ORDERLOG").str(), "ijme");
+}
+
+TEST_F(InterpTest, MainWithoutReturnYieldsNil) {
+  Value r = run("VX_PROC Main\nFive()\nVX_PROC Five\nVX_SetReturn( 5 )");
+  EXPECT_TRUE(r.isNil());
+}
+
+TEST_F(InterpTest, RuntimeFunctionsWinOverProcedures) {
+  Value r = run("VX_PROC Main\nVX_SetReturn( XToStr(.T.) )\nVX_PROC XToStr\nVX_SetReturn( 99 )");
+  ASSERT_TRUE(r.isString());
+  EXPECT_EQ(r.str(), ".T.");
+}
+
+TEST_F(InterpTest, MethodsAreFoundInTheTableBeingRun) {
+  Value r = run(
+      "VX_PROC Main\nVX_SetReturn( VX_ExecMethod( \"addTwo\", 4, 5, NIL, NIL ) )\n"
+      "VX_PROC AddTwo\nVX_LocalParams( { \"a\", \"b\" } )\nVX_SetReturn( a + b )");
+  EXPECT_EQ(num(r), 9);
+  EXPECT_TRUE(messages.empty());
+  run("VX_PROC Main\nVX_ExecMethod( \"nowhere\" )");
+  EXPECT_EQ(messages, (std::vector<std::string>{"Missing Method: NOWHERE"}));
+}
+
+TEST_F(InterpTest, RunTimeErrorsAbandonOnlyTheirLine) {
+  Value r = run("VX_PROC Main\nrt1 := 1\nrt1 := NoSuchFn( \"a\", 1 )\nrt1 := rt1 + 1\nVX_SetReturn( rt1 )");
+  EXPECT_EQ(num(r), 2);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Sorry, R/T Error: [BASE/1001] 'NOSUCHFN' Undefined function - Arguments: \"a\"; "
+                              "         1 MAIN(3) ",
+                              0),
+            0u)
+      << messages[0];
+}
+
+TEST_F(InterpTest, QSelfSwapsTheCurrentObject) {
+  Value obj = xrt::call("ERRORNEW", {});
+  Value before = xrt::call("VX_QSELF", {});
+  Value prev = xrt::call("VX_QSELF", {obj});
+  EXPECT_EQ(prev.type(), before.type());
+  Value now = xrt::call("VX_QSELF", {});
+  ASSERT_TRUE(now.isObject());
+  EXPECT_EQ(&now.obj(), &obj.obj());
+}
