@@ -11,8 +11,9 @@
 namespace xrt::fmt {
 namespace {
 
-// Decimal digits of |d| to 15 significant places: digits[] and the power of
-// ten of the first digit.
+// Decimal digits of |d| to `precision` significant places: digits[] and the
+// power of ten of the first digit. Display keeps 16 places (so 2**53 shows in
+// full); rounding first reduces to the 15 a double holds exactly.
 struct Decimal {
   char digits[32];
   int count = 0;
@@ -20,11 +21,14 @@ struct Decimal {
   bool negative = false;
 };
 
-Decimal decompose(double d) {
+constexpr int kDisplayDigits = 16;
+constexpr int kRoundDigits = 15;
+
+Decimal decompose(double d, int precision) {
   Decimal r;
   r.negative = std::signbit(d) && d != 0.0;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(d));
+  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(d));
   // buf: D.DDDDDDDDDDDDDDe[+-]XX
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)
@@ -99,14 +103,14 @@ std::string formatNumber(const Value& n, int width, int decimals) {
 
 double roundHalfUp(double d, int decimals) {
   if (!std::isfinite(d)) return d;
-  Decimal x = decompose(d);
+  Decimal x = decompose(d, kRoundDigits);
   roundAt(x, decimals);
   return std::strtod(render(x, decimals > 0 ? decimals : 0).c_str(), nullptr);
 }
 
 std::string fixed(double d, int decimals) {
   if (decimals < 0) decimals = 0;
-  Decimal x = decompose(d);
+  Decimal x = decompose(d, kDisplayDigits);
   roundAt(x, decimals);
   return render(x, decimals);
 }
@@ -141,9 +145,9 @@ std::string display(const Value& in) {
     }
     case Type::String: return v.str();
     case Type::Date: return dateToText(v.asDate());
-    case Type::Array: return "{...}";
-    case Type::Block: return "{||...}";
-    case Type::Object: return "{ Object }";
+    case Type::Array:  // ? shows arrays, blocks and objects as nothing
+    case Type::Block:
+    case Type::Object: return {};
     case Type::Symbol: return "@";
     case Type::Ref: return display(v.deref());
   }

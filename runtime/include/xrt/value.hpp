@@ -178,6 +178,7 @@ class Value {
   void setWidth(int w, int d) { width_ = clampWidth(w); dec_ = clampWidth(d); }
   uint8_t flags() const { return flags_; }
   void setMemo(bool m) { flags_ = m ? (flags_ | kMemo) : (flags_ & ~kMemo); }
+  void setTextWidth(bool t) { flags_ = t ? (flags_ | kTextWidth) : (flags_ & ~kTextWidth); }
 
   const std::string& str() const { return static_cast<StringData*>(u_.h)->bytes; }
   std::string_view view() const { return str(); }

@@ -1,0 +1,137 @@
+// Extraction and search: SUBSTR, LEFT, RIGHT, AT, RAT, STRTRAN, STUFF.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "str_util.hpp"
+
+namespace xrt {
+namespace {
+
+using rtl::badArgs;
+
+// Position of the first occurrence of `needle` in `hay` (npos when absent;
+// an empty needle is never found).
+size_t findBytes(std::string_view hay, std::string_view needle, size_t from = 0) {
+  if (needle.empty() || needle.size() > hay.size()) return std::string_view::npos;
+  if (needle.size() == 1) return hay.find(needle[0], from);
+  return hay.find(needle, from);
+}
+
+}  // namespace
+
+XRT_FUNC(SUBSTR) {
+  const Value& text = args[0];
+  const Value& start = args[1];
+  const Value& count = args[2];
+  if (!text.isString() || !start.isNumber() || !(count.isNil() || count.isNumber()))
+    return badArgs(1110, "SUBSTR", args);
+  std::string_view s = text.view();
+  const int64_t len = static_cast<int64_t>(s.size());
+  int64_t from = start.toInt();
+  if (from > 0) --from;
+  else if (from < 0) from = std::max<int64_t>(0, from + len);
+  if (from >= len) return Value::string(std::string());
+  int64_t n = count.isNil() ? len - from : count.toInt();
+  if (n <= 0) return Value::string(std::string());
+  n = std::min(n, len - from);
+  return Value::string(s.substr(static_cast<size_t>(from), static_cast<size_t>(n)));
+}
+
+XRT_FUNC(LEFT) {
+  const Value& text = args[0];
+  if (!text.isString() || !args[1].isNumber()) return badArgs(1124, "LEFT", args);
+  int64_t n = args[1].toInt();
+  std::string_view s = text.view();
+  if (n <= 0) return Value::string(std::string());
+  if (n >= static_cast<int64_t>(s.size())) return text;
+  return Value::string(s.substr(0, static_cast<size_t>(n)));
+}
+
+XRT_FUNC(RIGHT) {
+  const Value& text = args[0];
+  if (!text.isString() || !args[1].isNumber()) return badArgs(1124, "RIGHT", args);
+  int64_t n = args[1].toInt();
+  std::string_view s = text.view();
+  if (n <= 0) return Value::string(std::string());
+  if (n >= static_cast<int64_t>(s.size())) return text;
+  return Value::string(s.substr(s.size() - static_cast<size_t>(n)));
+}
+
+XRT_FUNC(AT) {
+  if (!args[0].isString() || !args[1].isString()) return badArgs(1108, "AT", args);
+  size_t pos = findBytes(args[1].view(), args[0].view());
+  return Value::integer(pos == std::string_view::npos ? 0 : static_cast<int64_t>(pos) + 1);
+}
+
+XRT_FUNC(RAT) {
+  if (!args[0].isString() || !args[1].isString()) return Value::integer(0);
+  std::string_view needle = args[0].view();
+  std::string_view hay = args[1].view();
+  if (needle.empty() || needle.size() > hay.size()) return Value::integer(0);
+  size_t pos = hay.rfind(needle);
+  return Value::integer(pos == std::string_view::npos ? 0 : static_cast<int64_t>(pos) + 1);
+}
+
+// STRTRAN(text, find, [replace], [first occurrence], [count])
+XRT_FUNC(STRTRAN) {
+  const Value& text = args[0];
+  const Value& find = args[1];
+  if (!text.isString() || !find.isString()) return badArgs(1126, "STRTRAN", args);
+  const Value& repl = args[2];
+  if (!(repl.isNil() || repl.isString()) || !(args[3].isNil() || args[3].isNumber()) ||
+      !(args[4].isNil() || args[4].isNumber()))
+    return badArgs(1126, "STRTRAN", args);
+  std::string_view s = text.view();
+  std::string_view f = find.view();
+  std::string_view r = repl.isString() ? repl.view() : std::string_view();
+  int64_t first = args[3].isNil() ? 1 : args[3].toInt();
+  if (first < 1) first = 1;
+  const bool limited = !args[4].isNil();
+  const int64_t count = limited ? args[4].toInt() : -1;
+  if (f.empty() || s.size() < f.size() || (limited && count <= 0)) return text;
+
+  size_t pos = findBytes(s, f);
+  if (pos == std::string_view::npos) return text;
+  std::string out;
+  size_t copied = 0;
+  int64_t seen = 0;
+  int64_t done = 0;
+  while (pos != std::string_view::npos) {
+    ++seen;
+    if (seen >= first) {
+      if (out.empty()) out.reserve(s.size() + (r.size() > f.size() ? 16 * (r.size() - f.size()) : 0));
+      out.append(s.data() + copied, pos - copied);
+      out.append(r);
+      copied = pos + f.size();
+      if (++done == count) break;
+    }
+    pos = findBytes(s, f, pos + f.size());
+  }
+  if (done == 0) return text;
+  out.append(s.data() + copied, s.size() - copied);
+  return Value::string(std::move(out));
+}
+
+// STUFF(text, start, delete count, insert)
+XRT_FUNC(STUFF) {
+  const Value& text = args[0];
+  if (!text.isString()) return Value::string(std::string());
+  std::string_view s = text.view();
+  std::string_view ins = args[3].isString() ? args[3].view() : std::string_view();
+  const int64_t len = static_cast<int64_t>(s.size());
+  int64_t pos = args[1].isNumber() ? args[1].toInt() : 0;
+  pos = pos > 0 ? pos - 1 : 0;
+  if (pos > len) pos = len;
+  int64_t del = args[2].isNumber() ? args[2].toInt() : 0;
+  if (del < 0) del = 0;
+  if (del > len - pos) del = len - pos;
+  std::string out;
+  out.reserve(static_cast<size_t>(len - del) + ins.size());
+  out.append(s.substr(0, static_cast<size_t>(pos)));
+  out.append(ins);
+  out.append(s.substr(static_cast<size_t>(pos + del)));
+  return Value::string(std::move(out));
+}
+
+}  // namespace xrt
