@@ -296,30 +296,31 @@ Value get(Target& t) {
   }
 }
 
-void set(Target& t, Value v) {
-  if (t.dead) return;
+// Assigns v; the value of the assignment (a send's own answer for
+// obj:msg := v).
+Value set(Target& t, Value v) {
+  if (t.dead) return t.key;
   const Node& n = t.prog->node(t.node);
   switch (n.op) {
-    case Op::Name: writeName(n.sym, std::move(v)); return;
-    case Op::Memvar: memvar::put(n.sym, std::move(v)); return;
-    case Op::Field: writeAlias("FIELD", n.sym, std::move(v)); return;
+    case Op::Name: writeName(n.sym, v); return v;
+    case Op::Memvar: memvar::put(n.sym, v); return v;
+    case Op::Field: writeAlias("FIELD", n.sym, v); return v;
     case Op::AliasField:
-    case Op::AliasExpr: writeAlias(t.alias, n.sym, std::move(v)); return;
+    case Op::AliasExpr: writeAlias(t.alias, n.sym, v); return v;
     case Op::Param: {
       Value& slot = t.ctx.slots[n.slot];
-      if (slot.isRef()) slot.cell().v = std::move(v);
-      else slot = std::move(v);
-      return;
+      if (slot.isRef()) slot.cell().v = v;
+      else slot = v;
+      return v;
     }
-    case Op::Upvalue: t.ctx.blk->captured[static_cast<size_t>(n.slot)]->v = std::move(v); return;
-    case Op::Index: arraySet(t.container, t.key, std::move(v)); return;
+    case Op::Upvalue: t.ctx.blk->captured[static_cast<size_t>(n.slot)]->v = v; return v;
+    case Op::Index: arraySet(t.container, t.key, v); return v;
     case Op::Send: {
       Value arg[1] = {std::move(v)};
       Args a(arg, 1);
-      send(t.container, t.setter, a);
-      return;
+      return send(t.container, t.setter, a);
     }
-    default: return;
+    default: return v;
   }
 }
 
@@ -548,16 +549,14 @@ Value eval(uint32_t i, Ctx& c) {
       }
       Target t;
       bind(t, target, c, n.sym);
-      set(t, v);
-      return v;
+      return set(t, std::move(v));
     }
     case Op::OpAssign: {
       Target t;
       bind(t, p.kid(n, 0), c, n.sym);
       Value old = get(t);
       Value v = arith(n.aux, old, eval(p.kid(n, 1), c));
-      set(t, v);
-      return v;
+      return set(t, std::move(v));
     }
     case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: {
       Target t;
