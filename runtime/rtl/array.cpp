@@ -127,7 +127,7 @@ XRT_FUNC(ASCAN) {
   if (start < 1) start = 1;
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
   if (start > len || count <= 0) return Value::integer(0);
-  int64_t end = start - 1 + count < len ? start - 1 + count : len;
+  int64_t end = count > len - start + 1 ? len : start - 1 + count;
   const bool exact = settings().exact;
   for (int64_t i = start - 1; i < end; ++i) {
     std::vector<Value>& items = array.items();

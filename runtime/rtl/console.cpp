@@ -24,6 +24,13 @@ std::vector<Value> argValues(Args& args) {
   return v;
 }
 
+// A position argument as an int (huge values saturate).
+int position(const Value& v) {
+  int64_t n = v.toInt();
+  constexpr int64_t kLimit = 1000000000;
+  return static_cast<int>(n < -kLimit ? -kLimit : (n > kLimit ? kLimit : n));
+}
+
 // DEVOUT with an optional colour for this output only.
 void devOut(const Value& v, const Value& colorSpec) {
   std::string text = console::outText(v);
@@ -63,13 +70,13 @@ XRT_FUNC(OUTERR) {
 
 XRT_FUNC(DEVPOS) {
   if (args[0].isNumber() && args[1].isNumber())
-    console::devPos(static_cast<int>(args[0].toInt()), static_cast<int>(args[1].toInt()));
+    console::devPos(position(args[0]), position(args[1]));
   return {};
 }
 
 XRT_FUNC(SETPOS) {
   if (args[0].isNumber() && args[1].isNumber())
-    console::setPos(static_cast<int>(args[0].toInt()), static_cast<int>(args[1].toInt()));
+    console::setPos(position(args[0]), position(args[1]));
   return {};
 }
 
@@ -97,7 +104,7 @@ XRT_FUNC(__EJECT) {
 
 XRT_FUNC(SETPRC) {
   if (args[0].isNumber() && args[1].isNumber())
-    console::setPrc(static_cast<int>(args[0].toInt()), static_cast<int>(args[1].toInt()));
+    console::setPrc(position(args[0]), position(args[1]));
   return {};
 }
 

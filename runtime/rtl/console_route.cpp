@@ -2,6 +2,7 @@
 // the printer, as SET CONSOLE/ALTERNATE/PRINTER/DEVICE select.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 
 #include "../gt/screen.hpp"
@@ -26,6 +27,16 @@ struct OutputFile {
   }
   void write(std::string_view text) {
     if (fp && !text.empty()) std::fwrite(text.data(), 1, text.size(), fp);
+  }
+  // count copies of ch, written in pieces (a margin or a move can be large).
+  void repeat(char ch, int64_t count) {
+    char piece[512];
+    std::memset(piece, ch, sizeof piece);
+    while (fp && count > 0) {
+      size_t n = count > static_cast<int64_t>(sizeof piece) ? sizeof piece : static_cast<size_t>(count);
+      std::fwrite(piece, 1, n, fp);
+      count -= static_cast<int64_t>(n);
+    }
   }
 };
 
@@ -137,7 +148,8 @@ void newLine() {
       p->write(kLineEnd);
       ++fs.pRow;
       fs.pCol = 0;
-      if (s.margin > 0) toPrinter(std::string(static_cast<size_t>(s.margin), ' '));
+      p->repeat(' ', s.margin);
+      fs.pCol = s.margin;
     }
   }
 }
@@ -179,8 +191,8 @@ void outErr(std::string_view text) { gt::screen().driver->writeErr(text); }
 
 void setPos(int r, int c) {
   gt::Screen& s = gt::screen();
-  s.row = r < 0 ? 0 : r;
-  s.col = c < 0 ? 0 : c;
+  s.row = r < 0 ? 0 : (r > s.maxRow() ? s.maxRow() : r);
+  s.col = c < 0 ? 0 : (c > s.maxCol() ? s.maxCol() : c);
 }
 
 void devPos(int r, int c) {
@@ -190,25 +202,26 @@ void devPos(int r, int c) {
   }
   ConsoleFiles& fs = files();
   OutputFile* p = printer();
+  OutputFile none;  // no printer: the head still moves
+  OutputFile& out = p ? *p : none;
   if (r < 0) r = 0;
   if (c < 0) c = 0;
-  c += settings().margin;
-  std::string move;
+  int64_t target = static_cast<int64_t>(c) + settings().margin;
   if (r < fs.pRow) {
-    move += "\x0C\r";
+    out.write("\x0C\r");
     fs.pRow = fs.pCol = 0;
   }
-  for (; fs.pRow < r; ++fs.pRow) {
-    move += kLineEnd;
+  if (r > fs.pRow) {
+    out.repeat('\n', r - fs.pRow);
+    fs.pRow = r;
     fs.pCol = 0;
   }
-  if (c < fs.pCol) {
-    move += '\r';
+  if (target < fs.pCol) {
+    out.write("\r");
     fs.pCol = 0;
   }
-  move.append(static_cast<size_t>(c - fs.pCol), ' ');
-  fs.pCol = c;
-  if (p) p->write(move);
+  out.repeat(' ', target - fs.pCol);
+  fs.pCol = static_cast<int>(target > 0x7fffffff ? 0x7fffffff : target);
 }
 
 int row() { return gt::screen().row; }

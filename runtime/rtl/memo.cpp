@@ -12,6 +12,8 @@ namespace xrt {
 namespace {
 
 constexpr char kSoft = static_cast<char>(141);
+// Widths beyond this are taken as this one (a line is padded to its width).
+constexpr int64_t kMaxWidth = 65535;
 
 struct Layout {
   std::string_view text;
@@ -112,9 +114,8 @@ std::string lineText(const Layout& lay, size_t offset) {
 Layout layout(Args& args, int tabPos, int wrapPos) {
   Layout lay;
   if (args[0].isString()) lay.text = args[0].view();
-  lay.width = 0;
   int64_t w = args[1].isNumber() ? args[1].toInt() : 79;
-  lay.width = w > 0 ? static_cast<size_t>(w) : 0;
+  lay.width = w > 0 ? static_cast<size_t>(w > kMaxWidth ? kMaxWidth : w) : 0;
   int64_t t = args[tabPos].isNumber() ? args[tabPos].toInt() : 4;
   if (t < 1) t = 1;
   if (lay.width > 1 && static_cast<size_t>(t) >= lay.width) t = static_cast<int64_t>(lay.width) - 1;
