@@ -168,3 +168,52 @@ TEST_F(Dirs, CurrentDirectoryAndDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+// SET DEFAULT and SET PATH, restored when the test ends.
+class DefaultAndPath : public Dirs {
+ protected:
+  void TearDown() override {
+    fn("SET", {N(7), S("")});
+    fn("SET", {N(6), S("")});
+    Dirs::TearDown();
+  }
+};
+
+TEST_F(DefaultAndPath, FileSearchesDefaultThenPath) {
+  EXPECT_FALSE(fn("FILE", {S("inner.txt")}).asLogical());
+  fn("SET", {N(7), S("sub")});
+  EXPECT_TRUE(fn("FILE", {S("inner.txt")}).asLogical());
+  EXPECT_TRUE(fn("FILE", {S("inn*.txt")}).asLogical());
+  EXPECT_TRUE(fn("FILE", {S("alpha.txt")}).asLogical()) << "the current directory comes next";
+  fn("SET", {N(7), S("")});
+  fn("SET", {N(6), S("nowhere;sub")});
+  EXPECT_TRUE(fn("FILE", {S("inner.txt")}).asLogical());
+  EXPECT_TRUE(fn("FILE", {S("*.txt")}).asLogical());
+  EXPECT_FALSE(fn("FILE", {S("sub2/inner.txt")}).asLogical());
+}
+
+TEST_F(DefaultAndPath, LowLevelFunctionsUseNamesAsGiven) {
+  fn("SET", {N(7), S("sub")});
+  EXPECT_EQ(fn("FOPEN", {S("inner.txt")}).toInt(), -1);
+  Value h = fn("FCREATE", {S("made.txt")});
+  fn("FCLOSE", {h});
+  EXPECT_TRUE(std::filesystem::exists("made.txt"));
+}
+
+TEST_F(DefaultAndPath, MemoryFilesGoToTheDefaultDirectory) {
+  fn("SET", {N(7), S("sub/")});
+  xrt::memvar::declarePublic(xrt::intern("DPVAR"), N(1));
+  fn("__MSAVE", {S("saved"), S("DPVAR"), L(true)});
+  EXPECT_TRUE(std::filesystem::exists("sub/saved.mem"));
+  fn("__MSAVE", {S("other.dat"), S("DPVAR"), L(true)});
+  EXPECT_TRUE(std::filesystem::exists("sub/other.dat")) << "an extension given is kept";
+  xrt::intern("DPVAR")->memvar->v = N(5);
+  fn("__MRESTORE", {S("saved"), L(true)});
+  EXPECT_EQ(xrt::intern("DPVAR")->memvar->v.toInt(), 1);
+  xrt::intern("DPVAR")->memvar = xrt::Rc<xrt::VarCell>();
+  xrt::intern("DPVAR")->memvarScope = 0;
+}
+
+}  // namespace
