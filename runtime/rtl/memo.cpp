@@ -98,7 +98,10 @@ std::string lineText(const Layout& lay, size_t offset) {
     if (c == '\t') {
       size_t fill = lay.tab - out.size() % lay.tab;
       out.append(fill, ' ');
-    } else if (softEnd(s, i) || hardEnd(s, i)) {
+    } else if (softEnd(s, i)) {
+      if (!lay.wrap) break;
+      ++i;  // reflowed: the soft line end takes no room
+    } else if (hardEnd(s, i)) {
       break;
     } else {
       out += c;
@@ -127,8 +130,13 @@ Layout layout(Args& args, int tabPos, int wrapPos) {
 // Display columns from offset up to pos on one line.
 size_t columnsTo(const Layout& lay, size_t offset, size_t pos) {
   size_t col = 0;
-  for (size_t i = offset; i < pos && i < lay.text.size(); ++i)
+  for (size_t i = offset; i < pos && i < lay.text.size(); ++i) {
+    if (softEnd(lay.text, i)) {
+      ++i;
+      continue;
+    }
     col += lay.text[i] == '\t' ? lay.tab - col % lay.tab : 1;
+  }
   return col;
 }
 
@@ -176,6 +184,10 @@ XRT_FUNC(MLCTOPOS) {
   Line line = lineAt(lay, start);
   size_t pos = start, c = 0;
   while (pos < line.next && pos < lay.text.size() && static_cast<int64_t>(c) < col) {
+    if (softEnd(lay.text, pos) && lay.wrap) {
+      pos += 2;
+      continue;
+    }
     if (hardEnd(lay.text, pos) || softEnd(lay.text, pos)) break;
     size_t step = lay.text[pos] == '\t' ? lay.tab - c % lay.tab : 1;
     if (c + step > line.columns) break;
