@@ -46,7 +46,7 @@ Value evalInit(const std::string& expr) {
   InterpState& st = interpState();
   auto it = st.initBlocks.find(expr);
   if (it == st.initBlocks.end()) {
-    Value block = xrt::macro::compile(expr);
+    Value block = xrt::macro::compile("{||" + expr + "}");
     if (!block.isBlock()) return block;
     if (st.initBlocks.size() >= 4096) st.initBlocks.clear();
     it = st.initBlocks.emplace(expr, std::move(block)).first;

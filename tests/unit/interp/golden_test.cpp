@@ -1,0 +1,173 @@
+// Golden scripts: every tests/golden/interp/<name>.prg runs through
+// VX_RUNTEXT and through a TInterpreter (SetScript, Run, GetPPO); what it
+// prints must equal <name>.out, the messages it shows <name>.msg (one per
+// line, when the file exists) and the preprocessed output <name>.ppo (when
+// the file exists). The reference scripts of the shared oracle listed in
+// oracle.list must print their .out through VX_RUNTEXT.
+//
+// These run when tests/golden/interp.sh sets VX_GOLDEN_INTERP; each run is
+// a child process of its own, so that no state leaks from one to the next.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interp/driver.hpp"
+#include "interp/interpreter.hpp"
+#include "pp/messages.hpp"
+#include "xrt/error.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct RunResult {
+  std::string out, messages, ppo;
+  bool exited = false;
+};
+
+enum class Mode { RunText, Interpreter };
+
+// Runs text in a child process; stdout, messages and the preprocessed
+// output come back through files.
+RunResult runIsolated(const std::string& text, Mode mode, const fs::path& workDir) {
+  fs::path outFile = workDir / "stdout", msgFile = workDir / "messages", ppoFile = workDir / "ppo";
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(60);
+    if (chdir(workDir.c_str()) != 0) _exit(3);
+    std::FILE* out = std::freopen(outFile.c_str(), "wb", stdout);
+    if (!out) _exit(3);
+    std::FILE* msgs = std::fopen(msgFile.c_str(), "wb");
+    vx::setMessageHandler([msgs](int, const std::string& t, const std::string& title, int) {
+      std::fprintf(msgs, "%s: %s\n", title.c_str(), t.c_str());
+      std::fflush(msgs);
+      return 1;
+    });
+    vx::resetTrace();
+    try {
+      if (mode == Mode::RunText) {
+        vx::runText(xrt::Value::string(text), true, xrt::Value());
+      } else {
+        vx::Interpreter interp;
+        interp.setScript(text);
+        interp.run();
+        xrt::Value ppo = interp.getPPO();
+        std::ofstream(ppoFile, std::ios::binary) << (ppo.isString() ? ppo.str() : std::string("NIL"));
+      }
+    } catch (xrt::Quit&) {
+    } catch (std::exception& e) {
+      std::fprintf(msgs, "EXCEPTION: %s\n", e.what());
+    }
+    std::fflush(stdout);
+    std::fclose(msgs);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  RunResult r;
+  r.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.out = readFile(outFile);
+  r.messages = readFile(msgFile);
+  r.ppo = readFile(ppoFile);
+  fs::remove(ppoFile);
+  return r;
+}
+
+bool goldenEnabled() { return std::getenv("VX_GOLDEN_INTERP") != nullptr; }
+
+fs::path goldenDir() { return fs::path(VX_SOURCE_DIR) / "tests" / "golden" / "interp"; }
+
+fs::path scratchDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("vx_golden_interp_" + std::to_string(getpid())) / name;
+  fs::create_directories(d);
+  return d;
+}
+
+}  // namespace
+
+TEST(GoldenInterp, Scripts) {
+  if (!goldenEnabled()) GTEST_SKIP() << "run by tests/golden/interp.sh";
+  std::vector<fs::path> cases;
+  for (auto& e : fs::directory_iterator(goldenDir()))
+    if (e.path().extension() == ".prg") cases.push_back(e.path());
+  std::sort(cases.begin(), cases.end());
+  ASSERT_FALSE(cases.empty());
+  for (const fs::path& prg : cases) {
+    std::string name = prg.stem().string();
+    std::string text = readFile(prg);
+    fs::path out = fs::path(prg).replace_extension(".out");
+    fs::path msg = fs::path(prg).replace_extension(".msg");
+    fs::path ppo = fs::path(prg).replace_extension(".ppo");
+    for (Mode mode : {Mode::RunText, Mode::Interpreter}) {
+      const char* how = mode == Mode::RunText ? "VX_RUNTEXT" : "TInterpreter";
+      RunResult r = runIsolated(text, mode, scratchDir(name));
+      if (std::getenv("VX_GOLDEN_UPDATE") && mode == Mode::Interpreter) {
+        // Writes the expected files from this run, for review.
+        std::ofstream(out, std::ios::binary) << r.out;
+        if (!r.messages.empty()) std::ofstream(msg, std::ios::binary) << r.messages;
+        std::ofstream(ppo, std::ios::binary) << r.ppo;
+      }
+      EXPECT_TRUE(r.exited) << name << " via " << how;
+      EXPECT_EQ(r.out, readFile(out)) << name << " via " << how;
+      std::string expectedMessages = fs::exists(msg) ? readFile(msg) : std::string();
+      EXPECT_EQ(r.messages, expectedMessages) << name << " via " << how;
+      if (mode == Mode::Interpreter && fs::exists(ppo)) {
+        EXPECT_EQ(r.ppo, readFile(ppo)) << name;
+      }
+    }
+  }
+}
+
+TEST(GoldenInterp, OracleScripts) {
+  if (!goldenEnabled()) GTEST_SKIP() << "run by tests/golden/interp.sh";
+  fs::path oracle = fs::path(VX_SHARED_DIR) / "oracle";
+  std::istringstream list(readFile(goldenDir() / "oracle.list"));
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(list, line);)
+    if (!line.empty() && line[0] != '#') expected.push_back(line);
+  std::vector<std::string> passing, failing;
+  for (auto& e : fs::directory_iterator(oracle)) {
+    if (e.path().extension() != ".prg") continue;
+    std::string name = e.path().stem().string();
+    fs::path dir = scratchDir("oracle_" + name);
+    fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
+    RunResult r = runIsolated(readFile(e.path()), Mode::RunText, dir);
+    bool ok = r.exited && r.out == readFile(fs::path(e.path()).replace_extension(".out")) && r.messages.empty();
+    (ok ? passing : failing).push_back(name);
+    if (!ok && std::getenv("VX_GOLDEN_SHOW")) {
+      std::ofstream(dir / "got.out", std::ios::binary) << r.out;
+      std::string cmd = "diff " + (fs::path(e.path()).replace_extension(".out")).string() + " " +
+                        (dir / "got.out").string() + " | head -20";
+      std::printf("---- %s\n%s", name.c_str(), r.messages.substr(0, 2000).c_str());
+      std::fflush(stdout);
+      if (std::system(cmd.c_str()) < 0) std::printf("diff failed\n");
+    }
+  }
+  std::sort(passing.begin(), passing.end());
+  std::sort(failing.begin(), failing.end());
+  std::string summary;
+  for (auto& n : passing) summary += " " + n;
+  std::printf("oracle scripts passing:%s\n", summary.c_str());
+  summary.clear();
+  for (auto& n : failing) summary += " " + n;
+  std::printf("oracle scripts failing:%s\n", summary.c_str());
+  for (const std::string& n : expected)
+    EXPECT_NE(std::find(passing.begin(), passing.end(), n), passing.end()) << "oracle script " << n;
+}
