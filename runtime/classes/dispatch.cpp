@@ -181,18 +181,17 @@ Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
       return call(m.function, args);
     case Method::Block: {
       // Self, then the arguments as passed (references stay references).
-      constexpr int kInline = 8;
       int n = args.count() + 1;
-      Value inlineBuf[kInline];
-      std::vector<Value> heapBuf;
-      Value* base = inlineBuf;
-      if (n > kInline) {
-        heapBuf.resize(static_cast<size_t>(n));
-        base = heapBuf.data();
+      if (n <= 4) {
+        Value buf[4] = {self};
+        for (int i = 1; i < n; ++i) buf[i] = args.raw(i - 1);
+        Args blockArgs(buf, n);
+        return evalBlock(m.block, blockArgs);
       }
-      base[0] = self;
-      for (int i = 0; i < args.count(); ++i) base[i + 1] = args.raw(i);
-      Args blockArgs(base, n);
+      std::vector<Value> buf(static_cast<size_t>(n));
+      buf[0] = self;
+      for (int i = 1; i < n; ++i) buf[static_cast<size_t>(i)] = args.raw(i - 1);
+      Args blockArgs(buf.data(), n);
       return evalBlock(m.block, blockArgs);
     }
     default:
@@ -220,7 +219,7 @@ std::string classNameOf(const Value& v) {
 Value messageNames(const ClassDef* cls) {
   std::vector<Value> names;
   names.reserve(cls->messages.size());
-  for (const auto& entry : cls->messages.entries()) names.push_back(Value::string(entry.first->name));
+  for (Symbol* sym : cls->messages.order()) names.push_back(Value::string(sym->name));
   return Value::array(std::move(names));
 }
 
@@ -256,8 +255,33 @@ using namespace classes;
 
 Value send(const Value& selfIn, Symbol* message, Args& args) {
   const Value& self = selfIn.deref();
-  if (self.isObject()) {
-    ClassDef* cls = self.obj().cls;
+  if (self.isObject()) [[likely]] {
+    ObjectData& o = self.obj();
+    ClassDef* cls = o.cls;
+    if (const Method* m = cls->messages.find(message)) [[likely]] {
+      // Fast paths: exported data and code; everything else in dispatch().
+      if (!(m->scope & (SCOPE_PROTECTED | SCOPE_HIDDEN | SCOPE_READONLY))) {
+        auto i = static_cast<size_t>(m->index);
+        switch (m->kind) {
+          case Method::Data:
+            if (i < o.slots.size()) return o.slots[i];
+            break;
+          case Method::Assign:
+            if (i < o.slots.size()) {
+              o.slots[i] = args[0];
+              return args[0];
+            }
+            break;
+          case Method::Native:
+          case Method::Block:
+          case Method::Function:
+            return invoke(self, *m, message, args);
+          default:
+            break;
+        }
+      }
+      return dispatch(self, cls, 0, *m, message, args);
+    }
     if (cls->castOf) {
       // Super access: look up in the superclass, run for the real object.
       ObjectData& view = self.obj();
@@ -267,7 +291,6 @@ Value send(const Value& selfIn, Symbol* message, Args& args) {
       if (const Method* m = target->messages.find(message)) return dispatch(real, target, offset, *m, message, args);
       return notFound(real, target, message, args);
     }
-    if (const Method* m = cls->messages.find(message)) return dispatch(self, cls, 0, *m, message, args);
     return notFound(self, cls, message, args);
   }
   const WellKnown& w = wellKnown();

@@ -1,6 +1,7 @@
 // Class registry, class definition and instances.
 #include "xrt/object.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -43,8 +44,9 @@ void inherit(ClassDef* cls, std::span<ClassDef* const> supers) {
   // The first superclass's messages win: insert in order, never replacing.
   for (size_t i = 0; i < supers.size(); ++i) {
     ClassDef* s = supers[i];
-    for (const auto& [sym, m] : s->messages.entries()) {
+    for (Symbol* sym : s->messages.order()) {
       if (cls->messages.find(sym)) continue;
+      const Method& m = *s->messages.find(sym);
       Method copy = m;
       if (m.kind == Method::Data || m.kind == Method::Assign) copy.index += static_cast<int>(dataOffset[i]);
       if (m.kind == Method::ClassData || m.kind == Method::ClassAssign) copy.index += static_cast<int>(classDataOffset[i]);
@@ -86,37 +88,39 @@ Method& MessageTable::set(Symbol* message, Method m) {
     *existing = std::move(m);
     return *existing;
   }
-  entries_.emplace_back(message, std::move(m));
-  if (entries_.size() * 2 > slots_.size()) {
-    reindex(slots_.empty() ? 16 : slots_.size() * 2);
-  } else {
-    size_t mask = slots_.size() - 1;
-    size_t i = hash(message) & mask;
-    while (slots_[i] >= 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<int32_t>(entries_.size() - 1);
-  }
-  return entries_.back().second;
+  if ((order_.size() + 1) * 2 > slots_.size()) rebuild(slots_.size() < 16 ? 16 : slots_.size() * 2);
+  order_.push_back(message);
+  place(message, std::move(m));
+  return *find(message);
+}
+
+void MessageTable::place(Symbol* message, Method m) {
+  size_t i = hash(message);
+  while (slots_[i].key) i = (i + 1) & mask_;
+  slots_[i].key = message;
+  slots_[i].method = std::move(m);
 }
 
 bool MessageTable::erase(Symbol* message) {
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].first == message) {
-      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-      reindex(slots_.size());
-      return true;
-    }
-  }
-  return false;
+  auto it = std::find(order_.begin(), order_.end(), message);
+  if (it == order_.end()) return false;
+  order_.erase(it);
+  // Linear probing: rebuild rather than leave a hole in a probe chain.
+  std::vector<Slot> old(std::move(slots_));
+  slots_.assign(old.size(), Slot{});
+  for (Slot& s : old)
+    if (s.key && s.key != message) place(s.key, std::move(s.method));
+  return true;
 }
 
-void MessageTable::reindex(size_t capacity) {
-  slots_.assign(capacity, -1);
-  size_t mask = capacity - 1;
-  for (size_t e = 0; e < entries_.size(); ++e) {
-    size_t i = hash(entries_[e].first) & mask;
-    while (slots_[i] >= 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<int32_t>(e);
-  }
+void MessageTable::rebuild(size_t capacity) {
+  std::vector<Slot> old(std::move(slots_));
+  slots_.assign(capacity, Slot{});
+  mask_ = capacity - 1;
+  shift_ = 64;
+  for (size_t c = capacity; c > 1; c >>= 1) --shift_;
+  for (Slot& s : old)
+    if (s.key) place(s.key, std::move(s.method));
 }
 
 // ---- registry ----

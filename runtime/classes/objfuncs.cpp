@@ -75,7 +75,9 @@ XRT_FUNC(__OBJGETMSGLIST) {
   bool data = !args[1].isLogical() || args[1].asLogical();
   int which = args[2].isNumber() ? static_cast<int>(args[2].toInt()) : LIST_ALL;
   std::vector<Value> names;
-  for (const auto& [sym, m] : classArg(args[0])->messages.entries()) {
+  const MessageTable& table = classArg(args[0])->messages;
+  for (Symbol* sym : table.order()) {
+    const Method& m = *table.find(sym);
     bool take = data ? (m.kind == Method::Data && which != LIST_CLASS) ||
                            (m.kind == Method::ClassData && which != LIST_PURE)
                      : isMethodKind(m);
@@ -87,8 +89,9 @@ XRT_FUNC(__OBJGETMSGLIST) {
 XRT_FUNC(__OBJGETMETHODLIST) {
   if (!args[0].isObject()) return classArgError("__OBJGETMETHODLIST", args);
   std::vector<Value> names;
-  for (const auto& [sym, m] : classArg(args[0])->messages.entries())
-    if (isMethodKind(m)) names.push_back(Value::string(sym->name));
+  const MessageTable& table = classArg(args[0])->messages;
+  for (Symbol* sym : table.order())
+    if (isMethodKind(*table.find(sym))) names.push_back(Value::string(sym->name));
   return Value::array(std::move(names));
 }
 
@@ -102,7 +105,8 @@ XRT_FUNC(__OBJGETVALUELIST) {
   const ObjectData& o = args[0].obj();
   ClassDef* cls = classArg(args[0]);
   std::vector<Value> pairs;
-  for (const auto& [sym, m] : cls->messages.entries()) {
+  for (Symbol* sym : cls->messages.order()) {
+    const Method& m = *cls->messages.find(sym);
     if (m.kind != Method::Data) continue;
     if (std::find(except.begin(), except.end(), sym->name) != except.end()) continue;
     auto i = static_cast<size_t>(m.index);

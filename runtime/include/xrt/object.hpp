@@ -58,35 +58,44 @@ struct Method {
   ClassDef* target = nullptr;  // Super: the superclass
 };
 
-// Message symbol -> method, in insertion order, with an open-addressing
-// index so that a lookup is one probe in the common case.
+// Message symbol -> method: open addressing with the methods stored in the
+// probe array itself, so that a lookup touches one cache line in the common
+// case; names are also kept in insertion order for listing.
 class MessageTable {
  public:
-  using Entry = std::pair<Symbol*, Method>;
+  MessageTable() : slots_(1) {}
 
   Method* find(Symbol* message) {
-    if (slots_.empty()) return nullptr;
-    size_t mask = slots_.size() - 1;
-    for (size_t i = hash(message) & mask;; i = (i + 1) & mask) {
-      int32_t e = slots_[i];
-      if (e < 0) return nullptr;
-      if (entries_[static_cast<size_t>(e)].first == message) return &entries_[static_cast<size_t>(e)].second;
+    for (size_t i = hash(message); ; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.key == message) return &s.method;
+      if (!s.key) return nullptr;
     }
   }
   const Method* find(Symbol* message) const { return const_cast<MessageTable*>(this)->find(message); }
-  // Inserts or replaces; a replaced message keeps its position.
+  // Inserts or replaces; a replaced message keeps its position. Pointers
+  // from find() stay valid until the next set() or erase().
   Method& set(Symbol* message, Method m);
   bool erase(Symbol* message);
-  size_t size() const { return entries_.size(); }
-  const std::vector<Entry>& entries() const { return entries_; }
+  size_t size() const { return order_.size(); }
+  // Message symbols in insertion order.
+  const std::vector<Symbol*>& order() const { return order_; }
 
  private:
-  static size_t hash(Symbol* s) {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(s) >> 4) * 0x9E3779B97F4A7C15ULL >> 32);
+  struct Slot {
+    Symbol* key = nullptr;
+    Method method;
+  };
+  // Fibonacci hashing: the top bits of the product index the array.
+  size_t hash(Symbol* s) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(s) * 0x9E3779B97F4A7C15ULL) >> shift_) & mask_;
   }
-  void reindex(size_t capacity);
-  std::vector<Entry> entries_;
-  std::vector<int32_t> slots_;  // entry index or -1; size is a power of two
+  void place(Symbol* message, Method m);
+  void rebuild(size_t capacity);
+  std::vector<Slot> slots_;  // size is a power of two, at most half full
+  size_t mask_ = 0;
+  unsigned shift_ = 63;  // 64 - log2(size), kept below 64 for a size of 1
+  std::vector<Symbol*> order_;
 };
 
 struct ClassDef {
