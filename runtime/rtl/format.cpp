@@ -1,6 +1,7 @@
 // Text forms of numbers and values: STR() and what ? shows.
 #include "xrt/format.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,8 @@ Decimal decompose(double d, int precision) {
   Decimal r;
   r.negative = std::signbit(d) && d != 0.0;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(d));
+  auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(d), std::chars_format::scientific, precision - 1);
+  *res.ptr = '\0';
   // buf: D.DDDDDDDDDDDDDDe[+-]XX
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)
@@ -105,7 +107,10 @@ double roundHalfUp(double d, int decimals) {
   if (!std::isfinite(d)) return d;
   Decimal x = decompose(d, kRoundDigits);
   roundAt(x, decimals);
-  return std::strtod(render(x, decimals > 0 ? decimals : 0).c_str(), nullptr);
+  std::string text = render(x, decimals > 0 ? decimals : 0);
+  double r = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), r);
+  return r;
 }
 
 std::string fixed(double d, int decimals) {

@@ -1,5 +1,6 @@
 // Extraction and search: SUBSTR, LEFT, RIGHT, AT, RAT, STRTRAN, STUFF.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -91,25 +92,40 @@ XRT_FUNC(STRTRAN) {
   const int64_t count = limited ? args[4].toInt() : -1;
   if (f.empty() || s.size() < f.size() || (limited && count <= 0)) return text;
 
+  // First pass: where the replaced occurrences lie (the first ones kept in
+  // a small buffer), so the result is sized once.
+  constexpr int64_t kKept = 64;
+  size_t kept[kKept];
   size_t pos = findBytes(s, f);
-  if (pos == std::string_view::npos) return text;
-  std::string out;
-  size_t copied = 0;
   int64_t seen = 0;
   int64_t done = 0;
   while (pos != std::string_view::npos) {
-    ++seen;
-    if (seen >= first) {
-      if (out.empty()) out.reserve(s.size() + (r.size() > f.size() ? 16 * (r.size() - f.size()) : 0));
-      out.append(s.data() + copied, pos - copied);
-      out.append(r);
-      copied = pos + f.size();
+    if (++seen >= first) {
+      if (done < kKept) kept[done] = pos;
       if (++done == count) break;
     }
     pos = findBytes(s, f, pos + f.size());
   }
   if (done == 0) return text;
-  out.append(s.data() + copied, s.size() - copied);
+  if (r.size() > f.size() &&
+      static_cast<double>(s.size()) + static_cast<double>(done) * static_cast<double>(r.size() - f.size()) >
+          static_cast<double>(rtl::kMaxStringLength))
+    return rtl::stringOverflow(1126, "STRTRAN", args);
+  std::string out;
+  out.resize(s.size() + static_cast<size_t>(done) * r.size() - static_cast<size_t>(done) * f.size());
+  char* w = out.data();
+  auto put = [&w](const char* p, size_t n) {
+    if (n) std::memcpy(w, p, n);
+    w += n;
+  };
+  size_t copied = 0;
+  for (int64_t k = 0; k < done; ++k) {
+    size_t at = k < kKept ? kept[k] : findBytes(s, f, copied);
+    put(s.data() + copied, at - copied);
+    put(r.data(), r.size());
+    copied = at + f.size();
+  }
+  put(s.data() + copied, s.size() - copied);
   return Value::string(std::move(out));
 }
 

@@ -35,7 +35,12 @@ inline bool isBlank(char c) { return c == ' '; }
 // LTRIM drops tabs and line ends too.
 inline bool isSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-inline char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-inline char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+// Branch-free, so loops over whole strings vectorise.
+inline char upperChar(char c) {
+  return static_cast<char>(c ^ (static_cast<unsigned char>(static_cast<unsigned char>(c) - 'a') < 26 ? 0x20 : 0));
+}
+inline char lowerChar(char c) {
+  return static_cast<char>(c ^ (static_cast<unsigned char>(static_cast<unsigned char>(c) - 'A') < 26 ? 0x20 : 0));
+}
 
 }  // namespace xrt::rtl

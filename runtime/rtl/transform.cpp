@@ -66,6 +66,8 @@ std::string transformString(std::string_view s, const Picture& pic) {
   std::string out;
   if (pic.tmpl.empty()) {
     out.assign(s);
+    if (pic.upper)
+      for (char& c : out) c = rtl::upperChar(c);
   } else {
     out.reserve(pic.tmpl.size());
     size_t vi = 0;
@@ -80,7 +82,7 @@ std::string transformString(std::string_view s, const Picture& pic) {
       }
     }
   }
-  if (pic.upper)
+  if (pic.upper && !pic.tmpl.empty())
     for (char& c : out) c = rtl::upperChar(c);
   if (pic.scroll > 0 && out.size() > static_cast<size_t>(pic.scroll)) out.resize(static_cast<size_t>(pic.scroll));
   return out;
