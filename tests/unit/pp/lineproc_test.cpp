@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include "pp/lineproc.hpp"
+#include "pp/support.hpp"
+#include "rules/tables.hpp"
+#include "xrt/error.hpp"
+
+namespace {
+
+class LinePreprocessor : public vxtest::PpFixture {
+ protected:
+  std::string pp(std::string_view line, std::optional<long> n = std::nullopt, std::string_view src = {}) {
+    return vx::VX_PREPROLINE(line, n, src);
+  }
+  // True when the line was abandoned with an unvalued break.
+  bool breaks(std::string_view line, std::optional<long> n = std::nullopt, std::string_view src = {}) {
+    try {
+      vx::VX_PREPROLINE(line, n, src);
+    } catch (const xrt::Break& b) {
+      return b.value.isNil();
+    }
+    return false;
+  }
+};
+
+TEST_F(LinePreprocessor, SplitsStatements) {
+  struct Case {
+    const char* line;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a := 1; b := 2", "a := 1 ;b := 2"},
+      {"a := 1;", "a := 1"},
+      {"a := 'x;y'", "a := 'x;y'"},
+      {"  a;  b", "  a ;b"},
+      {"", ""},
+      {"   ", ""},
+      {";;a", "a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pp(c.line), c.want) << c.line;
+}
+
+TEST_F(LinePreprocessor, Defines) {
+  struct Case {
+    const char* line;
+    const char* want;
+  };
+  pp("#define MAX(a,b) iif(a>b,a,b)");
+  pp("#define TEN 10");
+  pp("#define EMPTY");
+  pp("#define FOO (1+2)");
+  const Case cases[] = {
+      {"x := MAX(1,2)", "x := iif(1>2,1,2)"},
+      {"x := MAX + 1", "x := MAX + 1"},
+      {"? \"TEN\", TEN", "? \"TEN\", 10"},
+      {"? a[TEN]", "? a[10]"},
+      {"? [TEN] + TEN", "? [10] + 10"},
+      {"? x + [TEN]", "? x + [10]"},
+      {"? ten", "? ten"},
+      {"x := EMPTY 1", "x :=  1"},
+      {"x := FOO", "x := FOO"},
+      {"x := TEN; y := TEN", "x := 10 ;y := 10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pp(c.line), c.want) << c.line;
+  EXPECT_TRUE(messages.empty());
+
+  pp("#define TEN 11");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Redefinition of 'TEN' in file: ");
+  EXPECT_EQ(pp("x := TEN"), "x := 11");
+  pp("#undef TEN");
+  EXPECT_EQ(pp("x := TEN"), "x := TEN");
+  messages.clear();
+  pp("#undef NEVER");
+  pp("#define");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LinePreprocessor, DefineHelpers) {
+  EXPECT_EQ(vx::COMPILEDEFINE("A 1"), 1u);
+  EXPECT_EQ(vx::COMPILEDEFINE("B 2"), 2u);
+  EXPECT_EQ(vx::REMOVEDEFINE("  A  "), 1u);
+  EXPECT_EQ(vx::REMOVEDEFINE("A"), 0u);
+  EXPECT_EQ(vx::SETIFDEF("B  ", true), 1);
+  EXPECT_EQ(vx::SETIFDEF("B", false), 2);
+  EXPECT_EQ(vx::ppState().aIfDefStates, (std::vector<bool>{true, false}));
+}
+
+TEST_F(LinePreprocessor, CircularDefinesExhaustTheBudget) {
+  pp("#define A B");
+  pp("#define B A");
+  EXPECT_TRUE(breaks("x := A", 7, "test.prg"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "ERROR! Circularity detected [test.prg(7)]");
+  EXPECT_NE(console.find("\nx := "), std::string::npos);
+}
+
+TEST_F(LinePreprocessor, IterationBudgetCoversTheWholeLine) {
+  std::string line32, line33;
+  for (int i = 0; i < 32; ++i) line32 += "a;";
+  line33 = line32 + "a";
+  EXPECT_FALSE(breaks(line32));
+  EXPECT_TRUE(breaks(line33));
+}
+
+TEST_F(LinePreprocessor, ConditionalRegions) {
+  pp("#define X");
+  struct Step {
+    const char* line;
+    const char* want;
+  };
+  const Step steps[] = {
+      {"#ifdef UNDEFINED", ""}, {"a", ""},      {"#ifdef X", ""},   {"b", ""},     {"#else", ""},
+      {"c", ""},                {"#endif", ""}, {"d", ""},          {"#else", ""}, {"e", "e"},
+      {"#endi", ""},            {"f", "f"},     {"#ifdef X", ""},   {"g", "g"},    {"#else", ""},
+      {"h", ""},                {"#endif", ""}, {"#ifndef X", ""},  {"i", ""},     {"#else", ""},
+      {"j", "j"},               {"#endif", ""}, {"k", "k"},
+  };
+  for (const auto& s : steps) EXPECT_EQ(pp(s.line), s.want) << s.line;
+  EXPECT_EQ(vx::ppState().nIfDefDepth, 0);
+  EXPECT_TRUE(messages.empty());
+  pp("#endif");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "ERROR! #endif with no #ifdef in sight");
+  messages.clear();
+  pp("#else");
+  EXPECT_TRUE(messages.empty()) << "#else with no #ifdef is ignored";
+}
+
+TEST_F(LinePreprocessor, DirectiveWords) {
+  struct Case {
+    const char* line;
+    const char* message;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"#end", "ERROR! Unknown directive: 'END' x.prg"},
+      {"#xtr FOO => bar", "ERROR! Unknown directive: 'XTR' x.prg"},
+      {"#xtrx FOO => bar", "ERROR! Unknown directive: 'TRX' x.prg"},
+      {"#xtra FOO => bar", nullptr},
+      {"#tran FOO2 => bar", nullptr},
+      {"#comm BAR => baz", nullptr},
+      {"#XCOMMAND BAR2 => baz", nullptr},
+      {"#if X", "ERROR! Unknown directive: 'IF' x.prg"},
+      {"#pragma X", "ERROR! Unknown directive: 'PRAGMA' x.prg"},
+      {"#defi Y 1", nullptr},
+      {"#  define Z 1", nullptr},
+      {"#ERRO oops", nullptr},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    EXPECT_EQ(pp(c.line, 1, "x.prg"), "") << c.line;
+    if (c.message) {
+      ASSERT_EQ(messages.size(), 1u) << c.line;
+      EXPECT_EQ(messages[0], c.message);
+    } else {
+      EXPECT_TRUE(messages.empty()) << c.line << ": " << (messages.empty() ? "" : messages[0]);
+    }
+  }
+  EXPECT_NE(console.find("\n#error oops"), std::string::npos);
+  const auto& t = vx::ruleTables();
+  EXPECT_EQ(t.translates.size(), 2u);
+  ASSERT_EQ(t.commands.size(), 2u);
+  EXPECT_TRUE(t.translates.at(0).match.exact);
+  EXPECT_FALSE(t.translates.at(1).match.exact);
+  EXPECT_TRUE(t.commands.at(1).match.exact);
+  EXPECT_EQ(t.defines.size(), 2u);
+  messages.clear();
+  pp("#foo", 1);
+  EXPECT_EQ(messages[0], "ERROR! Unknown directive: 'FOO'") << "no source name";
+}
+
+TEST_F(LinePreprocessor, RulesApplyOneAtATime) {
+  // A ";" in a directive line splits the line, so the two-statement
+  // result is compiled directly.
+  commands({"TWO => one() ; two()"});
+  pp("#translate FOO <a> [TO <b>] => bar(<a>, <b>)");
+  pp("#command SHOUT <x> => ? <x>");
+  pp("#command ? [<list,...>] => QOut( <list> )");
+  pp("#define GREETING \"hi\"");
+  struct Case {
+    const char* line;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"TWO", "one()  ;two()"},
+      {"x := FOO 1 TO 2, 3", "x := bar(1, 2) , 3"},
+      {"shout GREETING", "QOut( \"hi\"  ) "},
+      {"  ? 1, 2", "  QOut( 1, 2 ) "},
+      {"?", "QOut(  )"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pp(c.line), c.want) << c.line;
+}
+
+TEST_F(LinePreprocessor, RuleOutputCanBeADirective) {
+  pp("#command MAKEDEF <n> => #define <n> 1");
+  EXPECT_EQ(pp("MAKEDEF ZZ"), "");
+  EXPECT_EQ(pp("? ZZ"), "? 1 ") << "the define's value keeps the rule's trailing blank";
+}
+
+TEST_F(LinePreprocessor, CyclicTranslateBreaks) {
+  pp("#translate LOOP <x> => LOOP <x>");
+  EXPECT_TRUE(breaks("LOOP 1"));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), "Cyclic directive: #translate LOOP");
+}
+
+TEST_F(LinePreprocessor, BrokenDirectiveOnlyEndsItsIteration) {
+  // An unclosed bracket is a string to the statement split.
+  EXPECT_EQ(pp("#command FOO [<a> => x ; b := 1"), "");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(vx::ruleTables().commands.size(), 0u);
+  messages.clear();
+  EXPECT_EQ(pp("#command FOO [<a> => x]; b := 1"), "b := 1") << "the statements after it still run";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("ERROR! Unclosed Optional group", 0), 0u);
+  EXPECT_EQ(vx::ruleTables().commands.size(), 0u);
+}
+
+TEST_F(LinePreprocessor, IncludeOfBuiltInHeaders) {
+  auto& t = vx::ruleTables();
+  pp("#include \"hbclass.ch\"");
+  EXPECT_TRUE(t.bClsRulesLoaded);
+  EXPECT_FALSE(t.bFWRulesLoaded);
+  pp("#include <FiveWin.ch>");
+  EXPECT_TRUE(t.bFWRulesLoaded);
+  EXPECT_FALSE(vx::ppState().cLastInclude) << "no file is read";
+}
+
+TEST_F(LinePreprocessor, IncludeOfAFileMarksTheNextLine) {
+  std::vector<std::string> files;
+  vx::ppState().preprocessFile = [&](const std::string& name) {
+    files.push_back(name);
+    vx::VX_PREPROLINE("#define FROMFILE 5");
+  };
+  EXPECT_EQ(pp("#include \"defs.ch\"", 3, "main.prg"), "");
+  EXPECT_EQ(files, (std::vector<std::string>{"defs.ch"}));
+  EXPECT_EQ(pp("", 4, "main.prg"), "");
+  EXPECT_EQ(pp("? FROMFILE", 5, "main.prg"), "#line 5 \"MAIN.PRG\" ;? 5");
+  EXPECT_EQ(pp("? FROMFILE", 6, "main.prg"), "? 5");
+  pp("#include 'defs.ch'", 7, "main.prg");
+  EXPECT_EQ(pp("#define Q 1", 8, "main.prg"), "#line 8 \"MAIN.PRG\"");
+}
+
+TEST_F(LinePreprocessor, CompileModeHandsEachResultOn) {
+  std::vector<std::pair<std::string, int>> compiled;
+  vx::ppState().compileLine = [&](const std::string& line, int n) { compiled.emplace_back(line, n); };
+  vx::ppState().bCompileMode = true;
+  pp("x := 1", 3);
+  pp("", 4);
+  vx::ppState().bCompileMode = false;
+  pp("y := 2", 5);
+  EXPECT_EQ(compiled, (std::vector<std::pair<std::string, int>>{{"x := 1", 3}, {"", 4}}));
+}
+
+TEST_F(LinePreprocessor, TextIntoLines) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"a := 1\r\nb := 2\r\n", {"a := 1", "b := 2"}, "a := 1;b := 2"},
+      {"a\n\nb", {"a", "", "b"}, "a;;b"},
+      {"a /* one\ntwo\nthree */ b\nc", {"a ", "", " b", "c"}, "a ;; b;c"},
+      {"* note\nx := 1 && remark\ny := 2 // remark", {"", "x := 1 ", "y := 2 "}, "x := 1 ;y := 2 "},
+      {"x := \"a // b\"", {"x := \"a // b\""}, "x := \"a // b\""},
+      {"x := 1 // it's\ny := 2\nz := 3 // '", {"x := 1 "}, "x := 1 "},
+      {"\tx", {"   x"}, "   x"},
+      {"a /* open\nb", {"a "}, "a "},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(vx::VX_PREPROTEXT(c.text, &lines), c.out) << c.text;
+    EXPECT_EQ(lines, c.lines) << c.text;
+  }
+}
+
+TEST_F(LinePreprocessor, AbandonedLineInTextIsEmpty) {
+  pp("#define A B");
+  pp("#define B A");
+  std::vector<std::string> lines;
+  EXPECT_EQ(vx::VX_PREPROTEXT("x := A\ny := 1", &lines), ";y := 1");
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "y := 1"}));
+}
+
+}  // namespace
