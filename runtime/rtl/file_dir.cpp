@@ -84,6 +84,10 @@ int makeTemp(const Value& dirArg, const Value& prefixArg, std::string& name) {
     return -1;
   }
   std::string tmpl = tempDir(dirArg) + prefix + "XXXXXX.tmp";
+  if (tmpl.find('\0') != std::string::npos) {
+    errno = ENOENT;
+    return -1;
+  }
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   int fd = ::mkostemps(buf.data(), 4, O_CLOEXEC);
@@ -167,6 +171,7 @@ namespace {
 enum DiskKind { kAvail = 0, kFree = 1, kUsed = 2, kTotal = 3 };
 
 Value diskSpace(const std::string& path, int kind) {
+  if (rejectedName(path)) return Value::integer(0);
   struct statvfs sv;
   if (::statvfs(path.c_str(), &sv) != 0) {
     setFErrorFromErrno();
@@ -202,6 +207,7 @@ XRT_FUNC(HB_FSIZE) {
     setFError(kFileNotFound);
     return Value::integer(0);
   }
+  if (rejectedName(args[0].str())) return Value::integer(0);
   bool useDirEntry = !args[1].isLogical() || args[1].asLogical();
   struct stat st;
   int rc = useDirEntry ? ::stat(args[0].str().c_str(), &st) : ::lstat(args[0].str().c_str(), &st);

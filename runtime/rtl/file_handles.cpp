@@ -37,6 +37,7 @@ bool applySharing(int fd, int mode) {
 }
 
 int openFile(const std::string& path, int flags, mode_t perm, int mode) {
+  if (rejectedName(path)) return -1;
   int fd = ::open(path.c_str(), flags | O_CLOEXEC, perm);
   if (fd < 0) {
     setFErrorForPath(path);
@@ -228,6 +229,7 @@ XRT_FUNC(FERASE) {
     setFError(kFileNotFound);
     return Value::integer(-1);
   }
+  if (rejectedName(args[0].str())) return Value::integer(-1);
   if (::unlink(args[0].str().c_str()) != 0) {
     setFErrorForPath(args[0].str());
     return Value::integer(-1);
@@ -244,6 +246,7 @@ XRT_FUNC(FRENAME) {
   }
   const std::string& from = args[0].str();
   const std::string& to = args[1].str();
+  if (rejectedName(from) || rejectedName(to)) return Value::integer(-1);
   int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   if (rc != 0 && errno == EINVAL) {
     // File systems without the no-replace flag: check, then rename.

@@ -114,6 +114,12 @@ bool wildMatch(std::string_view pattern, std::string_view name, bool caseless) {
 
 bool hasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
+bool rejectedName(std::string_view name) {
+  if (name.find('\0') == std::string_view::npos) return false;
+  setFError(kPathNotFound);
+  return true;
+}
+
 void splitDir(std::string_view path, std::string& dir, std::string& name) {
   size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) {
@@ -169,6 +175,7 @@ static bool exists(const std::string& p) {
 }
 
 std::optional<std::string> findFile(const std::string& name) {
+  if (rejectedName(name)) return std::nullopt;
   if (hasDir(name)) {
     if (exists(name)) return name;
     return std::nullopt;
@@ -205,6 +212,7 @@ static DirEntry entryFromStat(const struct stat& st, std::string_view shownName)
 }
 
 std::optional<DirEntry> statEntry(const std::string& path, std::string_view shownName) {
+  if (rejectedName(path)) return std::nullopt;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return entryFromStat(st, shownName);
@@ -212,6 +220,8 @@ std::optional<DirEntry> statEntry(const std::string& path, std::string_view show
 
 std::vector<DirEntry> listDirectory(const std::string& mask, bool withDirs, bool withHidden,
                                     bool withSystem, bool withDots) {
+  std::vector<DirEntry> out;
+  if (rejectedName(mask)) return out;
   std::string dir, pattern;
   splitDir(mask, dir, pattern);
   if (pattern.empty()) pattern = "*";
@@ -221,7 +231,6 @@ std::vector<DirEntry> listDirectory(const std::string& mask, bool withDirs, bool
     if (e.system && !withSystem) return false;
     return true;
   };
-  std::vector<DirEntry> out;
   if (!hasWildcards(pattern)) {
     if (auto e = statEntry(dir + pattern, pattern); e && wanted(*e)) out.push_back(std::move(*e));
     return out;
@@ -241,6 +250,7 @@ std::vector<DirEntry> listDirectory(const std::string& mask, bool withDirs, bool
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
+  if (rejectedName(path)) return std::nullopt;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     setFErrorForPath(path);

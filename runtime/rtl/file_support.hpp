@@ -49,6 +49,10 @@ bool ownedHandle(const Value& h, int& fd);
 bool wildMatch(std::string_view pattern, std::string_view name, bool caseless = false);
 bool hasWildcards(std::string_view s);
 
+// A name with a Chr(0) in it cannot be handed to the system as it stands (it
+// would name a shorter path): sets FERROR() to "path not found" and says so.
+bool rejectedName(std::string_view name);
+
 // Splits "dir/name" at the last '/': dir keeps its trailing separator.
 void splitDir(std::string_view path, std::string& dir, std::string& name);
 bool hasDir(std::string_view path);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "file_support.hpp"
+#include "xrt/console.hpp"
 #include "xrt/error.hpp"
 #include "xrt/format.hpp"
 #include "xrt/vm.hpp"
@@ -46,8 +47,8 @@ bool fileErrorRetry(int genCode, int subCode, const char* operation, const std::
   return raise(e).how == Recovery::Retry;
 }
 
-void qout(std::initializer_list<Value> values) { call(intern("QOUT"), values); }
-void qqout(std::initializer_list<Value> values) { call(intern("QQOUT"), values); }
+void qout(std::initializer_list<Value> values) { console::qout(std::span<const Value>(values.begin(), values.size())); }
+void qqout(std::initializer_list<Value> values) { console::qqout(std::span<const Value>(values.begin(), values.size())); }
 
 std::string padRight(std::string s, size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
@@ -69,6 +70,7 @@ XRT_FUNC(MEMOREAD) {
 // end-of-file byte.
 XRT_FUNC(MEMOWRIT) {
   if (!args[0].isString() || !args[1].isString()) return Value::logical(false);
+  if (rejectedName(args[0].str())) return Value::logical(false);
   bool eof = !args[2].isLogical() || args[2].asLogical();
   int fd = ::open(args[0].str().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -92,6 +94,10 @@ XRT_FUNC(__COPYFILE) {
   if (!args[0].isString() || !args[1].isString()) return argError(2010, "__COPYFILE", args.toArray());
   const std::string& from = args[0].str();
   const std::string& to = args[1].str();
+  if (rejectedName(from) || rejectedName(to)) {
+    fileErrorRetry(EG_OPEN, 2012, "__COPYFILE", from, kPathNotFound);
+    return Value::logical(false);
+  }
   int in;
   for (;;) {
     in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);

@@ -194,6 +194,10 @@ Value saveMemvars(Args& args, const char* operation) {
   for (Symbol* s : vars) encodeRecord(img, s->name, s->memvar->v);
   img.push_back('\x1A');
   std::string path = memFileName(args[0].str());
+  if (rejectedName(path)) {
+    memFileError(EG_CREATE, 2006, operation, path);
+    return Value();
+  }
   for (;;) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -258,6 +262,7 @@ Value restoreMemvars(Args& args, const char* operation) {
   for (Record& r : decodeRecords(*img)) {
     if (!skeletonSelects(args[2], args[3], r.name)) continue;
     Symbol* s = intern(r.name);
+    if (internalVar(s)) continue;
     last = r.value;
     if (s->memvar) s->memvar->v = std::move(r.value);
     else memvar::declarePrivate(s, std::move(r.value));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "xrt/console.hpp"
 #include "xrt/error.hpp"
 #include "xrt/process.hpp"
 #include "xrt/symbol.hpp"
@@ -19,6 +20,7 @@ XRT_FUNC(__RUN) {
   if (!args[0].isString()) return Value();
   const std::string& cmd = args[0].str();
   if (cmd.find_first_not_of(' ') == std::string::npos) return Value();
+  console::flush();
   std::fflush(nullptr);
   int status = std::system(cmd.c_str());
   processState().nDosError = status == -1 ? 8 : 0;  // not enough memory to start it
@@ -43,6 +45,7 @@ XRT_FUNC(DOSERROR) {
 
 // __QUIT(): QUIT / CANCEL.
 XRT_FUNC(__QUIT) {
+  console::flush();
   std::fflush(nullptr);
   throw Quit{processState().nErrorLevel};
 }

@@ -172,3 +172,26 @@ TEST_F(FilesEdge, StandardHandlesStayUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+class NulNames : public ScratchDir {};
+
+// A Chr(0) would cut the name short; such names reach no file at all.
+TEST_F(NulNames, NamesWithChrZeroReachNoFile) {
+  writeFile("real.txt", "keep");
+  const std::string bad("real.txt\0.bak", 13);
+  EXPECT_EQ(fn("FOPEN", {S(bad)}).toInt(), -1);
+  EXPECT_EQ(fn("FERROR").toInt(), 3);
+  EXPECT_EQ(fn("FCREATE", {S(bad)}).toInt(), -1);
+  EXPECT_EQ(fn("FERASE", {S(bad)}).toInt(), -1);
+  EXPECT_EQ(fn("FRENAME", {S("real.txt"), S(bad)}).toInt(), -1);
+  EXPECT_FALSE(fn("FILE", {S(bad)}).asLogical());
+  EXPECT_FALSE(fn("MEMOWRIT", {S(bad), S("x")}).asLogical());
+  EXPECT_EQ(fn("MEMOREAD", {S(bad)}).str(), "");
+  EXPECT_EQ(fn("HB_FSIZE", {S(bad)}).toInt(), 0);
+  EXPECT_EQ(fn("DIRECTORY", {S(bad)}).items().size(), 0u);
+  EXPECT_EQ(readFile("real.txt"), "keep");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The low-level file part of the oracle script files.prg, call by call, with
 // the lines it prints compared to files.out.
+#include "../../../runtime/rtl/file_support.hpp"
 #include "sys_test_support.hpp"
 
 using namespace systest;
@@ -16,7 +17,14 @@ std::vector<std::string> oracleLines() {
   return lines;
 }
 
-class FilesOracle : public ScratchDir {};
+// The script starts in a fresh process: FERROR() is 0.
+class FilesOracle : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    xrt::files::setFError(0);
+  }
+};
 
 TEST_F(FilesOracle, LowLevelFileLinesMatch) {
   std::vector<std::string> got;
