@@ -1,0 +1,49 @@
+// Compiling the built-in rule sets from their directive text.
+//
+// Each set is written as the text of its directives and compiled once per
+// process by the rule compiler; the few entries the compiler cannot produce
+// are built as data. A directive of a built-in set that fails to compile is
+// a defect of the set, reported by BuiltinRuleError.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "rules/rule.hpp"
+
+namespace vx::rulesets {
+
+enum class RuleKind { translate, xtranslate, command, xcommand };
+
+struct RuleText {
+  RuleKind kind;
+  const char* text;  // the directive's argument: everything after its word
+};
+
+struct BuiltinRuleError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+inline bool isExactKind(RuleKind k) { return k == RuleKind::xtranslate || k == RuleKind::xcommand; }
+inline bool isTranslateKind(RuleKind k) { return k == RuleKind::translate || k == RuleKind::xtranslate; }
+
+// Compiles one directive of a built-in set; setName and position identify it
+// in the error.
+Rule compileBuiltinRule(std::string_view setName, int position, std::string_view text, bool exact);
+
+// A result that removes what it matched. valueSlots < 0: { NIL, NIL, NIL };
+// otherwise no items and a value vector of that many slots.
+ResultEntry removingResult(int valueSlots = -1);
+
+// The number of value-carrying markers of a rule (its highest marker number).
+int markerCount(const RuleEntry& match);
+
+// Builders for entries held as data.
+MatchMarker literalMarker(int id, int level, std::string anchor);
+MatchMarker valueMarker(int id, int level, std::optional<std::string> anchor, char type,
+                        std::optional<std::vector<std::string>> words = std::nullopt);
+ResultItem literalItem(int group, std::string text);
+ResultItem markerItem(int group, int marker, int kind);
+
+}  // namespace vx::rulesets

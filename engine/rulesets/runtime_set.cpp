@@ -1,0 +1,56 @@
+// The run-time statement set: declarations and control statements rewritten
+// into the line compiler's marker statements and interpreter calls.
+#include <array>
+
+#include "rules/ruleset.hpp"
+#include "rulesets/builtin_compile.hpp"
+#include "rulesets/runtime_set.hpp"
+
+namespace vx {
+namespace rulesets {
+namespace {
+
+constexpr std::string_view kSetName = "run-time";
+
+constexpr std::array<RuleText, 52> kRuntimeRules = {{
+#include "rulesets/runtime_rules.inc"
+}};
+
+// ELSE and OTHERWISE: nothing follows the key, held as NIL markers.
+constexpr int kElsePosition = 20;
+constexpr int kOtherwisePosition = 25;
+
+// A rule that removes what it matched keeps one value slot per marker but no
+// items; a rule that writes text keeps the compiler's value vector.
+void normaliseRuntimeResult(Rule& r) {
+  if (r.result.itemsNil || r.result.items.empty()) r.result = removingResult(markerCount(r.match));
+}
+
+RuleSet buildRuntimeSet() {
+  RuleSet set;
+  int position = 0;
+  for (const RuleText& rt : kRuntimeRules) {
+    ++position;
+    Rule r = compileBuiltinRule(kSetName, position, rt.text, isExactKind(rt.kind));
+    if (position == kElsePosition || position == kOtherwisePosition) {
+      r.match.markers.clear();
+      r.match.markersNil = true;
+    }
+    normaliseRuntimeResult(r);
+    (isTranslateKind(rt.kind) ? set.translates : set.commands).push_back(shareRule(std::move(r)));
+  }
+  return set;
+}
+
+}  // namespace
+
+std::span<const RuleText> runtimeRuleTexts() { return kRuntimeRules; }
+
+}  // namespace rulesets
+
+const RuleSet& runtimeRuleSet() {
+  static const RuleSet set = rulesets::buildRuntimeSet();
+  return set;
+}
+
+}  // namespace vx

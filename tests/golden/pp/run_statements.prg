@@ -1,0 +1,63 @@
+* Run-time statement rules, loaded on top of the standard set
+LOCAL n AS NUMERIC := 0
+LOCAL a AS ARRAY OF NUMERIC
+LOCAL o AS CLASS TPerson
+LOCAL o AS CLASS TPerson := NIL
+LOCAL a, b := 2, c
+x := QSELF()
+ADDMETHOD( oClass, @Show(), 1 )
+x := ::nTotal
+::Show()
+@ 3, 4 GET cName
+@ 3, 4 GET nAge PICTURE "999" VALID nAge > 0
+? PROCNAME(), PROCLINE(1)
+ALERT("hi")
+x := ALERT("hi")
+_HB_CLASS TPerson
+_HB_MEMBER Show()
+MEMVAR a, b
+EXTERNAL foo
+EXTERNAL foo, bar
+DECLARE x AS NUMERIC
+DECLARE a[10], b
+IF x > 1
+ELSEIF x < 0
+ELSE
+ENDIF
+ENDIF x > 1
+END
+END SEQUENCE
+DO CASE
+CASE x == 1
+OTHERWISE
+ENDCASE
+FOR i := 1 TO 10 STEP 2
+FOR i = 1 TO 3
+LOOP
+EXIT
+NEXT
+NEXT i
+DO WHILE .T.
+WHILE x < 10
+ENDDO
+DO report.PRG
+INIT PROCEDURE Start
+EXIT PROCEDURE Bye
+STATIC PROCEDURE Helper
+STATIC FUNCTION Calc()
+STATIC PROCEDURE Helper( a )
+STATIC FUNCTION Calc( a, b )
+PROCEDURE Main
+FUNCTION Sum()
+PROCEDURE Main( cArg )
+FUNCTION Sum( a, b )
+RETURN
+RETURN a + b
+PARAMETERS p1, p2
+PRIVATE a, b := 1
+DECLARE a, b
+PUBLIC g
+STATIC s := 0
+STATIC s
+ENDFOR
+DO WHILE x < 10

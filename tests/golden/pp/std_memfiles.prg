@@ -1,0 +1,34 @@
+* Memory variables, files, programs (standard commands 128 to 153)
+CLEAR MEMORY
+RELEASE a, b
+RELEASE ALL
+RELEASE ALL LIKE a*
+RELEASE ALL EXCEPT b*
+RESTORE FROM mem ADDITIVE
+RESTORE FROM mem
+RESTORE
+SAVE ALL LIKE a* TO mem
+SAVE TO mem ALL LIKE a*
+SAVE ALL EXCEPT b* TO mem
+SAVE TO mem ALL EXCEPT b*
+SAVE TO mem
+SAVE TO mem ALL
+SAVE
+ERASE old
+DELETE FILE (cFile)
+RENAME a TO b
+COPY FILE a TO b
+DIR
+DIR cMask
+TYPE readme
+TYPE readme TO PRINTER
+TYPE readme TO FILE copy
+TYPE readme TO PRINTER TO FILE copy
+REQUEST DBFNTX, DBFCDX
+CANCEL
+QUIT
+RUN dir
+RUN ("ls " + cDir)
+! dir
+RUN = 5
+RUN := 5
