@@ -162,7 +162,8 @@ TEST_F(Dirs, CurrentDirectoryAndDisk) {
   double total = fn("HB_DISKSPACE", {S("."), N(3)}).asDouble();
   double used = fn("HB_DISKSPACE", {S("."), N(2)}).asDouble();
   double freeAll = fn("HB_DISKSPACE", {S("."), N(1)}).asDouble();
-  EXPECT_DOUBLE_EQ(total, used + freeAll);
+  // Others write to the disk between the calls: equal within a margin.
+  EXPECT_NEAR(total, used + freeAll, total * 0.01);
   EXPECT_EQ(fn("HB_DISKSPACE", {S("/no/such/dir"), N(0)}).toInt(), 0);
   EXPECT_EQ(fn("FERROR").toInt(), 2);
 }

@@ -208,3 +208,42 @@ TEST_F(MemFile, DebugInfoListsVariablesByScope) {
 }
 
 }  // namespace
+
+namespace {
+
+class MemFileNoise : public ScratchDir {};
+
+// Files of random bytes, and valid files cut at every length, restore
+// without a crash and create only what the bytes hold completely.
+TEST_F(MemFileNoise, RandomAndTruncatedFiles) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 200; ++round) {
+    std::string img(next() % 400, '\0');
+    for (char& c : img) c = static_cast<char>(next() >> 16);
+    // Give some records a storable type so that the value paths run too.
+    for (size_t pos = 11; pos < img.size(); pos += 32) img[pos] = "\xC3\xCE\xC4\xCC"[next() % 4];
+    writeFile("noise.mem", img);
+    fn("__MRESTORE", {S("noise"), L(true)});
+  }
+  xrt::Symbol* s = xrt::intern("MFCUTVAR");
+  xrt::memvar::declarePublic(s, S("some text"));
+  fn("__MSAVE", {S("whole"), S("MFCUTVAR"), L(true)});
+  std::string whole = readFile("whole.mem");
+  s->memvar = xrt::Rc<xrt::VarCell>();
+  s->memvarScope = 0;
+  for (size_t len = 0; len < whole.size(); ++len) {
+    writeFile("cut.mem", whole.substr(0, len));
+    fn("__MRESTORE", {S("cut"), L(true)});
+    bool complete = len >= 32 + 10;  // header + "some text" + NUL
+    EXPECT_EQ(static_cast<bool>(s->memvar), complete) << len;
+    if (s->memvar) {
+      EXPECT_EQ(s->memvar->v.str(), "some text");
+    }
+    s->memvar = xrt::Rc<xrt::VarCell>();
+    s->memvarScope = 0;
+  }
+  xrt::memvar::releasePrivatesAbove(0);
+}
+
+}  // namespace
