@@ -1,0 +1,23 @@
+// VX_MAIN: the command-line driver of the engine's module.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct DriverResult {
+  bool fileOpened = true;  // false when the source or output file could not be opened
+  bool ranPrompt = false;  // no file was given
+};
+
+// args[0] is the file argument (with "-R", it may carry the script's
+// parameters after a blank); args[1..9] are switches, joined into one text.
+DriverResult VX_MAIN(const std::vector<std::string>& args);
+
+// Include directories from a ";"-separated list, as INCLUDE and "-I" give
+// them: each gets a "\" unless it ends with "\" or "/"; an empty element
+// between separators becomes "\"; an empty last element is skipped.
+std::vector<std::string> splitIncludePaths(const std::string& list);
+
+}  // namespace vx

@@ -1,0 +1,3 @@
+#define FOO 42
+
+#define BAR 1

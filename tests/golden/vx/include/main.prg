@@ -1,0 +1,2 @@
+#include "inc.ch"
+x := FOO

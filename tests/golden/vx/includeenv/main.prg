@@ -1,0 +1,2 @@
+#include "b.ch"
+x := SEVEN

@@ -1,0 +1,2 @@
+#include "t.ch"
+x := TWO

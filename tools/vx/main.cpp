@@ -1,0 +1,72 @@
+// vx: preprocesses and runs xBase script files.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pp/messages.hpp"
+#include "pp/vx_main.hpp"
+#include "xrt/error.hpp"
+
+namespace {
+
+constexpr const char* kVersion = "vx 0.1.0";
+
+void usage(std::FILE* out) {
+  std::fputs(
+      "usage: vx <file>[.prg] [switches]\n"
+      "       vx \"<file> <param> ...\" -R\n"
+      "\n"
+      "Preprocesses an xBase (Clipper) source file, or preprocesses and runs it.\n"
+      "Switches may be given together (-P-R) or apart (-P -R), in any letter case:\n"
+      "  -R          run the file after preprocessing it; words after the file name\n"
+      "              (in the same argument) become the script's parameters\n"
+      "  -P          write the preprocessed output to <file>.vx$\n"
+      "  -I<dirs>    include directories, separated by ';' (also from $INCLUDE)\n"
+      "  -U          do not load the standard rule set\n"
+      "  -CCH        export the rule tables to <file>.cch (without -R)\n"
+      "  -DM -DE -DP debug traces of the rule matcher, the expression scanner and\n"
+      "              the result generator\n"
+      "  -h, --help  this text        --version  the version\n",
+      out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      usage(stdout);
+      return 0;
+    }
+    if (!std::strcmp(argv[i], "--version")) {
+      std::puts(kVersion);
+      return 0;
+    }
+    if (!std::strcmp(argv[i], "--interactive")) {
+      vx::setInteractiveMessages(true);
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  if (args.empty()) {
+    usage(stderr);
+    return 2;
+  }
+  int status = 0;
+  try {
+    vx::DriverResult r = vx::VX_MAIN(args);
+    if (!r.fileOpened) status = 1;
+  } catch (const xrt::Quit& q) {
+    status = q.errorLevel;
+  } catch (const xrt::Unrecoverable& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Unrecoverable error %d: %s\n", e.code, e.message.c_str());
+    status = 1;
+  } catch (const xrt::Break&) {
+    status = 1;
+  }
+  std::fflush(stdout);
+  return status;
+}
