@@ -38,7 +38,7 @@ bool applySharing(int fd, int mode) {
 
 int openFile(const std::string& path, int flags, mode_t perm, int mode) {
   if (rejectedName(path)) return -1;
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, perm);
+  int fd = openNoWait(path, flags, perm);
   if (fd < 0) {
     setFErrorForPath(path);
     return -1;

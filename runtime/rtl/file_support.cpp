@@ -25,7 +25,7 @@ int dosErrorFromErrno(int err) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kPathNotFound;
     case EMFILE: case ENFILE: return kTooManyOpen;
-    case EACCES: case EPERM: case EISDIR: case ENOTEMPTY: return kAccessDenied;
+    case EACCES: case EPERM: case EISDIR: case ENOTEMPTY: case ENXIO: return kAccessDenied;
     case EBADF: return kInvalidHandle;
     case ENOMEM: return kNoMemory;
     case EXDEV: return kNotSameDevice;
@@ -249,23 +249,38 @@ std::vector<DirEntry> listDirectory(const std::string& mask, bool withDirs, bool
   return out;
 }
 
+int openNoWait(const std::string& path, int flags, unsigned perm) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(perm));
+  if (fd >= 0) {
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  return fd;
+}
+
 std::optional<std::string> readWholeFile(const std::string& path) {
   if (rejectedName(path)) return std::nullopt;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = openNoWait(path, O_RDONLY);
   if (fd < 0) {
     setFErrorForPath(path);
     return std::nullopt;
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    setFErrorFromErrno();
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     setFError(kAccessDenied);
     return std::nullopt;
   }
   std::string data;
   char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  off_t left = S_ISREG(st.st_mode) ? st.st_size : 0;
+  while (left > 0) {
+    ssize_t n = ::read(fd, buf, left < static_cast<off_t>(sizeof buf) ? static_cast<size_t>(left) : sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       setFErrorFromErrno();
@@ -274,6 +289,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     }
     if (n == 0) break;
     data.append(buf, static_cast<size_t>(n));
+    left -= n;
   }
   ::close(fd);
   setFError(kOk);

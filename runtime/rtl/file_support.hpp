@@ -85,7 +85,12 @@ std::optional<DirEntry> statEntry(const std::string& path, std::string_view show
 std::vector<DirEntry> listDirectory(const std::string& mask, bool withDirs, bool withHidden,
                                     bool withSystem, bool withDots);
 
-// Reads a whole file; nullopt (FERROR set) when it cannot be opened or read.
+// open(2) that does not wait for the other end of a FIFO or device; the
+// descriptor is blocking again afterwards and is not inherited by RUN.
+int openNoWait(const std::string& path, int flags, unsigned perm = 0);
+
+// Reads a whole file (as many bytes as its size says: devices and FIFOs
+// give nothing); nullopt (FERROR set) when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
 }  // namespace xrt::files

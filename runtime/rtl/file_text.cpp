@@ -72,7 +72,7 @@ XRT_FUNC(MEMOWRIT) {
   if (!args[0].isString() || !args[1].isString()) return Value::logical(false);
   if (rejectedName(args[0].str())) return Value::logical(false);
   bool eof = !args[2].isLogical() || args[2].asLogical();
-  int fd = ::open(args[0].str().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = openNoWait(args[0].str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) {
     setFErrorForPath(args[0].str());
     return Value::logical(false);
@@ -100,7 +100,7 @@ XRT_FUNC(__COPYFILE) {
   }
   int in;
   for (;;) {
-    in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    in = openNoWait(from, O_RDONLY);
     struct stat st;
     if (in >= 0 && ::fstat(in, &st) == 0 && S_ISDIR(st.st_mode)) {
       ::close(in);
@@ -122,7 +122,7 @@ XRT_FUNC(__COPYFILE) {
   }
   int out;
   for (;;) {
-    out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    out = openNoWait(to, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (out >= 0) break;
     setFErrorForPath(to);
     if (!fileErrorRetry(EG_CREATE, 2012, "__COPYFILE", to, fileState().nFError)) {
@@ -205,7 +205,7 @@ bool isDbfSignature(unsigned char b) {
 void listTable(const std::string& dir, const DirEntry& e) {
   int64_t records = 0;
   int32_t updated = 0;
-  int fd = ::open((dir + e.name).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = openNoWait(dir + e.name, O_RDONLY);
   if (fd >= 0) {
     unsigned char head[8];
     if (::read(fd, head, sizeof head) == 8 && isDbfSignature(head[0])) {

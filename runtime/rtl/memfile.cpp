@@ -199,7 +199,7 @@ Value saveMemvars(Args& args, const char* operation) {
     return Value();
   }
   for (;;) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = openNoWait(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd >= 0) {
       size_t done = 0;
       while (done < img.size()) {

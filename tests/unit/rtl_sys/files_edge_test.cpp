@@ -195,3 +195,23 @@ TEST_F(NulNames, NamesWithChrZeroReachNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpecialFiles : public ScratchDir {};
+
+// Opening a FIFO without a writer or reader must not hang the program, and
+// whole-file reads of devices end.
+TEST_F(SpecialFiles, FifosAndDevicesDoNotHang) {
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  Value h = fn("FOPEN", {S("pipe")});
+  ASSERT_GE(h.toInt(), 0);
+  EXPECT_EQ(fn("FREADSTR", {h, N(10)}).str(), "") << "no writer: end of file";
+  EXPECT_TRUE(fn("FCLOSE", {h}).asLogical());
+  EXPECT_EQ(fn("FOPEN", {S("pipe"), N(1)}).toInt(), -1) << "no reader";
+  EXPECT_EQ(fn("FERROR").toInt(), 5);
+  EXPECT_EQ(fn("MEMOREAD", {S("pipe")}).str(), "");
+  EXPECT_EQ(fn("MEMOREAD", {S("/dev/zero")}).str(), "");
+}
+
+}  // namespace
