@@ -150,6 +150,24 @@ TEST(StandardSet, CompiledFormsAreTheFixedOnes) {
   }
 }
 
+// The defines stand for their #define texts exactly as the define compiler
+// builds them, except that a define with a value carries an empty value
+// vector rather than none.
+TEST(StandardSet, DefinesMatchTheirDefineTexts) {
+  auto texts = vx::rulesets::standardDefineTexts();
+  ASSERT_EQ(texts.size(), 41u);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    std::string name;
+    Rule compiled = vx::compileDefine(texts[i], &name);
+    const Rule& held = define(static_cast<int>(i) + 1);
+    EXPECT_EQ(name, held.match.key);
+    EXPECT_EQ(vx::testing::ruleEntryText(compiled.match), vx::testing::ruleEntryText(held.match));
+    EXPECT_EQ(compiled.result.items, held.result.items);
+    EXPECT_EQ(compiled.result.itemsNil, held.result.itemsNil);
+  }
+}
+
 // The sixteen ON/OFF settings: a word form and a parenthesised form, in
 // adjacent positions.
 TEST(StandardSet, LogicalSettingPairs) {
