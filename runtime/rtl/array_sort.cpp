@@ -1,5 +1,11 @@
 // ASORT: the language's order of values, or the order a block decides.
 #include <algorithm>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <span>
+#include <cstdint>
+#include <string_view>
 
 #include "array_order.hpp"
 #include "xrt/settings.hpp"
@@ -9,40 +15,81 @@
 namespace xrt {
 namespace {
 
-// Stable merge sort that stays within bounds whatever the comparison
-// answers (a block need not be a consistent order).
+// Moves a value as its bytes: a Value holds no pointer to itself, so its
+// representation can be relocated without touching reference counts.
+inline void relocate(Value* to, const Value* from) { std::memcpy(static_cast<void*>(to), from, sizeof(Value)); }
+
+// Stable merge sort that stays within bounds whatever the comparison answers
+// (a block need not be a consistent order). `less` must not throw: the sort
+// relocates elements through a scratch buffer.
 template <class Less>
-void mergeSort(std::vector<Value>& v, Less less) {
-  const size_t n = v.size();
+void mergeSort(std::vector<Value>& values, Less less) {
+  const size_t n = values.size();
+  Value* v = values.data();
+  alignas(Value) unsigned char tmpBytes[sizeof(Value)];
+  Value* tmp = reinterpret_cast<Value*>(tmpBytes);
   constexpr size_t kRun = 8;
   for (size_t lo = 0; lo < n; lo += kRun) {
     size_t hi = std::min(lo + kRun, n);
     for (size_t i = lo + 1; i < hi; ++i) {
-      for (size_t j = i; j > lo && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+      size_t j = i;
+      if (!less(v[j], v[j - 1])) continue;
+      relocate(tmp, &v[i]);
+      do {
+        relocate(&v[j], &v[j - 1]);
+        --j;
+      } while (j > lo && less(*tmp, v[j - 1]));
+      relocate(&v[j], tmp);
     }
   }
-  std::vector<Value> buf(n);
+  if (n <= kRun) return;
+  std::unique_ptr<unsigned char[]> scratch(new unsigned char[n * sizeof(Value)]);
+  Value* buf = reinterpret_cast<Value*>(scratch.get());
+  Value* src = v;
+  Value* dst = buf;
   for (size_t width = kRun; width < n; width *= 2) {
     for (size_t lo = 0; lo < n; lo += 2 * width) {
       size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
       size_t i = lo, j = mid, k = lo;
-      if (mid >= hi || !less(v[mid], v[mid - 1])) {
-        for (size_t t = lo; t < hi; ++t) buf[t] = std::move(v[t]);
-        continue;
+      if (mid < hi && less(src[mid], src[mid - 1])) {
+        while (i < mid && j < hi) relocate(&dst[k++], less(src[j], src[i]) ? &src[j++] : &src[i++]);
       }
-      while (i < mid && j < hi) buf[k++] = less(v[j], v[i]) ? std::move(v[j++]) : std::move(v[i++]);
-      while (i < mid) buf[k++] = std::move(v[i++]);
-      while (j < hi) buf[k++] = std::move(v[j++]);
+      if (i < mid) std::memcpy(static_cast<void*>(&dst[k]), &src[i], (mid - i) * sizeof(Value)), k += mid - i;
+      if (j < hi) std::memcpy(static_cast<void*>(&dst[k]), &src[j], (hi - j) * sizeof(Value));
     }
-    v.swap(buf);
+    std::swap(src, dst);
   }
+  if (src != v) std::memcpy(static_cast<void*>(v), src, n * sizeof(Value));
+}
+
+// Sorts v in the order a block gives: block(a, b) is .T. when a goes first.
+// An error or BREAK inside the block ends the sort: the rest of the
+// comparisons answer .F. and the exception goes on once the elements are
+// back in place.
+void blockSort(std::vector<Value>& v, const Value& block) {
+  Value pair[2];
+  std::exception_ptr failure;
+  mergeSort(v, [&](const Value& a, const Value& b) noexcept {
+    if (failure) return false;
+    try {
+      pair[0] = a;
+      pair[1] = b;
+      Args ab(pair, 2);
+      Value r = evalBlock(block, ab);
+      return r.isLogical() && r.asLogical();
+    } catch (...) {
+      failure = std::current_exception();
+      return false;
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
 }
 
 enum class Kind { Integers, Numbers, Strings, Mixed };
 
-Kind kindOf(const std::vector<Value>& v) {
+Kind kindOf(const Value* v, size_t n) {
   bool ints = true, nums = true, strs = true;
-  for (const Value& x : v) {
+  for (const Value& x : std::span(v, n)) {
     ints = ints && x.isInteger();
     nums = nums && x.isNumber();
     strs = strs && x.isString();
@@ -51,25 +98,86 @@ Kind kindOf(const std::vector<Value>& v) {
   return ints ? Kind::Integers : nums ? Kind::Numbers : strs ? Kind::Strings : Kind::Mixed;
 }
 
-void nativeSort(std::vector<Value>& v) {
+// Puts the n values at v in the order of keys (each key carries the index
+// it came from), relocating them through a scratch buffer.
+template <class Key>
+void permute(Value* v, const std::vector<Key>& keys) {
+  const size_t n = keys.size();
+  std::unique_ptr<unsigned char[]> scratch(new unsigned char[n * sizeof(Value)]);
+  Value* out = reinterpret_cast<Value*>(scratch.get());
+  for (size_t i = 0; i < n; ++i) relocate(&out[i], &v[keys[i].idx]);
+  std::memcpy(static_cast<void*>(v), out, n * sizeof(Value));
+}
+
+// Sorts through a compact key per element (no reference counting while the
+// sort moves things); ties keep their original order.
+void sortIntegers(Value* v, size_t n) {
+  struct Key { int64_t n; uint32_t idx; };
+  std::vector<Key> keys(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = {v[i].asInteger(), static_cast<uint32_t>(i)};
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.n != b.n ? a.n < b.n : a.idx < b.idx; });
+  permute(v, keys);
+}
+
+void sortNumbers(Value* v, size_t n) {
+  struct Key { double d; uint32_t nan; uint32_t idx; };
+  std::vector<Key> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    double d = v[i].asDouble();
+    bool nan = d != d;
+    keys[i] = {nan ? 0.0 : d, nan ? 1u : 0u, static_cast<uint32_t>(i)};
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.nan != b.nan) return a.nan < b.nan;
+    if (a.d != b.d) return a.d < b.d;
+    return a.idx < b.idx;
+  });
+  permute(v, keys);
+}
+
+void sortStrings(Value* v, size_t n, bool exact) {
+  // Eight bytes after the prefix that all the strings share decide most
+  // comparisons without touching the strings themselves.
+  size_t common = n == 0 ? 0 : v[0].str().size();
+  for (size_t i = 1; i < n && common > 0; ++i) {
+    const std::string& a = v[0].str();
+    const std::string& b = v[i].str();
+    size_t limit = std::min(common, b.size());
+    size_t k = 0;
+    while (k < limit && a[k] == b[k]) ++k;
+    common = k;
+  }
+  struct Key { uint64_t prefix; std::string_view text; uint32_t idx; };
+  std::vector<Key> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    std::string_view t = v[i].view();
+    uint64_t p = 0;
+    for (size_t k = 0; k < 8; ++k) {
+      size_t at = common + k;
+      p = (p << 8) | (at < t.size() ? static_cast<unsigned char>(t[at]) : 0u);
+    }
+    keys[i] = {p, t, static_cast<uint32_t>(i)};
+  }
+  std::sort(keys.begin(), keys.end(), [exact](const Key& a, const Key& b) {
+    if (!exact && a.prefix != b.prefix) return a.prefix < b.prefix;
+    int r = arrayorder::compareText(a.text, b.text, exact);
+    if (r) return r < 0;
+    if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
+    return a.idx < b.idx;
+  });
+  permute(v, keys);
+}
+
+// The language's order without a block. No script code runs, so the
+// elements are sorted where they are.
+void nativeSort(Value* v, size_t n) {
   const bool exact = settings().exact;
-  switch (kindOf(v)) {
-    case Kind::Integers:
-      std::stable_sort(v.begin(), v.end(), [](const Value& a, const Value& b) { return a.asInteger() < b.asInteger(); });
-      break;
-    case Kind::Numbers:
-      std::stable_sort(v.begin(), v.end(),
-                       [](const Value& a, const Value& b) { return arrayorder::compareNumbers(a, b) < 0; });
-      break;
-    case Kind::Strings:
-      std::stable_sort(v.begin(), v.end(), [exact](const Value& a, const Value& b) {
-        int r = arrayorder::compareText(a.view(), b.view(), exact);
-        return r ? r < 0 : a.str().size() < b.str().size();
-      });
-      break;
+  switch (kindOf(v, n)) {
+    case Kind::Integers: sortIntegers(v, n); break;
+    case Kind::Numbers: sortNumbers(v, n); break;
+    case Kind::Strings: sortStrings(v, n, exact); break;
     case Kind::Mixed:
-      std::stable_sort(v.begin(), v.end(),
-                       [exact](const Value& a, const Value& b) { return arrayorder::sortLess(a, b, exact); });
+      std::stable_sort(v, v + n, [exact](const Value& a, const Value& b) { return arrayorder::sortLess(a, b, exact); });
       break;
   }
 }
@@ -86,23 +194,18 @@ XRT_FUNC(ASORT) {
   if (start > len) return array;
   int64_t count = args[2].isNumber() ? args[2].toInt() : 0;
   int64_t end = (count >= 1 && count <= len - start) ? start + count - 1 : len;
-  // The range is sorted as a copy: a block that changes the array meanwhile
-  // cannot make the sort run outside it.
-  std::vector<Value> range(array.items().begin() + (start - 1), array.items().begin() + end);
-  if (args[3].isBlock()) {
-    Value block = args[3];
-    mergeSort(range, [&block](const Value& a, const Value& b) {
-      Value pair[2] = {a, b};
-      Args ab(pair, 2);
-      Value r = evalBlock(block, ab);
-      return r.isLogical() && r.asLogical();
-    });
-  } else {
-    nativeSort(range);
-  }
   std::vector<Value>& items = array.items();
-  for (size_t i = 0; i < range.size() && static_cast<size_t>(start - 1) + i < items.size(); ++i)
-    items[static_cast<size_t>(start - 1) + i] = std::move(range[i]);
+  if (!args[3].isBlock()) {
+    nativeSort(items.data() + (start - 1), static_cast<size_t>(end - start + 1));
+    return array;
+  }
+  // With a block the range is sorted as a copy: a block that changes the
+  // array meanwhile cannot make the sort run outside it.
+  std::vector<Value> range(items.begin() + (start - 1), items.begin() + end);
+  blockSort(range, args[3]);
+  std::vector<Value>& now = array.items();
+  for (size_t i = 0; i < range.size() && static_cast<size_t>(start - 1) + i < now.size(); ++i)
+    now[static_cast<size_t>(start - 1) + i] = std::move(range[i]);
   return array;
 }
 

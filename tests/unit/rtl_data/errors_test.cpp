@@ -156,3 +156,17 @@ TEST(Errors, BlocksThatShrinkTheArray) {
 }
 
 }  // namespace
+
+namespace {
+
+// An error inside a sort block reaches the error handler; the array keeps
+// its elements.
+TEST(Errors, ErrorInsideSortBlock) {
+  xrt::macro::evaluate("aFail := {3, 'x', 1, 2, 5, 4, 9, 8, 7, 6, 10, 12, 11}");
+  EXPECT_EQ(rtltest::errorOf("ASort(aFail, , , {|a, b| a + 1 < b + 1})"), "BASE/1081 +");
+  EXPECT_EQ(rtltest::show("Len(aFail)"), "        13");
+  EXPECT_EQ(rtltest::show("AScan(aFail, 'x')"), "         2");
+  EXPECT_EQ(rtltest::show("ASort(aFail, , , {|a, b| ValType(a) < ValType(b)})[1]"), "x");
+}
+
+}  // namespace
