@@ -124,11 +124,12 @@ XRT_FUNC(DIRECTORY) {
 }
 
 // ADIR(mask, aNames, aSizes, aDates, aTimes, aAttrs): fills the given arrays
-// as far as they reach and returns the number of matching files.
+// as far as they reach and returns the number of matching files. Passing
+// aAttrs lists what DIRECTORY(mask, "DHS") lists.
 XRT_FUNC(ADIR) {
   bool withAttrs = args[5].isArray();
   std::string mask = args[0].isString() ? maskOf(args[0]) : std::string("*.*");
-  auto found = listDirectory(mask, withAttrs, withAttrs, withAttrs, false);
+  auto found = listDirectory(mask, withAttrs, withAttrs, withAttrs, withAttrs);
   for (int col = 0; col < 5; ++col) {
     const Value& target = args[col + 1];
     if (!target.isArray()) continue;

@@ -77,8 +77,10 @@ TEST_F(Dirs, AdirFillsWhatTheArraysHold) {
   EXPECT_EQ(sizes.items()[2].toInt(), 3);
   EXPECT_TRUE(sizes.items()[3].isNil());
   Value attrs = Value::newArray(10);
-  EXPECT_EQ(fn("ADIR", {S("*"), Value(), Value(), Value(), Value(), attrs}).toInt(), 5)
+  EXPECT_EQ(fn("ADIR", {S("*"), Value(), Value(), Value(), Value(), attrs}).toInt(), 7)
       << "an attribute array adds hidden files and directories";
+  EXPECT_EQ(attrs.items()[0].str(), "D") << ".";
+  EXPECT_EQ(attrs.items()[2].str(), "HA") << ".hidden";
   EXPECT_EQ(fn("ADIR", {S("*.none")}).toInt(), 0);
 }
 

@@ -1,5 +1,9 @@
 // File functions on bad paths, bad handles and awkward input: the FERROR()
 // codes and failure values, and nothing lost.
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "sys_test_support.hpp"
 
 using namespace systest;
