@@ -18,7 +18,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@$(BUILD)/bin/xeval examples/expressions.txt
+	@$(BUILD)/bin/vx examples/hello.prg -R
 
 unit: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

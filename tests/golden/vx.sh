@@ -37,5 +37,22 @@ for case in "$here"/vx/*/; do
   done
   if [ $ok -eq 1 ]; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
 done
+# Generated inputs too large to keep: a 100 MB line, and a line nested
+# 100,000 parentheses deep that cannot compile.
+big="$work/big"; mkdir -p "$big"
+python3 - "$big" <<'PY'
+import sys
+d = sys.argv[1]
+open(d + "/long.prg", "w").write('x := "' + "a" * 100_000_000 + '"\n')
+open(d + "/deep.prg", "w").write("x := " + "(" * 100000 + "1" + ")" * 100000 + '\n? "after"\n')
+PY
+if (cd "$big" && timeout 120 "$bin/vx" long.prg -U -P >/dev/null 2>&1) && [ "$(stat -c %s "$big/long.vx\$")" = 100000007 ]; then
+  pass=$((pass + 1))
+else
+  fail=$((fail + 1)); echo "FAIL: 100 MB line"
+fi
+out=$(cd "$big" && timeout 120 "$bin/vx" deep.prg -R 2>/dev/null)
+if [ "$out" = $'\nafter' ]; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAIL: deep nesting: $out"; fi
+
 echo "vx: $pass passed, $fail failed"
 [ "$fail" -eq 0 ]

@@ -1,0 +1,3 @@
+PROCEDURE Main(a, b)
+? "params:", a, b
+RETURN

@@ -1,0 +1,2 @@
+#include "self.prg"
+x := 1
