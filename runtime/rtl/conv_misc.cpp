@@ -25,9 +25,10 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 }  // namespace
 
-// WORD(): the number as a whole number (the language's C-call helper).
+// WORD(): the number as a whole number (the language's C-call helper);
+// 0 for anything else.
 XRT_FUNC(WORD) {
-  if (!args[0].isNumber()) return Value();
+  if (!args[0].isNumber()) return Value::integer(0);
   return Value::integer(args[0].toInt());
 }
 

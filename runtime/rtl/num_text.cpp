@@ -11,8 +11,6 @@ namespace {
 
 using rtl::badArgs;
 
-bool optionalNumber(const Value& v) { return v.isNil() || v.isNumber(); }
-
 int widthArg(const Value& v) {
   if (v.isNil()) return -1;
   int64_t w = v.toInt();
@@ -30,7 +28,10 @@ int decimalsArg(const Value& v) {
 // STR() with the argument checks shared by STR and STRZERO; false when the
 // arguments are of the wrong types.
 bool strOf(Args& args, std::string& out) {
-  if (!args[0].isNumber() || !optionalNumber(args[1]) || !optionalNumber(args[2])) return false;
+  // Width and decimals passed explicitly must be numbers, NIL included.
+  if (!args[0].isNumber() || (args.count() >= 2 && !args[1].isNumber()) ||
+      (args.count() >= 3 && !args[2].isNumber()))
+    return false;
   int width = widthArg(args[1]);
   int decimals = width < 0 ? -1 : decimalsArg(args[2]);
   out = fmt::str(args[0], width, decimals);

@@ -25,7 +25,9 @@ XRT_FUNC(SUBSTR) {
   const Value& text = args[0];
   const Value& start = args[1];
   const Value& count = args[2];
-  if (!text.isString() || !start.isNumber() || !(count.isNil() || count.isNumber()))
+  // A length passed explicitly must be a number, NIL included.
+  const bool hasCount = args.count() >= 3;
+  if (!text.isString() || !start.isNumber() || (hasCount && !count.isNumber()))
     return badArgs(1110, "SUBSTR", args);
   std::string_view s = text.view();
   const int64_t len = static_cast<int64_t>(s.size());
@@ -33,7 +35,7 @@ XRT_FUNC(SUBSTR) {
   if (from > 0) --from;
   else if (from < 0) from = std::max<int64_t>(0, from + len);
   if (from >= len) return Value::string(std::string());
-  int64_t n = count.isNil() ? len - from : count.toInt();
+  int64_t n = hasCount ? count.toInt() : len - from;
   if (n <= 0) return Value::string(std::string());
   n = std::min(n, len - from);
   return Value::string(s.substr(static_cast<size_t>(from), static_cast<size_t>(n)));

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kNationMessages[] = {
     "Database Files", "# Records", "Last Update", "Size",    "Subtotal",
     "Subsubtotal",    "Total",     "Ins",         "   ",     "Invalid date",
-    "Range: ",        " - ",       "Y/N",         "INVALID EXPRESSION",
+    "Range: ",        " - ",       "Y/N",
 };
 
 bool firstIs(const Value& v, char upperLetter) {

@@ -20,6 +20,10 @@ TEST(Errors, ArgumentErrors) {
       {"RIGHT", {I(1), I(1)}, 1124, "RIGHT"},
       {"STR", {S("a")}, 1099, "STR"},
       {"STR", {I(1), S("a")}, 1099, "STR"},
+      {"STR", {I(1), Value()}, 1099, "STR"},
+      {"STR", {I(1), I(5), S("a")}, 1099, "STR"},
+      {"STRZERO", {S("a")}, 1099, "STRZERO"},
+      {"SUBSTR", {S("abc"), I(1), Value()}, 1110, "SUBSTR"},
       {"UPPER", {I(1)}, 1102, "UPPER"},
       {"UPPER", {Value()}, 1102, "UPPER"},
       {"LOWER", {I(1)}, 1103, "LOWER"},
@@ -107,7 +111,7 @@ TEST(Errors, NeutralResults) {
   EXPECT_EQ(call("PADL", {Value::newArray(0), I(3)}).str(), "");
   EXPECT_EQ(call("SOUNDEX", {I(1)}).str(), "0000");
   EXPECT_TRUE(call("DESCEND", {Value::newArray(0)}).isNil());
-  EXPECT_TRUE(call("WORD", {S("a")}).isNil());
+  EXPECT_EQ(call("WORD", {S("a")}).asInteger(), 0);
   EXPECT_EQ(rec.seen.size(), 0u);
 }
 
