@@ -41,29 +41,48 @@ std::string dateToStamp(int32_t day) {
   return buf;
 }
 
+// Each run of D, M or Y letters in SET DATE stands for that part of the date,
+// the first run of each letter only: DD/MM two digits (D/M one, the last;
+// DDD/DDDD padded with zeros), YY two and YYYY four digits. Other letters and
+// later runs stand for themselves in upper case; the text has the length of
+// the format.
 std::string dateToText(int32_t day) {
   const std::string& format = settings().dateFormat;
-  int y = 0, m = 0, d = 0;
-  if (day > 0) ymdFromDay(day, y, m, d);
+  const std::string stamp = dateToStamp(day);  // YYYYMMDD or blanks
   std::string out;
   out.reserve(format.size());
+  bool usedD = false, usedM = false, usedY = false;
+  auto upperOf = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   for (size_t i = 0; i < format.size();) {
-    char c = format[i];
-    char lc = static_cast<char>(c | 0x20);
-    if (lc == 'y' || lc == 'm' || lc == 'd') {
-      size_t run = 1;
-      while (i + run < format.size() && static_cast<char>(format[i + run] | 0x20) == lc) ++run;
-      int value = lc == 'y' ? y : (lc == 'm' ? m : d);
-      char digits[16];
-      std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(run), value);
-      std::string text = digits;
-      if (text.size() > run) text = text.substr(text.size() - run);
-      if (day <= 0) text.assign(run, ' ');
-      out += text;
-      i += run;
-    } else {
-      out += c;
-      ++i;
+    char letter = upperOf(format[i]);
+    size_t count = 1;
+    for (++i; i < format.size() && upperOf(format[i]) == letter; ++i) ++count;
+    auto dayOrMonth = [&](bool& used, char tens, char units) {
+      if (!used) {
+        while (count > 2) {
+          out += '0';
+          --count;
+        }
+        if (count == 2) {
+          out += tens;
+          --count;
+        }
+        out += units;
+        --count;
+      }
+      out.append(count, letter);
+      used = true;
+    };
+    switch (letter) {
+      case 'D': dayOrMonth(usedD, stamp[6], stamp[7]); break;
+      case 'M': dayOrMonth(usedM, stamp[4], stamp[5]); break;
+      case 'Y':
+        if (!usedY && count == 4) out.append(stamp, 0, 4);
+        else if (!usedY && count == 2) out.append(stamp, 2, 2);
+        else out.append(count, letter);
+        usedY = true;
+        break;
+      default: out.append(count, letter); break;
     }
   }
   return out;

@@ -129,3 +129,32 @@ TEST(Settings, CenturyRewritesTheYear) {
 }
 
 }  // namespace
+
+namespace {
+
+// DTOC under formats beyond the named ones.
+TEST(Settings, OddDateFormats) {
+  rtltest::resetState();
+  struct F { const char* format; const char* leap; const char* empty; };
+  const F rows[] = {
+      {"yyyy-mm-dd", "2024-02-29", "    -  -  "},
+      {"dd.mm.yy", "29.02.24", "  .  .  "},
+      {"d/m/yy", "9/2/24", " / /  "},
+      {"ddd mmm yyyy", "029 002 2024", "0   0       "},
+      {"yyy.mm.dd", "YYY.02.29", "YYY.  .  "},
+      {"dd/mm/yyyy dd", "29/02/2024 DD", "  /  /     DD"},
+      {"mm/dd/yy at", "02/29/24 AT", "  /  /   AT"},
+  };
+  for (const F& r : rows) {
+    xrt::macro::evaluate(std::string("Set(4, '") + r.format + "')");
+    EXPECT_EQ(rtltest::show("DToC(SToD('20240229'))"), r.leap) << r.format;
+    EXPECT_EQ(rtltest::show("DToC(SToD(''))"), r.empty) << r.format;
+  }
+  xrt::macro::evaluate("Set(4, 'yyyy-mm-dd')");
+  EXPECT_EQ(rtltest::show("DToS(CToD('2024-02-29'))"), "20240229");
+  xrt::macro::evaluate("Set(4, 'dd.mm.yy')");
+  EXPECT_EQ(rtltest::show("DToS(CToD('29.02.24'))"), "19240229");
+  rtltest::resetState();
+}
+
+}  // namespace
