@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "interp/loop_blocks.hpp"
 #include "interp/state.hpp"
 #include "interp/text.hpp"
 #include "pp/messages.hpp"
@@ -322,6 +323,14 @@ bool numericLiteral(std::string_view s, bool& negative) {
   return digit;
 }
 
+// An operand text as it can stand next to an operator: parenthesised
+// unless it is a name or a number.
+std::string operand(std::string_view s) {
+  bool simple = !s.empty();
+  for (char c : s) simple &= std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+  return simple ? std::string(s) : "(" + std::string(s) + ")";
+}
+
 void LineCompiler::doFor(std::string_view rest) {
   size_t assign = rest.find(":=");
   size_t to = rest.find("~TO~");
@@ -341,15 +350,18 @@ void LineCompiler::doFor(std::string_view rest) {
   ensureProc();
   pushNest('F');
   add(0, compileBlock(var + ":=" + std::string(start)));
-  Value stepBlock = compileBlock(var + ":=" + var + "+(" + std::string(stepText) + ")");
+  Value stepBlock = forStepBlock(var, stepText);
+  if (!stepBlock.isBlock()) stepBlock = compileBlock(var + ":=" + var + "+" + operand(stepText));
   st_.aLoopStack.push_back({L() + 1, {}, 'F', stepBlock, linesRc()});
   // The loop runs up to the end value, or down to it for a negative step.
-  std::string endText = "(" + std::string(end) + ")";
+  std::string endText = operand(end);
   bool negative = false;
   std::string condition;
   if (numericLiteral(stepText, negative)) condition = var + (negative ? ">=" : "<=") + endText;
-  else condition = "IIF((" + std::string(stepText) + ")<0," + var + ">=" + endText + "," + var + "<=" + endText + ")";
-  addCode(condition);
+  else condition = "IIF(" + operand(stepText) + "<0," + var + ">=" + endText + "," + var + "<=" + endText + ")";
+  Value native = forConditionBlock(var, end, stepText);
+  if (native.isBlock()) add(0, native);
+  else addCode(condition);
 }
 
 void LineCompiler::openWhile(std::string_view condition) {

@@ -91,37 +91,65 @@ Value execProcedure(const Value& proc) {
   Activation act(name);
   xrt::CallStack& cs = xrt::CallStack::instance();
   const size_t rtDepth = cs.depth();
-  xrt::Args noArgs;
-  Value code;
-  Value result;
-  for (int64_t i = 1; i <= static_cast<int64_t>(lines.items().size()); ++i) {
-    const auto& li = lines.items()[i - 1];
-    if (!li.isArray() || li.items().size() < 2) continue;
-    const auto& entry = li.items();
-    int64_t jump = entry[0].isNumber() ? entry[0].toInt() : 0;
-    if (jump < 0) jump = 0;
-    if (!entry[1].isBlock()) {
-      if (jump != 0) i = jump;
-      continue;
+  CallFrame& frame = act.frame();  // stable: frames live in a deque
+  // The lines as the activation runs them: a snapshot taken on entry into
+  // a stack shared by all activations, so that changes a script makes to
+  // the table affect only later calls.
+  std::vector<RunLine>& run = st.aRunLines;
+  const size_t base = run.size();
+  struct Unwind {
+    std::vector<RunLine>& run;
+    size_t base;
+    ~Unwind() { run.resize(base); }
+  } unwind{run, base};
+  for (const Value& li : lines.items()) {
+    RunLine r;
+    if (li.isArray() && li.items().size() >= 2) {
+      const auto& entry = li.items();
+      r.jump = entry[0].isNumber() ? entry[0].toInt() : 0;
+      if (r.jump < 0) r.jump = 0;
+      if (entry[1].isBlock()) r.code = entry[1].blockRc();
+      r.line = entry.size() > 2 && entry[2].isNumber() ? static_cast<int>(entry[2].toInt()) : 0;
     }
-    code = entry[1];
-    int line = entry.size() > 2 ? static_cast<int>(entry[2].toInt()) : 0;
-    act.frame().line = line;
-    if (cs.depth() == rtDepth) cs.top().line = line;
-    bool taken = false;
-    // A condition that fails takes its jump: a loop whose condition keeps
-    // failing ends instead of running on.
-    bool completed = xrt::protect([&] {
-      result = xrt::evalBlock(code, noArgs);
-      taken = jump != 0 && result.isLogical() && !result.asLogical();
-    });
-    if (!completed && jump != 0) taken = true;
-    if (taken) i = jump;
-    if (act.frame().returnRequested) break;
+    run.push_back(std::move(r));
+  }
+  const int64_t n = static_cast<int64_t>(run.size() - base);
+  xrt::Args noArgs;
+  Value result;
+  int64_t i = 1;
+  int64_t jump = 0;
+  // One protected section for all lines: a break abandons the line it
+  // happened in and the loop resumes with the next one. A condition that
+  // fails takes its jump, so that a loop whose condition keeps failing ends
+  // instead of running on.
+  xrt::SequenceMark mark;
+  for (;;) {
+    try {
+      for (; i <= n; ++i) {
+        const RunLine& r = run[base + i - 1];
+        jump = r.jump;
+        if (!r.code) {
+          if (jump != 0) i = jump;
+          continue;
+        }
+        frame.line = r.line;
+        if (cs.depth() == rtDepth) cs.top().line = r.line;
+        // The procedure's frame stands for its lines: no frame per line.
+        result = r.code->eval(noArgs);
+        if (jump != 0 && result.isLogical() && !result.asLogical()) i = jump;
+        if (frame.returnRequested) break;
+      }
+      break;
+    } catch (xrt::Break&) {
+      mark.restore();
+      if (jump != 0) i = jump;
+      if (frame.returnRequested) break;
+      ++i;
+    }
   }
   // A procedure that ends without RETURN yields NIL, not what its last
   // callee returned.
-  if (!act.frame().returnRequested) st.xProcResult = Value();
+  if (!frame.returnRequested) st.xProcResult = Value();
   return st.xProcResult;
 }
 
@@ -133,7 +161,7 @@ long findProcedure(const Value& table, std::string_view name) {
     if (!p.isArray() || p.items().empty() || !p.items()[0].isString()) return nullptr;
     return &p.items()[0];
   };
-  xrt::Symbol* sym = xrt::intern(name);
+  xrt::Symbol* sym = nameSymbol(name);
   auto* cache = static_cast<ProcCache*>(sym->cache);
   if (cache && cache->table == &table.arr() && cache->index < procs.size()) {
     const Value* n = nameAt(cache->index);

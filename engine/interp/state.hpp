@@ -3,6 +3,7 @@
 // Every compile and every run in the process shares it.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -59,11 +60,24 @@ struct CallFrame {
   bool returnRequested = false;
 };
 
+// A compiled line as an activation runs it.
+struct RunLine {
+  int64_t jump = 0;
+  xrt::Rc<xrt::BlockData> code;
+  int line = 0;
+};
+
 // A STATIC variable and where it was declared.
 struct StaticDecl {
   xrt::Symbol* sym = nullptr;
   std::string procName;
   int line = 0;
+};
+
+// A recently interned name.
+struct NameSlot {
+  std::string name;
+  xrt::Symbol* sym = nullptr;
 };
 
 struct InterpState {
@@ -75,6 +89,7 @@ struct InterpState {
 
   // Executor. Frames above nCallDepth are kept for reuse.
   std::deque<CallFrame> aCallStack;
+  std::vector<RunLine> aRunLines;  // lines of every running activation
   size_t nCallDepth = 0;
   std::vector<xrt::Symbol*> aPublicNames;
   std::vector<StaticDecl> aStaticNames;
@@ -91,6 +106,9 @@ struct InterpState {
   xrt::Value cRunModule;      // NIL or the file name
 
   xrt::Value oInterpreterClass;  // handle of the TInterpreter class (number)
+
+  std::array<NameSlot, 8> aNameCache;
+  unsigned nNameNext = 0;
 
   // Compiled initial-value expressions of declarations, by text.
   std::unordered_map<std::string, xrt::Value> initBlocks;

@@ -104,7 +104,7 @@ void declareParameters(const Value& names, Declared::Kind kind, const char* what
   forEachText(names, [&](const std::string& text) {
     Value v = nextPendingArg();
     std::string name(text::trim(text));
-    xrt::Symbol* sym = xrt::intern(name);
+    xrt::Symbol* sym = nameSymbol(name);
     CallFrame* f = interpState().top();
     if (!f) {
       assignVar(sym, std::move(v));
@@ -124,7 +124,7 @@ void declareParameters(const Value& names, Declared::Kind kind, const char* what
 void declareVariables(const Value& decls, Declared::Kind kind) {
   forEachText(decls, [&](const std::string& text) {
     Declaration d = parseDeclaration(text);
-    xrt::Symbol* sym = xrt::intern(d.name);
+    xrt::Symbol* sym = nameSymbol(d.name);
     Value v = d.expr.empty() ? Value() : evalInit(d.expr);
     CallFrame* f = interpState().top();
     if (!f) {
@@ -143,6 +143,17 @@ void declareVariables(const Value& decls, Declared::Kind kind) {
 }
 
 }  // namespace
+
+xrt::Symbol* nameSymbol(std::string_view name) {
+  // Exact spellings only: a different case takes the table lookup.
+  InterpState& st = interpState();
+  for (NameSlot& s : st.aNameCache)
+    if (s.sym && s.name == name) return s.sym;
+  NameSlot& s = st.aNameCache[st.nNameNext++ % st.aNameCache.size()];
+  s.sym = xrt::intern(name);
+  s.name.assign(name);
+  return s.sym;
+}
 
 void writeVar(xrt::Symbol* sym, Value v) {
   if (sym->memvar) sym->memvar->v = std::move(v);
