@@ -7,6 +7,7 @@
 #include "pp/messages.hpp"
 #include "pp/vx_main.hpp"
 #include "xrt/error.hpp"
+#include "xrt/process.hpp"
 
 namespace {
 
@@ -34,6 +35,7 @@ void usage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  xrt::setProgramArgs(argc, argv);  // HB_ARGC(), HB_ARGV()
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
   try {
     vx::DriverResult r = vx::VX_MAIN(args);
     if (!r.fileOpened) status = 1;
+    else status = xrt::programErrorLevel();  // ERRORLEVEL()
   } catch (const xrt::Quit& q) {
     status = q.errorLevel;
   } catch (const xrt::Unrecoverable& e) {
