@@ -1,6 +1,7 @@
 // Internals shared by the files of the class system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,11 @@ struct ActiveMethod {
   ClassDef* cls = nullptr;  // the class that declared the running method
 };
 
-// Module state: the stack of running methods.
+// Module state: the stack of running methods, and the lowest machine-stack
+// address at which a method may still start (0 until measured).
 struct MethodContext {
   std::vector<ActiveMethod> active;
+  uintptr_t stackFloor = 0;
 };
 MethodContext& methodContext();
 

@@ -1,5 +1,7 @@
 // The class functions scripts call by handle: __CLS* and the older
 // __CLASS* family.
+#include <algorithm>
+
 #include "xrt/error.hpp"
 #include "xrt/vm.hpp"
 
@@ -8,10 +10,15 @@
 namespace xrt::classes {
 namespace {
 
+// Bound on slots reserved or indexed by number, so that one call cannot
+// make every instance huge.
+constexpr int64_t kMaxSlots = 65535;
+
 // Binds NAME and _NAME to slot `index` (0-based), growing the layout.
 void bindData(ClassDef* cls, const std::string& name, size_t index, Value init, uint8_t scope) {
   if (index >= cls->dataInit.size()) cls->dataInit.resize(index + 1);
   cls->dataInit[index] = std::move(init);
+  cls->sealedSlots = std::max(cls->sealedSlots, index + 1);
   Method m;
   m.kind = Method::Data;
   m.scope = scope;
@@ -69,7 +76,7 @@ bool codeMethod(ClassDef* cls, const Value& code, uint8_t scope, Method* out) {
 
 // Index argument (1-based) as a 0-based index; false when not positive.
 bool indexArg(const Value& v, size_t* index) {
-  if (!v.isNumber() || v.toInt() < 1 || v.toInt() > 1000000) return false;
+  if (!v.isNumber() || v.toInt() < 1 || v.toInt() > kMaxSlots) return false;
   *index = static_cast<size_t>(v.toInt() - 1);
   return true;
 }
@@ -95,7 +102,7 @@ XRT_FUNC(__CLSNEW) {
   std::vector<ClassDef*> supers = supersArg(args[2]);
   ClassDef* cls = newClass(args[0].str(), supers);
   int64_t datas = args[1].toInt();
-  if (datas > 0 && datas <= 1000000) cls->dataInit.resize(cls->dataInit.size() + static_cast<size_t>(datas));
+  if (datas > 0 && datas <= kMaxSlots) cls->dataInit.resize(cls->dataInit.size() + static_cast<size_t>(datas));
   return Value::integer(cls->handle);
 }
 
@@ -213,7 +220,7 @@ XRT_FUNC(__CLS_INCDATA) {
 XRT_FUNC(__CLS_DECDATA) {
   ClassDef* cls = classArg(args[0]);
   if (!cls) return Value::integer(0);
-  if (!cls->dataInit.empty()) cls->dataInit.pop_back();
+  if (cls->dataInit.size() > cls->sealedSlots) cls->dataInit.pop_back();
   return Value::integer(static_cast<int64_t>(cls->dataInit.size()));
 }
 
@@ -222,7 +229,7 @@ XRT_FUNC(__CLASSNEW) {
   if (!args[0].isString() || args[0].str().empty()) return classArgError("__CLASSNEW", args);
   ClassDef* cls = newClass(args[0].str());
   int64_t datas = args[1].toInt();
-  if (datas > 0 && datas <= 1000000) cls->dataInit.resize(static_cast<size_t>(datas));
+  if (datas > 0 && datas <= kMaxSlots) cls->dataInit.resize(static_cast<size_t>(datas));
   return Value::integer(cls->handle);
 }
 

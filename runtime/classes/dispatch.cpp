@@ -1,5 +1,7 @@
 // Message dispatch: sends, scope checks, super access, the messages every
 // value answers, and the running-method context.
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "xrt/error.hpp"
@@ -100,9 +102,12 @@ ClassDef* realClassOf(const Value& obj) {
 Value castValue(const Value& self, ClassDef* target) {
   ObjectData& o = self.obj();
   const Value& real = o.cls->castOf ? o.slots[0] : self;
-  uint32_t offset = 0;
-  for (const auto& [anc, off] : real.obj().cls->ancestors)
-    if (anc == target) { offset = off; break; }
+  const std::pair<ClassDef*, uint32_t>* found = nullptr;
+  for (const auto& a : real.obj().cls->ancestors)
+    if (a.first == target) { found = &a; break; }
+  if (!found)
+    return classError(EG_ARG, 3003, "Cannot find super class", target->name, Value::array({real}));
+  uint32_t offset = found->second;
   auto view = make<ObjectData>(castViewOf(target));
   view->slots = {real, Value::integer(offset)};
   return Value::object(view);
@@ -172,7 +177,38 @@ MethodContext& methodContext() {
   return c;
 }
 
+namespace {
+
+// Where the machine stack ends, less a margin for raising the error.
+uintptr_t measureStackFloor() {
+  pthread_attr_t attr;
+  void* base = nullptr;
+  size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 1;
+  pthread_attr_getstack(&attr, &base, &size);
+  pthread_attr_destroy(&attr);
+  size_t margin = std::max<size_t>(size / 4, 256 * 1024);
+  return size > margin ? reinterpret_cast<uintptr_t>(base) + margin : 1;
+}
+
+// Runaway recursion through methods ends in an error before the machine
+// stack does.
+void checkStack(Symbol* message) {
+  MethodContext& c = methodContext();
+  if (c.stackFloor == 0) c.stackFloor = measureStackFloor();
+  if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) >= c.stackFloor) return;
+  ErrorInfo e;
+  e.genCode = EG_LIMIT;
+  e.subCode = 1301;
+  e.description = "Stack overflow";
+  e.operation = message ? message->name : std::string();
+  raiseNoRecovery(std::move(e));
+}
+
+}  // namespace
+
 Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
+  checkStack(message);
   MethodGuard running(self, message, m.owner);
   switch (m.kind) {
     case Method::Native:

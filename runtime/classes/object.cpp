@@ -41,6 +41,7 @@ void inherit(ClassDef* cls, std::span<ClassDef* const> supers) {
       cls->classDataShared.push_back(s->classDataShared[i]);
     }
   }
+  cls->sealedSlots = cls->dataInit.size();
   // The first superclass's messages win: insert in order, never replacing.
   for (size_t i = 0; i < supers.size(); ++i) {
     ClassDef* s = supers[i];
@@ -184,6 +185,7 @@ ClassDef* castViewOf(ClassDef* cls) {
 int addData(ClassDef* cls, std::string_view name, Value init, uint8_t scope) {
   int index = static_cast<int>(cls->dataInit.size());
   cls->dataInit.push_back(std::move(init));
+  cls->sealedSlots = cls->dataInit.size();
   Method get = baseMethod(cls, Method::Data, scope);
   get.index = index;
   Method set = get;

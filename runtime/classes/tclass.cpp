@@ -66,7 +66,9 @@ Value tclassNew(const Value& self, Args& args) {
   auto& slots = self.obj().slots;
   slots[S_HCLASS] = Value::integer(cls->handle);
   slots[S_CNAME] = Value::string(cls->name);
-  slots[S_ASUPER] = Value::array(names);
+  std::vector<Value> superNames;
+  for (ClassDef* super : supers) superNames.push_back(Value::string(super->name));
+  slots[S_ASUPER] = Value::array(std::move(superNames));
   return self;
 }
 

@@ -108,6 +108,9 @@ struct ClassDef {
   std::vector<std::pair<ClassDef*, uint32_t>> ancestors;
   MessageTable messages;             // own and inherited messages
   std::vector<Value> dataInit;       // initial value per instance slot
+  // Slots that messages or native code may index: __CLS_DECDATA removes
+  // only slots above this count (those __CLS_INCDATA added).
+  size_t sealedSlots = 0;
   std::vector<Rc<VarCell>> classData;  // class variables (shared cells when SHARED)
   std::vector<uint8_t> classDataShared;
   Method onError;                    // handler for unknown messages
