@@ -127,7 +127,8 @@ struct FileScan {
 
   void progress() const {
     auto& st = filePpState();
-    if (!st.bShowProgress || !st.progressToTerminal || !isatty(STDOUT_FILENO)) return;
+    static const bool terminal = isatty(STDOUT_FILENO);
+    if (!st.bShowProgress || !st.progressToTerminal || !terminal) return;
     std::string text = "\r" + xrt::fmt::str(xrt::Value::integer(counter));
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
