@@ -228,7 +228,8 @@ Value execMethod(std::string_view name, const Value* args, int count) {
     return st.xProcResult;
   }
   showMessage("Missing Method: " + upperName);
-  return st.xProcResult;
+  // NIL, not whatever the last procedure returned.
+  return Value();
 }
 
 }  // namespace vx
