@@ -54,7 +54,10 @@ size_t run(Symbol* fn, const std::vector<Value>& items, int argc, Fill fill) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // An optional figure name runs that figure alone (for profiling).
+  const std::string only = argc > 1 ? argv[1] : "";
+  auto wanted = [&only](const char* name) { return only.empty() || only == name; };
   std::vector<Value> strs = texts();
   std::vector<Value> nums;
   nums.reserve(kCount);
@@ -62,12 +65,13 @@ int main() {
   size_t sink = 0;
 
   Symbol* substr = intern("SUBSTR");
-  double t = best([&] { sink += run(substr, strs, 3, [](Value* s) { s[1] = Value::integer(10); s[2] = Value::integer(5); }); });
-  std::printf("substr %.6f\n", t);
+  double t = 0;
+  if (wanted("substr")) t = best([&] { sink += run(substr, strs, 3, [](Value* s) { s[1] = Value::integer(10); s[2] = Value::integer(5); }); });
+  if (wanted("substr")) std::printf("substr %.6f\n", t);
 
   // At() finds a word near the end, so the search scans most of the text.
   Symbol* at = intern("AT");
-  t = best([&] {
+  if (wanted("at")) t = best([&] {
     Value stack[2];
     stack[0] = Value::string("room");
     size_t total = 0;
@@ -78,18 +82,18 @@ int main() {
     }
     sink += total;
   });
-  std::printf("at %.6f\n", t);
+  if (wanted("at")) std::printf("at %.6f\n", t);
 
   Symbol* strtran = intern("STRTRAN");
-  t = best([&] { sink += run(strtran, strs, 3, [](Value* s) { s[1] = Value::string("e"); s[2] = Value::string("EE"); }); });
-  std::printf("strtran %.6f\n", t);
+  if (wanted("strtran")) t = best([&] { sink += run(strtran, strs, 3, [](Value* s) { s[1] = Value::string("e"); s[2] = Value::string("EE"); }); });
+  if (wanted("strtran")) std::printf("strtran %.6f\n", t);
 
   Symbol* transform = intern("TRANSFORM");
-  t = best([&] { sink += run(transform, nums, 2, [](Value* s) { s[1] = Value::string("999,999.99"); }); });
-  std::printf("transform_num %.6f\n", t);
+  if (wanted("transform_num")) t = best([&] { sink += run(transform, nums, 2, [](Value* s) { s[1] = Value::string("999,999.99"); }); });
+  if (wanted("transform_num")) std::printf("transform_num %.6f\n", t);
 
-  t = best([&] { sink += run(transform, strs, 2, [](Value* s) { s[1] = Value::string("@!"); }); });
-  std::printf("transform_str %.6f\n", t);
+  if (wanted("transform_str")) t = best([&] { sink += run(transform, strs, 2, [](Value* s) { s[1] = Value::string("@!"); }); });
+  if (wanted("transform_str")) std::printf("transform_str %.6f\n", t);
 
   std::fprintf(stderr, "checksum %zu\n", sink);
   return 0;

@@ -9,14 +9,10 @@ namespace {
 
 using rtl::badArgs;
 
-template <class Map>
-Value mapBytes(const Value& v, Map map) {
-  std::string_view s = v.view();
-  size_t i = 0;
-  while (i < s.size() && map(s[i]) == s[i]) ++i;
-  if (i == s.size()) return v;  // unchanged: share the bytes
-  std::string out(s);
-  for (; i < out.size(); ++i) out[i] = map(out[i]);
+// A copy of the string with its case changed.
+Value withCase(const Value& v, void (*change)(char*, size_t)) {
+  std::string out(v.view());
+  change(out.data(), out.size());
   return Value::string(std::move(out));
 }
 
@@ -30,12 +26,12 @@ int firstByte(const Value& v) {
 
 XRT_FUNC(UPPER) {
   if (!args[0].isString()) return badArgs(1102, "UPPER", args);
-  return mapBytes(args[0], rtl::upperChar);
+  return withCase(args[0], rtl::upperInPlace);
 }
 
 XRT_FUNC(LOWER) {
   if (!args[0].isString()) return badArgs(1103, "LOWER", args);
-  return mapBytes(args[0], rtl::lowerChar);
+  return withCase(args[0], rtl::lowerInPlace);
 }
 
 XRT_FUNC(ISALPHA) {

@@ -19,6 +19,34 @@ size_t findBytes(std::string_view hay, std::string_view needle, size_t from = 0)
   return hay.find(needle, from);
 }
 
+// STRTRAN() of every occurrence of one byte: counted with a vectorised
+// scan, then copied in one pass into a result of the exact size.
+Value replaceByte(const Value& text, char find, std::string_view repl, const Args& args) {
+  std::string_view s = text.view();
+  const size_t hits = static_cast<size_t>(std::count(s.begin(), s.end(), find));
+  if (hits == 0) return text;
+  if (repl.size() > 1 &&
+      static_cast<double>(s.size()) + static_cast<double>(hits) * static_cast<double>(repl.size() - 1) >
+          static_cast<double>(rtl::kMaxStringLength))
+    return rtl::stringOverflow(1126, "STRTRAN", args);
+  std::string out;
+  out.resize(s.size() - hits + hits * repl.size());
+  char* w = out.data();
+  if (repl.size() == 1) {
+    const char to = repl[0];
+    for (char c : s) *w++ = c == find ? to : c;
+  } else {
+    for (char c : s) {
+      if (c != find) {
+        *w++ = c;
+        continue;
+      }
+      for (char rc : repl) *w++ = rc;
+    }
+  }
+  return Value::string(std::move(out));
+}
+
 }  // namespace
 
 XRT_FUNC(SUBSTR) {
@@ -93,6 +121,8 @@ XRT_FUNC(STRTRAN) {
   const bool limited = !args[4].isNil();
   const int64_t count = limited ? args[4].toInt() : -1;
   if (f.empty() || s.size() < f.size() || (limited && count <= 0)) return text;
+
+  if (f.size() == 1 && first == 1 && !limited) return replaceByte(text, f[0], r, args);
 
   // First pass: where the replaced occurrences lie (the first ones kept in
   // a small buffer), so the result is sized once.

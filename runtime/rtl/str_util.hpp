@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,30 @@ inline char upperChar(char c) {
 inline char lowerChar(char c) {
   return static_cast<char>(c ^ (static_cast<unsigned char>(static_cast<unsigned char>(c) - 'A') < 26 ? 0x20 : 0));
 }
+
+namespace detail {
+// Flips the case bit of the ASCII letters in [lo, hi], eight bytes a step.
+inline void flipCase(char* p, size_t n, unsigned char lo, unsigned char hi) {
+  constexpr uint64_t ones = 0x0101010101010101ULL;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, p + i, 8);
+    const uint64_t low7 = x & (0x7F * ones);
+    const uint64_t atLeastLo = low7 + (0x80 - lo) * ones;     // top bit: byte >= lo
+    const uint64_t aboveHi = low7 + (0x80 - hi - 1) * ones;   // top bit: byte > hi
+    const uint64_t inRange = atLeastLo & ~aboveHi & ~x & (0x80 * ones);
+    x ^= inRange >> 2;
+    std::memcpy(p + i, &x, 8);
+  }
+  for (; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c >= lo && c <= hi) p[i] = static_cast<char>(c ^ 0x20);
+  }
+}
+}  // namespace detail
+
+inline void upperInPlace(char* p, size_t n) { detail::flipCase(p, n, 'a', 'z'); }
+inline void lowerInPlace(char* p, size_t n) { detail::flipCase(p, n, 'A', 'Z'); }
 
 }  // namespace xrt::rtl

@@ -66,8 +66,7 @@ std::string transformString(std::string_view s, const Picture& pic) {
   std::string out;
   if (pic.tmpl.empty()) {
     out.assign(s);
-    if (pic.upper)
-      for (char& c : out) c = rtl::upperChar(c);
+    if (pic.upper) rtl::upperInPlace(out.data(), out.size());
   } else {
     out.reserve(pic.tmpl.size());
     size_t vi = 0;
@@ -82,8 +81,7 @@ std::string transformString(std::string_view s, const Picture& pic) {
       }
     }
   }
-  if (pic.upper && !pic.tmpl.empty())
-    for (char& c : out) c = rtl::upperChar(c);
+  if (pic.upper && !pic.tmpl.empty()) rtl::upperInPlace(out.data(), out.size());
   if (pic.scroll > 0 && out.size() > static_cast<size_t>(pic.scroll)) out.resize(static_cast<size_t>(pic.scroll));
   return out;
 }

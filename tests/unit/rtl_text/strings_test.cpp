@@ -173,3 +173,30 @@ TEST(Strings, Nation) {
 
 }  // namespace
 }  // namespace rtl_text
+
+namespace rtl_text {
+namespace {
+
+// Upper() and Lower() change ASCII letters only, whatever the byte around
+// them and wherever it falls in an eight-byte step.
+TEST(Strings, CaseOfEveryByte) {
+  for (int shift = 0; shift < 9; ++shift) {
+    std::string all(static_cast<size_t>(shift), 'q');
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    std::string up = call("UPPER", {S(all)}).str();
+    std::string low = call("LOWER", {S(all)}).str();
+    ASSERT_EQ(up.size(), all.size());
+    ASSERT_EQ(low.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(all[i]);
+      unsigned char wantUp = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+      unsigned char wantLow = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+      EXPECT_EQ(static_cast<unsigned char>(up[i]), wantUp) << "byte " << int(c) << " shift " << shift;
+      EXPECT_EQ(static_cast<unsigned char>(low[i]), wantLow) << "byte " << int(c) << " shift " << shift;
+    }
+  }
+  EXPECT_EQ(call("TRANSFORM", {S("mixed Case text, 123 and more"), S("@!")}).str(), "MIXED CASE TEXT, 123 AND MORE");
+}
+
+}  // namespace
+}  // namespace rtl_text
