@@ -17,7 +17,7 @@ class StreamDriver final : public Driver {
 
   const char* name() const override { return "stream"; }
 
-  void writeCon(std::string_view text) override {
+  void writeCon(int, int, std::string_view text) override {
     emit(text);
     track(text);
   }

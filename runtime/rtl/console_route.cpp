@@ -110,8 +110,9 @@ void toPrinter(std::string_view text) {
 
 void screenWrite(std::string_view text) {
   gt::Screen& s = gt::screen();
+  int r = s.row, c = s.col;
   s.advance(text);
-  s.driver->writeCon(text);
+  s.driver->writeCon(r, c, text);
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ class Driver {
   virtual const char* name() const = 0;
   virtual int rows() const { return 25; }
   virtual int cols() const { return 80; }
-  // Sequential text at the cursor (the ? route); the model has moved the
-  // cursor over it already.
-  virtual void writeCon(std::string_view text) = 0;
+  // Sequential text (the ? route) written from the cursor at row, col;
+  // line ends, returns and backspaces in it move the cursor.
+  virtual void writeCon(int row, int col, std::string_view text) = 0;
   // Text placed at a position (the DEVOUT route).
   virtual void writeAt(int row, int col, std::string_view text) = 0;
   // Unrouted output of OUTSTD / OUTERR.
