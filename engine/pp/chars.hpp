@@ -3,6 +3,7 @@
 // reach the tokenizer's unexpected-character pause.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace vx {
@@ -15,7 +16,25 @@ inline bool isLetter(char ch) {
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isBlank(char c) { return c == ' '; }
 inline char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-inline bool oneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+inline bool oneOf(char c, std::string_view set) {
+  for (char x : set)
+    if (x == c) return true;
+  return false;
+}
+
+// A set of characters as a 256-bit table, for the scanners' hot loops.
+class CharSet {
+ public:
+  constexpr explicit CharSet(std::string_view chars) {
+    for (char c : chars) bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+  }
+  constexpr bool has(char c) const {
+    return (bits_[static_cast<unsigned char>(c) >> 6] >> (static_cast<unsigned char>(c) & 63)) & 1;
+  }
+
+ private:
+  uint64_t bits_[4] = {0, 0, 0, 0};
+};
 
 // Case-insensitive (ASCII) comparison of a with the upper-case text u.
 inline bool equalsUpper(std::string_view a, std::string_view u) {

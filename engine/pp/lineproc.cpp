@@ -1,6 +1,5 @@
 #include "pp/lineproc.hpp"
 
-#include <deque>
 
 #include "pp/chars.hpp"
 #include "pp/messages.hpp"
@@ -143,21 +142,27 @@ void directive(std::string_view text, std::string_view source) {
 
 }  // namespace
 
-std::vector<std::string> splitStatements(std::string_view text, bool dropLeading) {
-  std::vector<std::string> pieces;
-  size_t p = natSkipStr(";", text);
+size_t splitStatements(std::string_view text, bool dropLeading, std::vector<std::string_view>& pieces) {
+  pieces.clear();
+  size_t p = text.find(';') == std::string_view::npos ? 0 : natSkipStr(";", text);
   if (p == 0) {
-    pieces.emplace_back(text);
-    return pieces;
+    pieces.push_back(text);
+    return 1;
   }
   while (p > 0) {
-    pieces.emplace_back(text.substr(0, p - 1));
+    pieces.push_back(text.substr(0, p - 1));
     text = text.substr(p);
     if (dropLeading) text = trimLeft(text);
     p = natSkipStr(";", text);
   }
-  if (!isBlankText(text)) pieces.emplace_back(text);
-  return pieces;
+  if (!isBlankText(text)) pieces.push_back(text);
+  return pieces.size();
+}
+
+std::vector<std::string> splitStatements(std::string_view text, bool dropLeading) {
+  std::vector<std::string_view> views;
+  splitStatements(text, dropLeading, views);
+  return {views.begin(), views.end()};
 }
 
 size_t COMPILEDEFINE(std::string_view text) {
@@ -203,27 +208,26 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   auto& tables = ruleTables();
   const std::string numberText = number ? std::to_string(*number) : std::string();
 
-  std::deque<std::string> pending;
+  // The pending statements, the next one last.
+  std::vector<std::string> pending;
+  std::vector<std::string_view> pieces;
   std::string current;
-  {
-    std::vector<std::string> pieces = splitStatements(line, true);
-    current = std::move(pieces.front());
-    for (size_t i = 1; i < pieces.size(); ++i) pending.push_back(std::move(pieces[i]));
-  }
+  splitStatements(line, true, pieces);
+  current.assign(pieces.front());
+  for (size_t i = pieces.size(); i-- > 1;) pending.emplace_back(pieces[i]);
   std::vector<std::string> output;
   std::vector<int> startTranslates;
   int iterations = 0;
-  std::string token, key, rest, acc;
+  std::string token, key, rest, acc, next;
 
   // Puts the pieces of a rule's output in place: the first continues the
   // current text, the others go to the front of the queue.
   auto takeOutput = [&](std::string_view indent, std::string_view head, const std::string& out, bool dropLeading) {
-    std::vector<std::string> pieces = splitStatements(out, dropLeading);
-    for (size_t i = pieces.size(); i-- > 1;) pending.push_front(std::move(pieces[i]));
-    std::string next;
-    next.reserve(indent.size() + head.size() + pieces.front().size());
+    splitStatements(out, dropLeading, pieces);
+    for (size_t i = pieces.size(); i-- > 1;) pending.emplace_back(pieces[i]);
+    next.clear();
     next.append(indent).append(head).append(pieces.front());
-    current = std::move(next);
+    current.swap(next);
   };
 
   while (true) {
@@ -240,16 +244,18 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     std::string_view indentView = extractLeadingWs(text);
     if (text.empty()) {
       if (pending.empty()) break;
-      current = std::move(pending.front());
-      pending.pop_front();
+      current = std::move(pending.back());
+      pending.pop_back();
       continue;
     }
     if (s.cLastInclude) {
       if (!source.empty()) output.push_back("#line " + numberText + " \"" + upperCopy(source) + "\"");
       s.cLastInclude.reset();
     }
-    const std::string indent(indentView);
-    const std::string statement(text);
+    // Views into current; a rule's output replaces current only after its
+    // pieces are taken.
+    const std::string_view indent = indentView;
+    const std::string_view statement = text;
 
     std::optional<CycleError> cycle;
     bool finished = false;
@@ -277,8 +283,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
               if (tables.defines.candidates(id)) {
                 rest.assign(walk.substr(stop));
                 if (matchRule(id, rest, tables.defines, false, false) > 0) {
-                  std::string head = acc;
-                  takeOutput(indent, head, rest, true);
+                  takeOutput(indent, acc, rest, true);
                   return;
                 }
               }
@@ -293,9 +298,12 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             while (true) {
               size_t used = nextToken(walk, token);
               if (used == std::string_view::npos || used == 0) break;
-              key.assign(trimRight(token));
-              for (char& c : key) c = toUpperAscii(c);
-              if (tables.translates.candidates(key)) {
+              bool maybe = !token.empty() && tables.translates.mayStartWith(toUpperAscii(token[0]));
+              if (maybe) {
+                key.assign(trimRight(token));
+                for (char& c : key) c = toUpperAscii(c);
+              }
+              if (maybe && tables.translates.candidates(key)) {
                 rest.assign(walk.substr(used));
                 int idx = matchRule(token, rest, tables.translates, false, true);
                 if (idx > 0) {
@@ -307,8 +315,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                       }
                     startTranslates.push_back(idx);
                   }
-                  std::string head = acc;
-                  takeOutput(indent, head, rest, false);
+                  takeOutput(indent, acc, rest, false);
                   return;
                 }
               }
@@ -343,7 +350,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       continue;
     }
     if (finished) {
-      output.push_back(indent + statement);
+      output.push_back(std::move(current));  // indent + statement
       current.clear();
     }
   }

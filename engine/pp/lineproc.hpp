@@ -30,5 +30,7 @@ std::string VX_PREPROTEXT(std::string_view text, std::vector<std::string>* lines
 // others (without leading blanks when dropLeading) in order; a blank last
 // piece is left out.
 std::vector<std::string> splitStatements(std::string_view text, bool dropLeading);
+// The same into views of text; returns the number of pieces.
+size_t splitStatements(std::string_view text, bool dropLeading, std::vector<std::string_view>& pieces);
 
 }  // namespace vx

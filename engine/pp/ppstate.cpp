@@ -4,11 +4,6 @@
 
 namespace vx {
 
-PreprocessorState& ppState() {
-  static PreprocessorState s;
-  return s;
-}
-
 void consoleWrite(std::string_view text) {
   auto& s = ppState();
   if (s.consoleWrite) {

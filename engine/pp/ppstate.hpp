@@ -29,6 +29,10 @@ struct PreprocessorState {
   bool bDebugExp = false;
   bool bDebugOut = false;
 
+  // Counts the reports of the tokenizer and the expression scanner, so
+  // callers can tell whether a scan said anything.
+  unsigned long nDiagnostics = 0;
+
   // Console output; default: stdout.
   std::function<void(std::string_view)> consoleWrite;
   // Waits for one key (the tokenizer's pause and the debug traces); default:
@@ -42,7 +46,10 @@ struct PreprocessorState {
   std::function<void(const std::string& name)> preprocessFile;
 };
 
-PreprocessorState& ppState();
+inline PreprocessorState& ppState() {
+  static PreprocessorState s;
+  return s;
+}
 
 // Console helpers routed through ppState().consoleWrite.
 void consoleWrite(std::string_view text);

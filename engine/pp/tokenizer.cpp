@@ -10,7 +10,12 @@ namespace {
 
 bool isIdentChar(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '\\'; }
 
+constexpr CharSet kSingleTokens("+-*/:=^!&()[]{}@,|<>#%?$~");
+constexpr CharSet kIdentifierDelimiters(" ,([{|^*/+-=!#<>:&$)]}");
+constexpr CharSet kSubscriptable("])}_.");
+
 void unexpectedCharacter(std::string_view rest) {
+  ++ppState().nDiagnostics;
   std::string text = "\nUnexpected case: ";
   text.append(rest);
   text += '\n';
@@ -105,18 +110,20 @@ size_t scanToken(std::string_view s, std::string& token) {
     return close + 1;
   }
   if (c == '\\') return take(n >= 2 ? 2 : 1);
-  if (oneOf(c, "+-*/:=^!&()[]{}@,|<>#%?$~")) return take(1);
+  if (kSingleTokens.has(c)) return take(1);
   unexpectedCharacter(s);
   return take(1);
 }
 
 bool flagAfter(std::string_view token) {
   if (token.empty()) return true;
-  std::string_view bare = trimRight(token);
-  if (bare.size() > 1 && bare.front() == '.' && bare.back() == '.') return false;
-  char c = token[0];
-  if (isLetter(c) || isDigit(c)) return true;
-  return oneOf(c, "])}._");
+  const char c = token[0];
+  if (c == '.') {
+    size_t n = token.size();
+    while (n > 0 && token[n - 1] == ' ') --n;
+    return !(n > 1 && token[n - 1] == '.');
+  }
+  return isLetter(c) || isDigit(c) || kSubscriptable.has(c);
 }
 
 }  // namespace
@@ -145,7 +152,7 @@ bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   size_t i = 0;
   for (; i < n; ++i) {
     const char c = line[i];
-    if (oneOf(c, " ,([{|^*/+-=!#<>:&$)]}")) {
+    if (kIdentifierDelimiters.has(c)) {
       if (idStart != std::string_view::npos) break;
       continue;
     }
@@ -182,14 +189,16 @@ size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
   char last = ' ';
   const size_t n = text.size();
   for (size_t pos = start - 1; pos < n; ++pos) {
-    if (text.compare(pos, find.size(), find) == 0 && n - pos >= find.size()) return pos + 1;
     const char c = text[pos];
+    if (!find.empty() && c == find[0] && n - pos >= find.size() && text.compare(pos, find.size(), find) == 0)
+      return pos + 1;
+    if (find.empty()) return pos + 1;
     if (c == '"' || c == '\'') {
       size_t close = text.find(c, pos + 1);
       if (close == std::string_view::npos) return 0;
       pos = close;
     } else if (c == '[') {
-      if (!(isLetter(last) || isDigit(last) || oneOf(last, "])}_."))) {
+      if (!(isLetter(last) || isDigit(last) || kSubscriptable.has(last))) {
         size_t close = text.find(']', pos + 1);
         if (close == std::string_view::npos) return 0;
         pos = close;
@@ -223,6 +232,8 @@ void dropExtraTrailingWs(std::string& line) {
   while (i > 2 && line[i - 1] == ' ' && line[i - 2] == ' ') --i;
   line.resize(i);
 }
+
+bool flagAfterToken(std::string_view token) { return flagAfter(token); }
 
 void setArrayPrefix(bool on) { ppState().bArrayPrefix = on; }
 bool arrayPrefix() { return ppState().bArrayPrefix; }

@@ -31,6 +31,9 @@ size_t dropTrailingWs(std::string& line);
 // DROPEXTRATRAILINGWS: cuts a run of two or more trailing blanks to one.
 void dropExtraTrailingWs(std::string& line);
 
+// The array-prefix flag that reading token leaves.
+bool flagAfterToken(std::string_view token);
+
 void setArrayPrefix(bool on);
 bool arrayPrefix();
 

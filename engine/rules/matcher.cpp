@@ -32,10 +32,83 @@ void debugLine(const std::string& text, bool wait) {
   if (wait) waitKey();
 }
 
+// The values NEXTEXP found during one MATCHRULE call. Candidates often scan
+// the same expression at the same place of the line (the row and column of
+// the @ commands); a scan is a pure function of the text, the mode, the stop
+// word and the array-prefix flag, so a repeat is answered from here. Scans
+// that reported anything are not kept, so every report still happens.
+class ExpCache {
+ public:
+  const ExpValue* find(std::string_view at, char mode, const std::string* stop, bool flag, size_t& used,
+                       bool& flagOut) const {
+    for (size_t i = 0; i < used_; ++i) {
+      const Entry& e = entries_[i];
+      if (e.at == at.data() && e.len == at.size() && e.mode == mode && e.flagIn == flag && e.hasStop == (stop != nullptr) &&
+          (!stop || e.stop == *stop)) {
+        used = e.used;
+        flagOut = e.flagOut;
+        return &e.value;
+      }
+    }
+    return nullptr;
+  }
+  void add(std::string_view at, char mode, const std::string* stop, bool flag, const ExpValue& v, size_t used,
+           bool flagOut) {
+    if (used_ >= 64) return;
+    if (used_ == entries_.size()) entries_.emplace_back();
+    Entry& e = entries_[used_++];
+    e.at = at.data();
+    e.len = at.size();
+    e.mode = mode;
+    e.flagIn = flag;
+    e.hasStop = stop != nullptr;
+    e.stop.assign(stop ? *stop : std::string());
+    e.value = v;
+    e.used = used;
+    e.flagOut = flagOut;
+  }
+  void reset() { used_ = 0; }
+
+ private:
+  struct Entry {
+    const char* at = nullptr;
+    size_t len = 0;
+    char mode = 0;
+    bool flagIn = false;
+    bool hasStop = false;
+    std::string stop;
+    ExpValue value;
+    size_t used = 0;
+    bool flagOut = false;
+  };
+  std::vector<Entry> entries_;
+  size_t used_ = 0;
+};
+
+ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m, const std::string* following,
+                   bool exact) {
+  const char mode = m.type;
+  const bool cacheable = (mode == kRegular || mode == kExtended || mode == kList) && !ppState().bDebugExp;
+  if (!cacheable) return nextExp(rest, mode, m.words ? &*m.words : nullptr, following, exact);
+  const bool flag = arrayPrefix();
+  size_t used = 0;
+  bool flagOut = false;
+  if (const ExpValue* hit = cache.find(rest, mode, following, flag, used, flagOut)) {
+    rest.remove_prefix(used);
+    setArrayPrefix(flagOut);
+    return *hit;
+  }
+  const std::string_view at = rest;
+  const unsigned long reports = ppState().nDiagnostics;
+  ExpValue v = nextExp(rest, mode, nullptr, following, exact);
+  if (ppState().nDiagnostics == reports) cache.add(at, mode, following, flag, v, at.size() - rest.size(), arrayPrefix());
+  return v;
+}
+
 class Attempt {
  public:
   Attempt(const Rule& rule, std::string_view line, std::string& blanks, std::vector<std::string_view>& saved,
-          bool statement, int candidate)
+          bool statement, int candidate, std::vector<MatchValue>& values, ExpCache& cache)
       : rule_(rule),
         mk_(rule.match.markers),
         count_(mk_.size()),
@@ -44,8 +117,19 @@ class Attempt {
         saved_(saved),
         statement_(statement),
         candidate_(candidate),
-        debug_(ppState().bDebugMatch) {
-    if (!rule.result.valuesNil) values_.resize(rule.result.valueSlots);
+        debug_(ppState().bDebugMatch),
+        values_(values),
+        cache_(cache) {
+    // Every slot NIL; the strings keep their buffers for the next attempt.
+    const size_t slots = rule.result.valuesNil ? 0 : rule.result.valueSlots;
+    if (values_.size() > slots) values_.resize(slots);
+    for (auto& v : values_) {
+      v.kind = MatchValue::Nil;
+      v.str.clear();
+      v.list.clear();
+      v.reps.clear();
+    }
+    values_.resize(slots);
   }
 
   // True when the rule applies; out then holds the replacement text.
@@ -142,7 +226,7 @@ class Attempt {
           value.str = *stopper;
         } else {
           const std::string* following = (pos < count_ && mk_[pos].anchor) ? &*mk_[pos].anchor : nullptr;
-          ExpValue e = nextExp(rest_, m.type, m.words ? &*m.words : nullptr, following, rule_.match.exact);
+          ExpValue e = scanValue(cache_, rest_, m, following, rule_.match.exact);
           if (e.nil) {
             pass = false;
           } else if (e.isList) {
@@ -268,7 +352,8 @@ class Attempt {
   const bool statement_;
   const int candidate_;
   const bool debug_;
-  std::vector<MatchValue> values_;
+  std::vector<MatchValue>& values_;
+  ExpCache& cache_;
 
   static bool contains(const std::vector<std::string>& words, const std::string& w) {
     for (const auto& x : words)
@@ -321,6 +406,17 @@ class Attempt {
   }
 };
 
+struct MatchScratch {
+  std::vector<std::string_view> saved;
+  std::vector<MatchValue> values;
+  ExpCache cache;
+};
+
+MatchScratch& matchScratch() {
+  static MatchScratch s;
+  return s;
+}
+
 }  // namespace
 
 int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table, bool statement, bool upper) {
@@ -337,19 +433,56 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
     if (debug) debugLine("No Prospects, returning: " + line, true);
     return 0;
   }
-  std::vector<std::string_view> saved;
+  // Scratch of one call, kept between calls for its buffers (the matcher is
+  // never re-entered).
+  MatchScratch& scratch = matchScratch();
+  std::vector<std::string_view>& saved = scratch.saved;
+  std::vector<MatchValue>& values = scratch.values;
+  ExpCache& cache = scratch.cache;
+  saved.clear();
+  cache.reset();
+  // The first token of the line, read once for the candidates whose first
+  // element is a mandatory anchor: such a candidate fails at once when the
+  // token does not fit, leaving the blanks and the array-prefix flag as
+  // reading the token leaves them.
+  enum class First { Unread, None, Read } first = First::Unread;
+  std::string firstToken;
+  std::string firstBlanks;
+  bool firstFlag = false;
   for (size_t c = cands->size(); c-- > 0;) {
     const size_t idx = (*cands)[c];
     const Rule& rule = table.at(idx);
     if (!keyMatches(rule.match, key)) continue;
     const int candidate = static_cast<int>(idx) + 1;
+    const auto& markers = rule.match.markers;
+    if (!debug && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
+      if (first == First::Unread) {
+        const bool flag = arrayPrefix();
+        size_t used = nextToken(line, firstToken);
+        if (used == std::string_view::npos) {
+          first = First::None;
+        } else {
+          first = First::Read;
+          firstBlanks.assign(dropTrailingWs(firstToken), ' ');
+          for (char& ch : firstToken) ch = toUpperAscii(ch);
+          firstFlag = arrayPrefix();
+        }
+        setArrayPrefix(flag);
+      }
+      if (first == First::None) continue;
+      if (!anchorMatches(firstToken, *markers[0].anchor)) {
+        blanks = firstBlanks;
+        setArrayPrefix(firstFlag);
+        continue;
+      }
+    }
     if (debug) debugLine("KEY: " + key + " Matching Rule: " + padNum(candidate, 3) + " with: " + line, true);
     if (rule.match.markers.empty()) {
       if (statement && !isBlankText(line)) {
         if (debug) debugLine("***1 Unmatched remainder: >" + line + "<", true);
         continue;
       }
-      std::vector<MatchValue> values(rule.result.valuesNil ? 0 : rule.result.valueSlots);
+      values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
       std::string out = vxOut(rule.result, values);
       out += blanks;
       if (!statement) out += line;
@@ -358,7 +491,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       return candidate;
     }
     std::string out;
-    Attempt attempt(rule, line, blanks, saved, statement, candidate);
+    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache);
     if (attempt.run(out)) {
       line = std::move(out);
       if (debug) debugLine("TRANSLATED to: " + line, true);

@@ -128,11 +128,15 @@ const MatchValue& slotOf(std::vector<MatchValue>& values, int m) {
   return (m >= 1 && static_cast<size_t>(m) <= values.size()) ? values[static_cast<size_t>(m) - 1] : nil;
 }
 
-void debugOut(const std::string& line) {
-  if (!ppState().bDebugOut) return;
+void debugLine(const std::string& line) {
   consoleLine(line);
   waitKey();
 }
+
+#define DEBUG_OUT(expr)                         \
+  do {                                          \
+    if (ppState().bDebugOut) debugLine(expr);   \
+  } while (0)
 
 }  // namespace
 
@@ -143,7 +147,7 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
   size_t i = 0;
   while (i < items.size()) {
     const ResultItem& it = items[i];
-    debugOut(std::to_string(i + 1) + " Result: " + out);
+    DEBUG_OUT(std::to_string(i + 1) + " Result: " + out);
     if (it.group <= 0) {
       if (!it.isMarker)
         out += it.text;
@@ -156,9 +160,9 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
     size_t end = i;
     while (end < items.size() && items[end].group == g) ++end;
     size_t n = valueCount(slotOf(values, g));
-    debugOut(std::to_string(i + 1) + " " + std::to_string(g) + " " + std::to_string(n));
+    DEBUG_OUT(std::to_string(i + 1) + " " + std::to_string(g) + " " + std::to_string(n));
     if (n == 0 || static_cast<size_t>(g) > values.size()) {
-      debugOut("Skipping other dependants");
+      DEBUG_OUT("Skipping other dependants");
       i = end;
       continue;
     }
@@ -183,18 +187,18 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
         if (valueCount(slot) < n) break;
         MatchValue v = takeFirst(slot);
         if (slot.kind == MatchValue::Rep && slot.reps.size() > n - 1) slot.reps.resize(n - 1);
-        debugOut("Outputing: " + std::to_string(k + 1));
+        DEBUG_OUT("Outputing: " + std::to_string(k + 1));
         writeValue(out, v, ci.kind);
         taken.emplace_back(ci.marker, std::move(v));
       }
       --n;
-      if (n > 0) debugOut("Looping to: " + std::to_string(i + 1) + " " + std::to_string(n));
+      if (n > 0) DEBUG_OUT("Looping to: " + std::to_string(i + 1) + " " + std::to_string(n));
     }
-    debugOut("Repeats Finished: ");
+    DEBUG_OUT("Repeats Finished: ");
     values[static_cast<size_t>(g) - 1] = copy;
     i = end;
   }
-  debugOut("*** OUT: " + out);
+  DEBUG_OUT("*** OUT: " + out);
   return out;
 }
 

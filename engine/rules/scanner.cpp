@@ -54,11 +54,10 @@ namespace {
 
 constexpr int kMaxNesting = 256;
 
-bool isOneOf2(std::string_view t, std::initializer_list<std::string_view> set) {
-  for (auto s : set)
-    if (t == s) return true;
-  return false;
-}
+// The two-character operators that cannot start an operand ("??" included)
+// and, without "??", those that continue an expression after an operand.
+bool endsOperandStart(std::string_view t) { return t.size() == 2 && isTwoCharOperator(t[0], t[1]) && t != "++" && t != "--"; }
+bool continuesAfterOperand(std::string_view t) { return endsOperandStart(t) && t != "??"; }
 
 class ExpScanner {
  public:
@@ -101,26 +100,51 @@ class ExpScanner {
   bool stopsAt(std::string_view bare) const {
     return stop_ && bare == *stop_ && !(*stop_ == "," && listMode());
   }
+  // The last peek: where it was read, under which flag, what it used.
+  const char* peekAt_ = nullptr;
+  size_t peekLen_ = 0;
+  bool peekFlag_ = false;
+  size_t peekUsed_ = 0;
+  bool peekClean_ = false;  // the peek reported nothing (a repeat would report again)
+
+  bool peekValid() const {
+    return peekAt_ == line_.data() && peekLen_ == line_.size() && peekFlag_ == arrayPrefix();
+  }
   // Next token T, consumed (flag updated). False when none.
   bool take(std::string& t, size_t& used) {
-    used = nextToken(line_, t);
+    if (peekValid() && peekClean_ && peekUsed_ != std::string_view::npos) {
+      // The tokenizer would read the peeked token again; only the flag moves.
+      t = peek_;
+      used = peekUsed_;
+      setArrayPrefix(flagAfterToken(t));
+    } else {
+      used = nextToken(line_, t);
+    }
     if (used == std::string_view::npos || t.empty()) return false;
     line_.remove_prefix(used);
     return true;
   }
   // Peeks the next token, the flag left alone.
   std::string_view peek() {
-    size_t n = nextToken(line_, peek_, true);
-    if (n == std::string_view::npos) peek_.clear();
+    if (!peekValid()) {
+      peekAt_ = line_.data();
+      peekLen_ = line_.size();
+      peekFlag_ = arrayPrefix();
+      const unsigned long reports = ppState().nDiagnostics;
+      peekUsed_ = nextToken(line_, peek_, true);
+      peekClean_ = ppState().nDiagnostics == reports;
+      if (peekUsed_ == std::string_view::npos) peek_.clear();
+    }
     return peek_;
   }
   // Consumes the peeked token and sets the flag.
   void consumePeeked(bool flag) {
-    size_t n = nextToken(line_, peek_, true);
-    if (n != std::string_view::npos) line_.remove_prefix(n);
+    peek();
+    if (peekUsed_ != std::string_view::npos) line_.remove_prefix(peekUsed_);
     setArrayPrefix(flag);
   }
   void fail(const std::string& message, bool trace) {
+    ++ppState().nDiagnostics;
     if (trace) traceTexts({message});
     showMessage(message);
   }
@@ -283,6 +307,7 @@ class ExpScanner {
           } else {
             ExpValue inner = sub(',');
             if (inner.nil) {
+              ++ppState().nDiagnostics;
               traceTexts({"ERROR! Unbalanced '{...'", line_});
               showMessage("ERROR! Unbalanced '{...'");
               return;
@@ -330,7 +355,7 @@ class ExpScanner {
           text_ += T;
           continue;
         }
-        if (isOneOf2(t, {"->", ":=", "==", "!=", "<>", ">=", "<=", "+=", "-=", "*=", "^=", "**", "/=", "%=", "??"})) {
+        if (endsOperandStart(t)) {
           line_ = before;
           return;
         }
@@ -348,6 +373,7 @@ class ExpScanner {
   // level, false when the expression ends.
   bool second() {
     if (operandEnd_.empty() || operandEnd_.back() == ' ') {
+      ++ppState().nDiagnostics;
       traceTexts({text_, operandEnd_, std::string(1, mode_)});
       showMessage("??? " + text_);
       return false;
@@ -374,7 +400,7 @@ class ExpScanner {
         consumePeeked(false);
         return false;  // a postfix operator ends the operand; "+"/"-" is no comma
       }
-      if (isOneOf2(n, {"->", ":=", "==", "!=", "<>", ">=", "<=", "+=", "-=", "*=", "/=", "^=", "**", "%="})) {
+      if (continuesAfterOperand(n)) {
         text_ += N;
         consumePeeked(true);
         return true;

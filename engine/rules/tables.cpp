@@ -13,7 +13,13 @@ uint64_t RuleTable::bucketOf(std::string_view key) {
   return b;
 }
 
+void RuleTable::noteFirstByte(std::string_view key) {
+  const auto u = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+  firstBytes_[u >> 6] |= uint64_t{1} << (u & 63);
+}
+
 void RuleTable::append(RulePtr rule) {
+  noteFirstByte(rule->match.key);
   index_[bucketOf(rule->match.key)].push_back(static_cast<uint32_t>(entries_.size()));
   entries_.push_back(std::move(rule));
 }
@@ -37,15 +43,19 @@ void RuleTable::remove(size_t i) {
 void RuleTable::clear() {
   entries_.clear();
   index_.clear();
+  for (auto& b : firstBytes_) b = 0;
 }
 
 void RuleTable::rebuildIndex() {
   index_.clear();
+  for (auto& b : firstBytes_) b = 0;
+  for (const auto& e : entries_) noteFirstByte(e->match.key);
   for (size_t i = 0; i < entries_.size(); ++i)
     index_[bucketOf(entries_[i]->match.key)].push_back(static_cast<uint32_t>(i));
 }
 
 const std::vector<uint32_t>* RuleTable::candidates(std::string_view key) const {
+  if (!mayStartWith(key.empty() ? 0 : key[0])) return nullptr;
   auto it = index_.find(bucketOf(key));
   return it == index_.end() ? nullptr : &it->second;
 }

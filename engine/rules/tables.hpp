@@ -33,6 +33,12 @@ class RuleTable {
   // Ascending positions of the entries whose key may match key (as the
   // matcher compares keys); nullptr when none.
   const std::vector<uint32_t>* candidates(std::string_view key) const;
+  // False when no key of the table begins with c (a quick test before
+  // candidates()).
+  bool mayStartWith(char c) const {
+    const auto u = static_cast<unsigned char>(c);
+    return (firstBytes_[u >> 6] >> (u & 63)) & 1;
+  }
   // 0-based position of the first entry whose key equals key exactly, or -1.
   long findExact(std::string_view key) const;
 
@@ -41,6 +47,8 @@ class RuleTable {
   void rebuildIndex();
   std::vector<RulePtr> entries_;
   std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
+  uint64_t firstBytes_[4] = {0, 0, 0, 0};
+  void noteFirstByte(std::string_view key);
 };
 
 struct RuleTables {
