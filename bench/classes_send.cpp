@@ -3,6 +3,8 @@
 // its loop the same way), evaluated 10,000 times:
 //   inline method: o:Inc( 1 )                    1,000,000 sends
 //   data:          o:nTotal := o:nTotal + 1      1,000,000 reads and writes
+// Then the class system alone, without the macro evaluator: the same counts
+// sent from C++ to an inline method whose body is C++ (names end "_native").
 // Prints one line per figure: "<name> <seconds>".
 #include <chrono>
 #include <cstdio>
@@ -65,6 +67,26 @@ int main() {
   double dataSeconds = best([&] {
     for (int i = 0; i < kCount; ++i) evalBlock(dataBlock, a);
   });
+  // The class system alone.
+  Value native = counterInstance();
+  ClassDef* cls = native.obj().cls;
+  addBlockMethod(cls, "INCNATIVE", nativeBlock([](Args& b) { return Value::integer(b[1].toInt() + 1); }));
+  Symbol* incNative = intern("INCNATIVE");
+  Symbol* get = intern("NTOTAL");
+  Symbol* put = intern("_NTOTAL");
+  Value one[1] = {Value::integer(1)};
+  Args oneArg(one, 1);
+  Args none;
+  double sendNative = best([&] {
+    for (int i = 0; i < kCount * kUnroll; ++i) send(native, incNative, oneArg);
+  });
+  double dataNative = best([&] {
+    for (int i = 0; i < kCount * kUnroll; ++i) {
+      Value v[1] = {Value::integer(send(native, get, none).asInteger() + 1)};
+      Args va(v, 1);
+      send(native, put, va);
+    }
+  });
   int64_t total = send(o, "NTOTAL").toInt();
   setErrorBlock(old);
   if (total != 5LL * kCount * kUnroll) {
@@ -73,5 +95,7 @@ int main() {
   }
   std::printf("inline_send %.6f\n", sendSeconds);
   std::printf("data_read_write %.6f\n", dataSeconds);
+  std::printf("inline_send_native %.6f\n", sendNative);
+  std::printf("data_read_write_native %.6f\n", dataNative);
   return 0;
 }

@@ -29,12 +29,15 @@ MethodContext& methodContext();
 // Pushes a running method for its lifetime (exception safe).
 class MethodGuard {
  public:
-  MethodGuard(const Value& self, Symbol* message, ClassDef* cls) {
-    methodContext().active.push_back({self, message, cls});
+  MethodGuard(MethodContext& c, const Value& self, Symbol* message, ClassDef* cls) : c_(c) {
+    c_.active.push_back({self, message, cls});
   }
-  ~MethodGuard() { methodContext().active.pop_back(); }
+  ~MethodGuard() { c_.active.pop_back(); }
   MethodGuard(const MethodGuard&) = delete;
   MethodGuard& operator=(const MethodGuard&) = delete;
+
+ private:
+  MethodContext& c_;
 };
 
 // Runs a Native, Block or Function method with self (Block methods get

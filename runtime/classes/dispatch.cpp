@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <new>
 
 #include "xrt/error.hpp"
 #include "xrt/vm.hpp"
@@ -193,8 +194,7 @@ uintptr_t measureStackFloor() {
 
 // Runaway recursion through methods ends in an error before the machine
 // stack does.
-void checkStack(Symbol* message) {
-  MethodContext& c = methodContext();
+void checkStack(MethodContext& c, Symbol* message) {
   if (c.stackFloor == 0) c.stackFloor = measureStackFloor();
   if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) >= c.stackFloor) return;
   ErrorInfo e;
@@ -207,9 +207,41 @@ void checkStack(Symbol* message) {
 
 }  // namespace
 
+// Self and the arguments of an inline method, on the machine stack when few.
+class BlockArgs {
+ public:
+  BlockArgs(const Value& self, Args& args) : n_(args.count() + 1) {
+    if (n_ > kInline) {
+      heap_.resize(static_cast<size_t>(n_));
+      base_ = heap_.data();
+      base_[0] = self;
+      for (int i = 1; i < n_; ++i) base_[i] = args.raw(i - 1);
+      return;
+    }
+    base_ = reinterpret_cast<Value*>(inline_);
+    new (&base_[0]) Value(self);
+    for (int i = 1; i < n_; ++i) new (&base_[i]) Value(args.raw(i - 1));
+  }
+  ~BlockArgs() {
+    if (n_ <= kInline)
+      for (int i = 0; i < n_; ++i) base_[i].~Value();
+  }
+  BlockArgs(const BlockArgs&) = delete;
+  BlockArgs& operator=(const BlockArgs&) = delete;
+  Args args() { return Args(base_, n_); }
+
+ private:
+  static constexpr int kInline = 4;
+  int n_;
+  Value* base_;
+  alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
+  std::vector<Value> heap_;
+};
+
 Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
-  checkStack(message);
-  MethodGuard running(self, message, m.owner);
+  MethodContext& c = methodContext();
+  checkStack(c, message);
+  MethodGuard running(c, self, message, m.owner);
   switch (m.kind) {
     case Method::Native:
       return m.native(self, args);
@@ -217,18 +249,9 @@ Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
       return call(m.function, args);
     case Method::Block: {
       // Self, then the arguments as passed (references stay references).
-      int n = args.count() + 1;
-      if (n <= 4) {
-        Value buf[4] = {self};
-        for (int i = 1; i < n; ++i) buf[i] = args.raw(i - 1);
-        Args blockArgs(buf, n);
-        return evalBlock(m.block, blockArgs);
-      }
-      std::vector<Value> buf(static_cast<size_t>(n));
-      buf[0] = self;
-      for (int i = 1; i < n; ++i) buf[static_cast<size_t>(i)] = args.raw(i - 1);
-      Args blockArgs(buf.data(), n);
-      return evalBlock(m.block, blockArgs);
+      BlockArgs blockArgs(self, args);
+      Args a = blockArgs.args();
+      return evalBlock(m.block, a);
     }
     default:
       return Value();
