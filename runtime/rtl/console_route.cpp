@@ -18,6 +18,7 @@ namespace console {
 namespace {
 
 constexpr char kLineEnd[] = "\n";
+constexpr char kDefaultPrinter[] = "PRN";
 
 struct OutputFile {
   std::FILE* fp = nullptr;
@@ -76,10 +77,16 @@ std::string withDefaults(const std::string& name, const char* ext) {
   return out;
 }
 
+// The printer device names, which take no extension.
+bool deviceName(const std::string& name) {
+  return strcasecmp(name.c_str(), "PRN") == 0 ||
+         (name.size() == 4 && strncasecmp(name.c_str(), "LPT", 3) == 0 && name[3] >= '1' && name[3] <= '9');
+}
+
 bool openFile(OutputFile& f, std::string& name, bool additive, const char* ext) {
   f.close();
   if (name.empty()) return true;
-  std::string path = withDefaults(name, ext);
+  std::string path = withDefaults(name, deviceName(name) ? "" : ext);
   f.fp = std::fopen(path.c_str(), additive ? "ab" : "wb");
   if (!f.fp) return false;
   name = path;
@@ -91,12 +98,11 @@ OutputFile* printer() {
   ConsoleFiles& fs = files();
   if (!fs.printer.fp && !fs.printerTried) {
     fs.printerTried = true;
-    std::string name = settings().printFile;
-    if (!name.empty()) {
-      int saved = errno;
-      openFile(fs.printer, name, true, ".prn");
-      errno = saved;
-    }
+    // Without a name the printer is the default device, a file "PRN".
+    std::string name = settings().printFile.empty() ? std::string(kDefaultPrinter) : settings().printFile;
+    int saved = errno;
+    openFile(fs.printer, name, true, ".prn");
+    errno = saved;
   }
   return fs.printer.fp ? &fs.printer : nullptr;
 }
@@ -253,7 +259,7 @@ bool openExtraFile(std::string& name, bool additive) {
 
 bool openPrintFile(std::string& name, bool additive) {
   ConsoleFiles& fs = files();
-  fs.printerTried = true;
+  fs.printerTried = !name.empty();  // no name: the default printer on next use
   return openFile(fs.printer, name, additive, ".prn");
 }
 

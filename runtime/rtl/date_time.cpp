@@ -61,7 +61,7 @@ XRT_FUNC(SECONDS) {
   long micros = 0;
   std::tm t = localNow(&micros);
   double s = t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + static_cast<double>(micros / 10000) / 100.0;
-  return Value::numberDec(s, 2);
+  return Value::number(s);
 }
 
 // AMPM("hh:mm:ss"): the time on a twelve-hour clock with " am" or " pm".

@@ -180,3 +180,31 @@ TEST_F(ConsoleRouting, SetColor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without SET PRINTER TO (or after an empty one) the printer is the file
+// "PRN" in the current directory.
+TEST(ConsolePrinter, DefaultDevice) {
+  rtltest::resetState();
+  fs::path dir = fs::temp_directory_path() / ("rtl_data_prn_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path old = fs::current_path();
+  fs::current_path(dir);
+  {
+    rtltest::Capture cap;
+    xrt::macro::evaluate("Set(23, .T.)");
+    xrt::macro::evaluate("QOut('to prn')");
+    xrt::macro::evaluate("Set(24, 'other')");
+    xrt::macro::evaluate("QOut('to other')");
+    xrt::macro::evaluate("Set(24, '')");
+    xrt::macro::evaluate("QOut('prn again')");
+    rtltest::resetState();
+  }
+  EXPECT_EQ(rtltest::readFile("PRN"), "\nto prn\nprn again");
+  EXPECT_EQ(rtltest::readFile("other.prn"), "\nto other");
+  fs::current_path(old);
+  fs::remove_all(dir);
+}
+
+}  // namespace
