@@ -1,6 +1,9 @@
 // Evaluation of compiled macro texts: a switch over the node tree that
 // keeps numbers and logicals inline and passes arguments on a fixed stack.
+#include <pthread.h>
+
 #include <string>
+#include <thread>
 
 #include "internal.hpp"
 #include "lexer.hpp"
@@ -14,7 +17,10 @@ namespace xrt::macro {
 namespace {
 
 // Bounds of nesting: evaluations in progress and machine stack in use.
-constexpr int kMaxNesting = 3000;
+constexpr int kMaxNesting = 100000;
+// Stack to keep free below the deepest evaluation, and the stack assumed
+// when the thread's own size cannot be read.
+constexpr size_t kStackMargin = size_t{1} << 20;
 constexpr ptrdiff_t kStackLimit = 3 * 1024 * 1024;
 
 [[noreturn]] void tooDeep(const char* op) {
@@ -421,14 +427,38 @@ Symbol* macroCallName(const Node& n, Ctx& c) {
 
 }  // namespace
 
+namespace {
+
+// The lowest machine-stack address evaluation may reach on this thread:
+// the thread's stack end plus a margin for the code between two checks.
+char* stackFloor() {
+  MacroState& s = state();
+  std::thread::id self = std::this_thread::get_id();
+  if (s.stackFloor && s.stackThread == self) return s.stackFloor;
+  char* here = static_cast<char*>(__builtin_frame_address(0));
+  char* floor = here - kStackLimit;
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    void* low = nullptr;
+    size_t size = 0;
+    if (pthread_attr_getstack(&attr, &low, &size) == 0 && low && size > 2 * kStackMargin) {
+      char* limit = static_cast<char*>(low) + kStackMargin;
+      if (limit < here) floor = limit;
+    }
+    pthread_attr_destroy(&attr);
+  }
+  s.stackFloor = floor;
+  s.stackThread = self;
+  return floor;
+}
+
+}  // namespace
+
 NestingGuard::NestingGuard() {
   MacroState& s = state();
   char* here = static_cast<char*>(__builtin_frame_address(0));
-  if (s.nesting++ == 0) {
-    s.stackBase = here;
-    return;
-  }
-  if (s.nesting > kMaxNesting || s.stackBase - here > kStackLimit) {
+  ++s.nesting;
+  if (s.nesting > kMaxNesting || here < stackFloor()) {
     --s.nesting;
     tooDeep("&");
   }

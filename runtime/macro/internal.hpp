@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "program.hpp"
@@ -39,8 +40,9 @@ struct MacroState {
   EvalStack stack;
   std::unordered_map<std::string, Rc<Program>> cache;  // texts compiled by & and TYPE
   static constexpr size_t kCacheLimit = 2048;
-  int nesting = 0;            // nested evaluations (blocks, macros)
-  char* stackBase = nullptr;  // machine stack at the outermost evaluation
+  int nesting = 0;                // nested evaluations (blocks, macros, calls)
+  char* stackFloor = nullptr;     // lowest machine-stack address evaluation may use
+  std::thread::id stackThread;    // the thread stackFloor belongs to
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
 };
 MacroState& state();
