@@ -1,5 +1,6 @@
 // Extraction and search: SUBSTR, LEFT, RIGHT, AT, RAT, STRTRAN, STUFF.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -19,11 +20,34 @@ size_t findBytes(std::string_view hay, std::string_view needle, size_t from = 0)
   return hay.find(needle, from);
 }
 
-// STRTRAN() of every occurrence of one byte: counted with a vectorised
-// scan, then copied in one pass into a result of the exact size.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kLow7 = 0x7F * kOnes;
+
+// Top bit set in each byte of `word` that equals the byte of `pattern`.
+inline uint64_t matchingBytes(uint64_t word, uint64_t pattern) {
+  const uint64_t x = word ^ pattern;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Occurrences of byte c in s, eight bytes a step.
+size_t countByte(std::string_view s, char c) {
+  const uint64_t pattern = static_cast<unsigned char>(c) * kOnes;
+  size_t n = 0;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, s.data() + i, 8);
+    n += static_cast<size_t>(__builtin_popcountll(matchingBytes(x, pattern)));
+  }
+  for (; i < s.size(); ++i) n += s[i] == c;
+  return n;
+}
+
+// STRTRAN() of every occurrence of one byte: counted first, then copied
+// eight bytes a step where a step holds no occurrence.
 Value replaceByte(const Value& text, char find, std::string_view repl, const Args& args) {
   std::string_view s = text.view();
-  const size_t hits = static_cast<size_t>(std::count(s.begin(), s.end(), find));
+  const size_t hits = countByte(s, find);
   if (hits == 0) return text;
   if (repl.size() > 1 &&
       static_cast<double>(s.size()) + static_cast<double>(hits) * static_cast<double>(repl.size() - 1) >
@@ -32,18 +56,26 @@ Value replaceByte(const Value& text, char find, std::string_view repl, const Arg
   std::string out;
   out.resize(s.size() - hits + hits * repl.size());
   char* w = out.data();
-  if (repl.size() == 1) {
-    const char to = repl[0];
-    for (char c : s) *w++ = c == find ? to : c;
-  } else {
-    for (char c : s) {
-      if (c != find) {
-        *w++ = c;
-        continue;
-      }
-      for (char rc : repl) *w++ = rc;
+  const uint64_t pattern = static_cast<unsigned char>(find) * kOnes;
+  auto copyByte = [&w, find, repl](char c) {
+    if (c != find) {
+      *w++ = c;
+    } else {
+      for (char r : repl) *w++ = r;
+    }
+  };
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, s.data() + i, 8);
+    if (matchingBytes(x, pattern) == 0) {
+      std::memcpy(w, &x, 8);
+      w += 8;
+    } else {
+      for (size_t k = 0; k < 8; ++k) copyByte(s[i + k]);
     }
   }
+  for (; i < s.size(); ++i) copyByte(s[i]);
   return Value::string(std::move(out));
 }
 

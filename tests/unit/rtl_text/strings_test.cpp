@@ -200,3 +200,40 @@ TEST(Strings, CaseOfEveryByte) {
 
 }  // namespace
 }  // namespace rtl_text
+
+namespace rtl_text {
+namespace {
+
+std::string naiveReplace(std::string s, const std::string& find, const std::string& repl) {
+  std::string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s.compare(i, find.size(), find) == 0) {
+      out += repl;
+      i += find.size();
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+// StrTran() agrees with a plain left-to-right replacement for one-byte and
+// longer search texts, at every length and position.
+TEST(Strings, StrTranMatchesPlainReplacement) {
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  const char* finds[] = {"a", "ab", "\xff"};
+  const char* repls[] = {"", "x", "xyz", "\xff\xff"};
+  for (int round = 0; round < 600; ++round) {
+    std::string s;
+    size_t len = next() % 41;
+    for (size_t i = 0; i < len; ++i) s += "ab\xff c"[next() % 5];
+    for (const char* f : finds)
+      for (const char* r : repls)
+        EXPECT_EQ(call("STRTRAN", {S(s), S(f), S(r)}).str(), naiveReplace(s, f, r)) << s << " / " << f << " / " << r;
+  }
+}
+
+}  // namespace
+}  // namespace rtl_text
