@@ -133,8 +133,9 @@ XRT_FUNC(ASCAN) {
     std::vector<Value>& items = array.items();
     if (i >= static_cast<int64_t>(items.size())) break;
     if (value.isBlock()) {
-      Value element = items[static_cast<size_t>(i)];
-      Value hit = evalBlock(value, {element, Value::integer(i + 1)});
+      Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
+      Args ab(pair, 2);
+      Value hit = evalBlock(value, ab);
       if (hit.isLogical() && hit.asLogical()) return Value::integer(i + 1);
     } else if (arrayorder::scanMatch(items[static_cast<size_t>(i)], value, exact)) {
       return Value::integer(i + 1);
@@ -153,8 +154,9 @@ XRT_FUNC(AEVAL) {
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
   for (int64_t i = start - 1; count > 0; ++i, --count) {
     if (i >= static_cast<int64_t>(array.items().size())) break;
-    Value element = array.items()[static_cast<size_t>(i)];
-    evalBlock(block, {element, Value::integer(i + 1)});
+    Value pair[2] = {array.items()[static_cast<size_t>(i)], Value::integer(i + 1)};
+    Args ab(pair, 2);
+    evalBlock(block, ab);
   }
   return array;
 }

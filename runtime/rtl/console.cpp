@@ -17,11 +17,25 @@ std::string joined(Args& args) {
   return out;
 }
 
-std::vector<Value> argValues(Args& args) {
+// The arguments as values (by-reference ones read through).
+bool hasRefs(Args& args) {
+  for (int i = 0; i < args.count(); ++i)
+    if (args.isRef(i)) return true;
+  return false;
+}
+
+void outValues(Args& args, bool lineEnd) {
+  if (!hasRefs(args)) {
+    std::span<Value> v = args.span();
+    if (lineEnd) console::qout(v);
+    else console::qqout(v);
+    return;
+  }
   std::vector<Value> v;
   v.reserve(static_cast<size_t>(args.count()));
   for (int i = 0; i < args.count(); ++i) v.push_back(args[i]);
-  return v;
+  if (lineEnd) console::qout(v);
+  else console::qqout(v);
 }
 
 // A position argument as an int (huge values saturate).
@@ -47,14 +61,12 @@ void devOut(const Value& v, const Value& colorSpec) {
 }  // namespace
 
 XRT_FUNC(QOUT) {
-  std::vector<Value> v = argValues(args);
-  console::qout(v);
+  outValues(args, true);
   return {};
 }
 
 XRT_FUNC(QQOUT) {
-  std::vector<Value> v = argValues(args);
-  console::qqout(v);
+  outValues(args, false);
   return {};
 }
 

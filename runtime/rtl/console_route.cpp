@@ -165,7 +165,9 @@ namespace {
 void outValues(std::span<const Value> values) {
   for (size_t i = 0; i < values.size(); ++i) {
     if (i) outAlt(" ");
-    outAlt(outText(values[i]));
+    const Value& v = values[i].deref();
+    if (v.isString()) outAlt(v.view());
+    else outAlt(outText(v));
   }
 }
 }  // namespace
