@@ -208,3 +208,32 @@ TEST(ConsolePrinter, DefaultDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// TEXT TO FILE copies the lines into the file; TEXT TO PRINTER prints them.
+TEST_F(ConsoleRouting, TextToFileAndPrinter) {
+  std::string file = path("text.txt");
+  std::string prn = path("text.prn");
+  rtltest::Capture cap;
+  xrt::macro::evaluate("__TextSave('" + file + "')");
+  xrt::macro::evaluate("QOut('line 1')");
+  xrt::macro::evaluate("QOut('line 2')");
+  xrt::macro::evaluate("__TextRestore()");
+  xrt::macro::evaluate("QOut('after')");
+  EXPECT_EQ(rtltest::readFile(file), "\nline 1\nline 2");
+  EXPECT_EQ(rtltest::show("Set(21)"), ".F.");
+  EXPECT_EQ(rtltest::show("Set(22)"), "");
+  xrt::macro::evaluate("Set(24, '" + prn + "')");
+  xrt::macro::evaluate("__TextSave('PRINTER')");
+  EXPECT_EQ(rtltest::show("Set(23)"), ".T.");
+  xrt::macro::evaluate("QOut('printed')");
+  xrt::macro::evaluate("__TextRestore()");
+  EXPECT_EQ(rtltest::show("Set(23)"), ".F.");
+  xrt::macro::evaluate("QOut('not printed')");
+  xrt::macro::evaluate("Set(24, '')");
+  EXPECT_EQ(rtltest::readFile(prn), "\nprinted");
+  EXPECT_EQ(cap.take(), "\nline 1\nline 2\nafter\nprinted\nnot printed");
+}
+
+}  // namespace

@@ -14,7 +14,7 @@ TEST(Names, DataFamiliesAreRegistered) {
       "MEMOLINE", "MLCOUNT", "MLPOS", "MLCTOPOS", "MPOSTOLC", "HARDCR", "MEMOTRAN",
       // console output
       "QOUT", "QQOUT", "OUTSTD", "OUTERR", "DEVPOS", "DEVOUT", "DEVOUTPICT", "SETPOS", "ROW", "COL", "MAXROW",
-      "MAXCOL", "__EJECT", "PROW", "PCOL", "SETPRC", "SETCOLOR",
+      "MAXCOL", "__EJECT", "PROW", "PCOL", "SETPRC", "SETCOLOR", "__TEXTSAVE", "__TEXTRESTORE",
   };
   for (const char* n : names) {
     xrt::Symbol* s = xrt::findSymbol(n);
