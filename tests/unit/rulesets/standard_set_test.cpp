@@ -39,6 +39,18 @@ TEST(StandardSet, EveryCommandTextCompilesWithoutAMessage) {
   EXPECT_TRUE(recorded.messages.empty()) << recorded.messages.front();
 }
 
+// TYPE ... TO FILE is held as data: compiled from its text, the file marker
+// that drives the result clause would be made optional.
+TEST(StandardSet, TypeToFileDiffersFromItsCompiledText) {
+  auto compiled = vx::compileRule(vx::rulesets::standardCommandTexts()[143], false, true);
+  ASSERT_TRUE(compiled.has_value());
+  ASSERT_FALSE(compiled->match.markers.empty());
+  EXPECT_EQ(compiled->match.markers[0].id, 1001);
+  EXPECT_EQ(compiled->match.markers[0].level, 1);
+  EXPECT_EQ(command(144).match.markers[0].level, 0);
+  EXPECT_EQ(compiled->result, command(144).result);
+}
+
 // Keys at the positions whose order decides which entry takes a line.
 TEST(StandardSet, KeysStandInTableOrder) {
   struct Case {
