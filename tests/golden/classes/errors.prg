@@ -1,0 +1,49 @@
+PROCEDURE Main
+   LOCAL o := TSPoint():New( 3, 4 )
+   ? o:nSecret
+   ? o:NoSuchMethod()
+   o:nNoSuchData := 1
+   ? "after"
+RETURN
+
+* TSPoint as the declaration
+*    CLASS TSPoint
+*       DATA nX INIT 0 ; DATA nY INIT 0 ; HIDDEN: ; DATA nSecret INIT 42
+*       CLASSDATA nMade INIT 0
+*       METHOD New( x, y ) CONSTRUCTOR ; METHOD Show ; METHOD Secret
+*       METHOD Sum INLINE ::nX + ::nY
+*    ENDCLASS
+* reads after the class rules.
+function TSPoint()
+static s_oClass
+local MetaClass,nScope := 1
+if s_oClass == NIL
+s_oClass := IIF(.F., ,TClass():new( "TSPoint" , __CLS_PARAM () ) )
+s_oClass:AddMultiData( , 0, nScope + iif( .F., 16, 0 ), {"nX"}, .F. )
+s_oClass:AddMultiData( , 0, nScope + iif( .F., 16, 0 ), {"nY"}, .F. )
+nScope := 4
+s_oClass:AddMultiData( , 42, nScope, {"nSecret"}, .F. )
+nScope := 1
+s_oClass:AddMultiClsData( , 0, nScope + 32, {"nMade"}, .F. )
+s_oClass:AddMethod( "New", @TSPoint_New(), nScope + 8 )
+s_oClass:AddMethod( "Show", @TSPoint_Show(), nScope )
+s_oClass:AddMethod( "Secret", @TSPoint_Secret(), nScope )
+s_oClass:AddInline( "Sum", {|Self| Self:nX + Self:nY }, nScope )
+s_oClass:Create()
+endif
+return s_oClass:Instance()
+
+static function TSPoint_New( x, y )
+local Self := QSelf()
+::nX := x
+::nY := y
+::nMade := ::nMade + 1
+return Self
+
+static function TSPoint_Show()
+local Self := QSelf()
+return "Point " + LTrim( Str( ::nX ) ) + "," + LTrim( Str( ::nY ) )
+
+static function TSPoint_Secret()
+local Self := QSelf()
+return ::nSecret
