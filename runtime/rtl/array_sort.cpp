@@ -1,10 +1,10 @@
 // ASORT: the language's order of values, or the order a block decides.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <span>
-#include <cstdint>
 #include <string_view>
 
 #include "array_order.hpp"
@@ -54,7 +54,10 @@ void mergeSort(std::vector<Value>& values, Less less) {
       if (mid < hi && less(src[mid], src[mid - 1])) {
         while (i < mid && j < hi) relocate(&dst[k++], less(src[j], src[i]) ? &src[j++] : &src[i++]);
       }
-      if (i < mid) std::memcpy(static_cast<void*>(&dst[k]), &src[i], (mid - i) * sizeof(Value)), k += mid - i;
+      if (i < mid) {
+        std::memcpy(static_cast<void*>(&dst[k]), &src[i], (mid - i) * sizeof(Value));
+        k += mid - i;
+      }
       if (j < hi) std::memcpy(static_cast<void*>(&dst[k]), &src[j], (hi - j) * sizeof(Value));
     }
     std::swap(src, dst);
