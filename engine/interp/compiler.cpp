@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interp/loop_blocks.hpp"
+#include "interp/simple_blocks.hpp"
 #include "interp/state.hpp"
 #include "interp/text.hpp"
 #include "pp/messages.hpp"
@@ -18,8 +19,13 @@ using xrt::Value;
 
 const char* const kImpliedMain = "Implied_Main";
 
-// Compiles a statement text into a block with no parameters.
-Value compileBlock(std::string_view text) { return xrt::macro::compile("{||" + std::string(text) + "}"); }
+// Compiles a statement text into a block with no parameters: a native one
+// for the simplest shapes, else through the expression compiler.
+Value compileBlock(std::string_view text) {
+  Value native = simpleBlock(text);
+  if (native.isBlock()) return native;
+  return xrt::macro::compile("{||" + std::string(text) + "}");
+}
 
 Value makeLine(int jump, Value code, int lineNo) {
   std::vector<Value> items{Value::integer(jump), std::move(code), Value::integer(lineNo)};
@@ -350,18 +356,22 @@ void LineCompiler::doFor(std::string_view rest) {
   ensureProc();
   pushNest('F');
   add(0, compileBlock(var + ":=" + std::string(start)));
-  Value stepBlock = forStepBlock(var, stepText);
-  if (!stepBlock.isBlock()) stepBlock = compileBlock(var + ":=" + var + "+" + operand(stepText));
-  st_.aLoopStack.push_back({L() + 1, {}, 'F', stepBlock, linesRc()});
+  bool negative = false;
+  bool literalStep = numericLiteral(stepText, negative);
+  std::string stepPlain(text::trim(stepText));
+  // "i := i - 3" rather than "i := i + -3": the plain form has a native block.
+  std::string stepExpr = negative ? var + ":=" + var + "-" + std::string(text::trimLeft(std::string_view(stepPlain).substr(1)))
+                                  : var + ":=" + var + "+" + operand(stepText);
+  st_.aLoopStack.push_back({L() + 1, {}, 'F', compileBlock(stepExpr), linesRc()});
   // The loop runs up to the end value, or down to it for a negative step.
   std::string endText = operand(end);
-  bool negative = false;
-  std::string condition;
-  if (numericLiteral(stepText, negative)) condition = var + (negative ? ">=" : "<=") + endText;
-  else condition = "IIF(" + operand(stepText) + "<0," + var + ">=" + endText + "," + var + "<=" + endText + ")";
+  if (literalStep) {
+    addCode(var + (negative ? ">=" : "<=") + endText);
+    return;
+  }
   Value native = forConditionBlock(var, end, stepText);
   if (native.isBlock()) add(0, native);
-  else addCode(condition);
+  else addCode("IIF(" + operand(stepText) + "<0," + var + ">=" + endText + "," + var + "<=" + endText + ")");
 }
 
 void LineCompiler::openWhile(std::string_view condition) {

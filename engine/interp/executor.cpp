@@ -89,8 +89,6 @@ Value execProcedure(const Value& proc) {
   // declarations hid.
   xrt::FrameGuard runtimeFrame(execSymbol(), xrt::Args());
   Activation act(name);
-  xrt::CallStack& cs = xrt::CallStack::instance();
-  const size_t rtDepth = cs.depth();
   CallFrame& frame = act.frame();  // stable: frames live in a deque
   // The lines as the activation runs them: a snapshot taken on entry into
   // a stack shared by all activations, so that changes a script makes to
@@ -114,8 +112,19 @@ Value execProcedure(const Value& proc) {
     run.push_back(std::move(r));
   }
   const int64_t n = static_cast<int64_t>(run.size() - base);
+  // Where each line goes on to: past the unconditional jumps that follow it
+  // (a loop's jump back goes straight to its condition).
+  for (int64_t k = n; k >= 1; --k) {
+    RunLine& r = run[base + k - 1];
+    int64_t next = k + 1;
+    for (int hops = 0; next <= n && hops < 8; ++hops) {
+      const RunLine& t = run[base + next - 1];
+      if (t.code || t.jump == 0) break;
+      next = t.jump + 1;
+    }
+    r.next = next;
+  }
   xrt::Args noArgs;
-  Value result;
   int64_t i = 1;
   int64_t jump = 0;
   // One protected section for all lines: a break abandons the line it
@@ -125,26 +134,26 @@ Value execProcedure(const Value& proc) {
   xrt::SequenceMark mark;
   for (;;) {
     try {
-      for (; i <= n; ++i) {
+      while (i >= 1 && i <= n) {
         const RunLine& r = run[base + i - 1];
         jump = r.jump;
         if (!r.code) {
-          if (jump != 0) i = jump;
+          i = jump != 0 ? jump + 1 : i + 1;
           continue;
         }
+        int64_t next = r.next;
         frame.line = r.line;
-        if (cs.depth() == rtDepth) cs.top().line = r.line;
         // The procedure's frame stands for its lines: no frame per line.
-        result = r.code->eval(noArgs);
-        if (jump != 0 && result.isLogical() && !result.asLogical()) i = jump;
+        // Used where it was made: copying a value just built stalls the CPU.
+        const Value result = r.code->eval(noArgs);
+        i = (jump != 0 && result.isLogical() && !result.asLogical()) ? jump + 1 : next;
         if (frame.returnRequested) break;
       }
       break;
     } catch (xrt::Break&) {
       mark.restore();
-      if (jump != 0) i = jump;
       if (frame.returnRequested) break;
-      ++i;
+      i = jump != 0 ? jump + 1 : run[base + i - 1].next;
     }
   }
   // A procedure that ends without RETURN yields NIL, not what its last
@@ -181,6 +190,16 @@ long findProcedure(const Value& table, std::string_view name) {
     }
   }
   return -1;
+}
+
+void syncRuntimeLines() {
+  InterpState& st = interpState();
+  xrt::CallStack& cs = xrt::CallStack::instance();
+  size_t frame = st.nCallDepth;
+  for (size_t level = 0; level < cs.depth() && frame > 0; ++level) {
+    xrt::Frame* f = cs.at(level);
+    if (f->fn == execSymbol() && !f->isBlock) f->line = st.aCallStack[--frame].line;
+  }
 }
 
 void setPendingArgs(Value args) {

@@ -25,6 +25,10 @@ void setPendingArgs(xrt::Value args);
 void setProcResult(xrt::Value v);
 const xrt::Value& procResult();
 
+// Copies each activation's current line into its runtime frame, so that
+// PROCLINE() of the runtime's stack shows it (done on the error path only).
+void syncRuntimeLines();
+
 // VX_PROCNAME / VX_PROCLINE of the interpreter's stack (0 = running).
 std::string procName(long level = 0);
 int procLine(long level = 0);

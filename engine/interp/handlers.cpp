@@ -50,7 +50,10 @@ bool fieldTrue(const Value& error, xrt::Symbol* message) {
 // PROCNAME(2)(PROCLINE(2)) seen from the handler: where the error was raised.
 std::string runtimeName() { return xrt::CallStack::instance().procName(2); }
 int runtimeLine() { return xrt::CallStack::instance().procLine(2); }
-std::string runtimeLocation() { return runtimeName() + "(" + std::to_string(runtimeLine()) + ")"; }
+std::string runtimeLocation() {
+  syncRuntimeLines();
+  return runtimeName() + "(" + std::to_string(runtimeLine()) + ")";
+}
 std::string interpreterLocation() { return procName() + "(" + std::to_string(procLine()) + ")"; }
 
 void trace(const std::string& text) {
@@ -84,6 +87,7 @@ std::string argumentText(const Value& args) {
 }
 
 void compileError(const Value& error, const Value& line, int lineNo) {
+  syncRuntimeLines();
   std::string number = std::to_string(lineNo);
   if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
   std::string text = "Line: " + number + " could not compile: '" + xToStr(line) + ";" +

@@ -1,6 +1,6 @@
-// The condition and step lines of a FOR loop over a plain variable, as
-// native blocks: the same reads, writes and operators as the macro-compiled
-// "var <= end" and "var := var + step", without the expression evaluator.
+// The condition line of a FOR loop whose step is held in a variable: the
+// continuation test ("<=" or ">=") follows the sign of the step each time
+// the loop comes round.
 #pragma once
 
 #include <string_view>
@@ -9,12 +9,8 @@
 
 namespace vx {
 
-// Block for "var <= end" ("var >= end" when descending), or for the
-// continuation test chosen by the sign of a step held in a variable. Returns
-// NIL when the texts are not a plain variable and plain operands; the caller
-// then compiles the text instead.
+// The native block, or NIL when var, end and step are not plain names or
+// number literals (the caller then compiles the equivalent expression).
 xrt::Value forConditionBlock(std::string_view var, std::string_view end, std::string_view step);
-// Block for "var := var + step".
-xrt::Value forStepBlock(std::string_view var, std::string_view step);
 
 }  // namespace vx

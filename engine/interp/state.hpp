@@ -65,6 +65,7 @@ struct RunLine {
   int64_t jump = 0;
   xrt::Rc<xrt::BlockData> code;
   int line = 0;
+  int64_t next = 0;  // the line that follows it, past unconditional jumps
 };
 
 // A STATIC variable and where it was declared.
