@@ -64,7 +64,7 @@ XRT_FUNC(__OBJCLONE) {
 // __OBJSENDMSG( oObject, cMessage, xArgs... )
 XRT_FUNC(__OBJSENDMSG) {
   if (!args[1].isString() || args[1].str().empty()) return classArgError("__OBJSENDMSG", args);
-  Args rest(args.span().data() + 2, args.count() - 2);
+  Args rest(args.span().data() + 2, std::max(0, args.count() - 2));
   return send(args[0], intern(args[1].str()), rest);
 }
 
