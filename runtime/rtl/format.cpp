@@ -101,6 +101,12 @@ std::string formatNumber(const Value& n, int width, int decimals) {
   return padLeft(std::move(body), width);
 }
 
+// The width of the integer part; a number made without one gets the default.
+int integerWidth(const Value& n) {
+  if (n.width() > 0) return n.width();
+  return n.isInteger() ? Value::defaultIntWidth(n.asInteger()) : Value::defaultDblWidth(n.asDouble());
+}
+
 }  // namespace
 
 double roundHalfUp(double d, int decimals) {
@@ -123,7 +129,7 @@ std::string fixed(double d, int decimals) {
 std::string str(const Value& in, int width, int decimals) {
   const Value& n = in.deref();
   if (!n.isNumber()) return {};
-  int w = n.width();
+  int w = integerWidth(n);
   int dec = n.decimals();
   if (width >= 0) {
     w = width < 1 ? 10 : width;
@@ -144,7 +150,7 @@ std::string display(const Value& in) {
       const Settings& s = settings();
       if (s.fixed && !(v.flags() & Value::kTextWidth)) {
         int dec = s.decimals;
-        return formatNumber(v, v.width() + (dec > 0 ? dec + 1 : 0), dec);
+        return formatNumber(v, integerWidth(v) + (dec > 0 ? dec + 1 : 0), dec);
       }
       return str(v);
     }

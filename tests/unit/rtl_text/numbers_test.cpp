@@ -229,3 +229,19 @@ TEST(Numbers, LenNumAndValToStr) {
 
 }  // namespace
 }  // namespace rtl_text
+
+namespace rtl_text {
+namespace {
+
+// A number made without a display width shows with the default one.
+TEST(Numbers, WidthlessNumbersUseTheDefault) {
+  EXPECT_EQ(xrt::fmt::display(Value::integer(7, 0)), "         7");
+  EXPECT_EQ(xrt::fmt::display(Value::number(1.5, 0, 1)), "         1.5");
+  EXPECT_EQ(xrt::fmt::str(Value::number(1.5, 0, 2)), "         1.50");
+  SettingsGuard guard;
+  xrt::settings().fixed = true;
+  EXPECT_EQ(xrt::fmt::display(Value::integer(7, 0)), "         7.00");
+}
+
+}  // namespace
+}  // namespace rtl_text
