@@ -32,6 +32,33 @@ void debugLine(const std::string& text, bool wait) {
   if (wait) waitKey();
 }
 
+// A trace line of several values, separated by one blank.
+void debugValues(std::initializer_list<std::string> parts, bool wait) {
+  std::string line;
+  for (const auto& p : parts) {
+    if (!line.empty()) line += ' ';
+    line += p;
+  }
+  debugLine(line, wait);
+}
+
+std::string num(long n) { return std::to_string(n); }
+std::string opt(const std::optional<std::string>& s) { return s ? *s : std::string("NIL"); }
+
+std::string valueText(const MatchValue& v) {
+  switch (v.kind) {
+    case MatchValue::Nil: return "NIL";
+    case MatchValue::Str: return v.str;
+    case MatchValue::List: {
+      std::string out = "{";
+      for (size_t i = 0; i < v.list.size(); ++i) out += (i ? "," : "") + v.list[i];
+      return out + "}";
+    }
+    case MatchValue::Rep: return "{ Array of " + std::to_string(v.reps.size()) + " Items }";
+  }
+  return "";
+}
+
 // The values NEXTEXP found during one MATCHRULE call. Candidates often scan
 // the same expression at the same place of the line (the row and column of
 // the @ commands); a scan is a pure function of the text, the mode, the stop
@@ -108,8 +135,9 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
 class Attempt {
  public:
   Attempt(const Rule& rule, std::string_view line, std::string& blanks, std::vector<std::string_view>& saved,
-          bool statement, int candidate, std::vector<MatchValue>& values, ExpCache& cache)
-      : rule_(rule),
+          bool statement, int candidate, std::vector<MatchValue>& values, ExpCache& cache, const std::string& key)
+      : key_(key),
+        rule_(rule),
         mk_(rule.match.markers),
         count_(mk_.size()),
         rest_(line),
@@ -161,13 +189,17 @@ class Attempt {
 
       // Used check.
       if (id >= 1 && id <= 999 && slotUsed(id)) {
-        if (debug_) debugLine("Used: " + std::to_string(pos) + " " + std::to_string(id), true);
+        if (debug_)
+          debugValues({"Used:", num(static_cast<long>(pos)), num(id), valueText(values_[static_cast<size_t>(id) - 1]),
+                       num(cur), num(level)},
+                      true);
         if (cur != 0 && level < 0) restoreSaved(absLevel(cur));
         if (level > 0 && pos != count_) {
           cur = level;
           ++pos;
           while (pos <= count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur))) ++pos;
           if (pos > count_) break;
+          if (debug_) skipped(pos, cur);
           continue;
         }
         if (pos == count_) break;
@@ -178,6 +210,12 @@ class Attempt {
       // Stopper check.
       if (level > 0 && !m.anchor && m.type != kRestricted && m.words && !m.words->empty()) {
         std::string_view look = rest_;
+        if (debug_) {
+          std::string peeked;
+          size_t used = 0;
+          upperToken(rest_, peeked, used, true);
+          debugLine("Stopper?: '" + peeked + "'", false);
+        }
         int w = matchWords(look, *m.words, rule_.match.exact);
         if (w >= 0) {
           rest_ = look;
@@ -194,13 +232,19 @@ class Attempt {
           cur = 0;
           continue;
         }
+        if (debug_) {
+          debugValues({"Not a stopper."}, false);
+          debugLine("Reverted: " + std::string(rest_), true);
+        }
         stopper.reset();
       }
 
       if (debug_)
-        debugLine(std::to_string(pos) + " of " + std::to_string(count_) + " " +
-                      (m.anchor ? "Searching for Anchore: '" + *m.anchor + "'" : std::string("NO Anchore!")),
-                  true);
+        debugValues({num(static_cast<long>(pos)), "of", num(static_cast<long>(count_)),
+                     m.anchor ? "Searching for Anchore: '" + *m.anchor + "'" : std::string("NO Anchore!"),
+                     num(m.number()), num(cur), num(level), opt(stopper),
+                     pos < count_ ? opt(mk_[pos].anchor) : std::string("NIL")},
+                    true);
 
       // Anchor test.
       const std::string_view before = rest_;
@@ -240,9 +284,15 @@ class Attempt {
       }
 
       if (pass) {
+        if (stopper && debug_) debugLine("Using MultiStopper: " + *stopper, false);
         stopper.reset();
         if (value.kind == MatchValue::Str) dropTrailingWs(value.str);
-        if (debug_) debugLine("Accepted: " + std::string(before.substr(0, before.size() - rest_.size())), false);
+        if (debug_) {
+          debugValues({"sKey =", key_, "Anchor =", opt(m.anchor), "nMarkerId =", num(m.number()), "sToken =", token,
+                       "xMarker =", valueText(value), "<="},
+                      false);
+          debugValues({"Accepted:", token, valueText(value)}, false);
+        }
         if (m.type != kLiteral) store(m, std::move(value));
         if (level > 0 && (cur < 0 || level >= cur)) {
           cur = level;
@@ -262,7 +312,10 @@ class Attempt {
         }
         if (pos == count_) {
           if (statement_ && !isBlankText(rest_)) {
-            if (debug_) debugLine("***2 Unmatched remainder: >" + std::string(rest_) + "<", true);
+            if (debug_) {
+              debugValues({"Key: >", key_, "< ***2 Unmatched remainder: >", std::string(rest_), "<"}, false);
+              debugLine("Statement failed, try next rule...'", true);
+            }
             nextRule = true;
             rest_ = {};
             break;
@@ -272,10 +325,14 @@ class Attempt {
           return true;
         }
         ++pos;
+        if (debug_) waitKey();
         continue;
       }
 
-      if (debug_) debugLine("NO MATCH: " + std::to_string(pos) + " of " + std::to_string(count_), false);
+      if (debug_)
+        debugValues({"NO MATCH:", num(static_cast<long>(pos)), "of", num(static_cast<long>(count_)), opt(m.anchor), token,
+                     num(m.number()), valueText(value), num(cur), num(level)},
+                    false);
       if (level == 0) {
         if (debug_) debugLine("Match failed, try next rule...", true);
         nextRule = true;
@@ -291,10 +348,14 @@ class Attempt {
         }
       } else {
         rest_ = before;
+        if (debug_) debugLine("*** Reclaimed token/marker: " + std::string(rest_), true);
       }
       if (pos == count_) {
         if (statement_ && !isBlankText(rest_)) {
-          if (debug_) debugLine("***3 Unmatched remainder: >" + std::string(rest_) + "<", true);
+          if (debug_) {
+            debugValues({"***3 Unmatched remainder: >", std::string(rest_), "<"}, false);
+            debugLine("Statement failed, try next rule...", true);
+          }
           nextRule = true;
           break;
         }
@@ -327,14 +388,25 @@ class Attempt {
         if ((l < 0 && -l < absLevel(cur)) || (l >= 0 && l <= absLevel(cur))) break;
       }
       if (!heldValues && pos == count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur))) {
-        if (debug_) debugLine("Reached End of Rule", false);
+        if (debug_) {
+          debugLine("Partial not allowed", false);
+          debugLine("Reached End of Rule", false);
+        }
         break;
       }
       cur = lvl(pos);
+      if (debug_) skipped(pos, cur);
     }
 
     if (nextRule || (statement_ && !isBlankText(rest_))) {
-      if (debug_) debugLine("NEXT Rule requested.", false);
+      if (debug_) {
+        if (nextRule) {
+          debugLine("NEXT Rule requested.", false);
+        } else {
+          debugValues({"***4 Unmatched remainder: >", std::string(rest_), "<"}, false);
+          debugLine("Statement failed, try next rule...", true);
+        }
+      }
       return false;
     }
     if (debug_) debugLine("EOL.", true);
@@ -343,6 +415,7 @@ class Attempt {
   }
 
  private:
+  const std::string& key_;
   const Rule& rule_;
   const std::vector<MatchMarker>& mk_;
   const size_t count_;
@@ -355,6 +428,11 @@ class Attempt {
   std::vector<MatchValue>& values_;
   ExpCache& cache_;
 
+  void skipped(size_t pos, int cur) const {
+    debugValues({"Skipped to", num(static_cast<long>(pos)), "of", num(static_cast<long>(count_)), num(mk_[pos - 1].level),
+                 opt(mk_[pos - 1].anchor), num(cur)},
+                false);
+  }
   static bool contains(const std::vector<std::string>& words, const std::string& w) {
     for (const auto& x : words)
       if (x == w) return true;
@@ -393,6 +471,7 @@ class Attempt {
     MatchValue& slot = values_[static_cast<size_t>(number) - 1];
     if (m.id > 1000) {
       if (slot.kind != MatchValue::Rep) slot = MatchValue{MatchValue::Rep, {}, {}, {}};
+      if (debug_) debugValues({num(number), "Repetable added: ", valueText(value), num(static_cast<long>(slot.reps.size() + 1))}, false);
       slot.reps.push_back(std::move(value));
     } else {
       slot = std::move(value);
@@ -479,7 +558,10 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
     if (debug) debugLine("KEY: " + key + " Matching Rule: " + padNum(candidate, 3) + " with: " + line, true);
     if (rule.match.markers.empty()) {
       if (statement && !isBlankText(line)) {
-        if (debug) debugLine("***1 Unmatched remainder: >" + line + "<", true);
+        if (debug) {
+          debugValues({"***1 Unmatched remainder: >", line, "<"}, false);
+          debugLine("Statement failed", true);
+        }
         continue;
       }
       values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
@@ -487,14 +569,14 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       out += blanks;
       if (!statement) out += line;
       line = std::move(out);
-      if (debug) debugLine("TRANSLATED to: " + line, true);
+      if (debug) debugValues({"TRANSLATED to:", line}, true);
       return candidate;
     }
     std::string out;
-    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache);
+    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache, key);
     if (attempt.run(out)) {
       line = std::move(out);
-      if (debug) debugLine("TRANSLATED to: " + line, true);
+      if (debug) debugValues({"TRANSLATED to:", line}, true);
       return candidate;
     }
   }
