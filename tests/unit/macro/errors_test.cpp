@@ -75,10 +75,14 @@ const ErrCase kCases[] = {
     {"o:foo := 1", 1005, 16, "No exported variable", "FOO", "O, N 1", true, false},
     {"n:foo", 1004, 13, "No exported method", "FOO", "N 1", true, false},
     {"n:foo := 1", 1005, 16, "No exported variable", "FOO", "N 1, N 1", true, false},
+    {"NIL:foo", 1004, 13, "No exported method", "FOO", "NIL", true, false},
     {"&(\"1 +\")", 1449, 7, "Syntax error", "&", "C \"1 +\"", true, false},
     {"&(\"undefinedVar2\")", 1003, 14, "Variable does not exist", "UNDEFINEDVAR2", "NIL", false, true},
     {"Eval(n)", 1004, 13, "No exported method", "EVAL", "N 1", true, false},
     {"Eval(c)", 1004, 13, "No exported method", "EVAL", "C \"a\"", true, false},
+    {"Eval(NIL)", 1004, 13, "No exported method", "EVAL", "NIL", true, false},
+    {"a[1, 1]", 1068, 1, "Argument error", "array access", "N 1, N 1", false, false},
+    {"&n", 1065, 1, "Argument error", "&", "N 1", true, false},
 };
 
 TEST_F(Errors, FieldsOfTheErrorObject) {
