@@ -196,3 +196,22 @@ TEST_F(Matcher, DebugTraceGoesToTheConsole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Matcher, ScannerAndGeneratorTraces) {
+  commands({"STORE <value> TO <first> [, <next>] => <first> := [ <next> := ] <value>"});
+  int waits = 0;
+  vx::ppState().waitKey = [&] { ++waits; };
+  vx::ppState().bDebugExp = true;
+  vx::ppState().bDebugOut = true;
+  EXPECT_EQ(command("STORE 1 TO a, b"), "a := b := 1");
+  vx::ppState().bDebugExp = false;
+  vx::ppState().bDebugOut = false;
+  EXPECT_NE(console.find("1st. Level - Token: '1 ' Next: 'TO '"), std::string::npos) << console;
+  EXPECT_NE(console.find("Exp = 1 "), std::string::npos);
+  EXPECT_NE(console.find("*** OUT: a := b := 1"), std::string::npos);
+  EXPECT_GT(waits, 0);
+}
+
+}  // namespace
