@@ -121,10 +121,22 @@ XRT_FUNC(RIGHT) {
   return Value::string(s.substr(s.size() - static_cast<size_t>(n)));
 }
 
+// AT(needle, hay, [start], [end]): the search may be limited to the bytes
+// start..end of hay (negative positions count from the end).
 XRT_FUNC(AT) {
   if (!args[0].isString() || !args[1].isString()) return badArgs(1108, "AT", args);
-  size_t pos = findBytes(args[1].view(), args[0].view());
-  return Value::integer(pos == std::string_view::npos ? 0 : static_cast<int64_t>(pos) + 1);
+  std::string_view hay = args[1].view();
+  const int64_t len = static_cast<int64_t>(hay.size());
+  int64_t from = args[2].isNumber() ? args[2].toInt() : 1;
+  int64_t to = args[3].isNumber() ? args[3].toInt() : len;
+  if (from < 0) from = std::max<int64_t>(0, from + len);
+  else if (from > 0) --from;
+  if (to < 0) to += len + 1;
+  if (to > len) to = len;
+  if (from >= to) return Value::integer(0);
+  std::string_view window = hay.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  size_t pos = findBytes(window, args[0].view());
+  return Value::integer(pos == std::string_view::npos ? 0 : static_cast<int64_t>(pos) + from + 1);
 }
 
 XRT_FUNC(RAT) {

@@ -45,6 +45,11 @@ TEST(Strings, AtRAt) {
       {"RAt(\"\", c)", [] { return call("RAT", {S(""), S(kHello)}); }, "         0"},
       {"At(\"w\", c)", [] { return call("AT", {S("w"), S(kHello)}); }, "         0"},
       {"At(\"W\", c)", [] { return call("AT", {S("W"), S(kHello)}); }, "         7"},
+      {"At(\"o\", c, 6)", [] { return call("AT", {S("o"), S(kHello), I(6)}); }, "         8"},
+      {"At(\"o\", c, 6, 7)", [] { return call("AT", {S("o"), S(kHello), I(6), I(7)}); }, "         0"},
+      {"At(\"o\", c, -4)", [] { return call("AT", {S("o"), S(kHello), I(-4)}); }, "         8"},
+      {"At(\"World\", c, 1, -2)", [] { return call("AT", {S("World"), S(kHello), I(1), I(-2)}); }, "         0"},
+      {"At(\"o\", c, 99)", [] { return call("AT", {S("o"), S(kHello), I(99)}); }, "         0"},
       {"At with a NUL byte", [] { return call("AT", {S(std::string("\0b", 2)), S(std::string("a\0b", 3))}); }, "         2"},
   });
 }
