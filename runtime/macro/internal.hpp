@@ -39,7 +39,8 @@ struct EvalStack {
 struct MacroState {
   EvalStack stack;
   std::unordered_map<std::string, Rc<Program>> cache;  // texts compiled by & and TYPE
-  static constexpr size_t kCacheLimit = 2048;
+  static constexpr size_t kCacheLimit = 2048;      // entries
+  static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
   int nesting = 0;                // nested evaluations (blocks, macros, calls)
   char* stackFloor = nullptr;     // lowest machine-stack address evaluation may use
   std::thread::id stackThread;    // the thread stackFloor belongs to

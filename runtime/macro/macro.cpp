@@ -16,11 +16,14 @@ MacroState& state() {
 
 Rc<Program> cachedProgram(std::string_view text) {
   MacroState& s = state();
-  std::string key(text);
-  auto it = s.cache.find(key);
-  if (it != s.cache.end()) return it->second;
+  std::string key;
+  if (text.size() <= MacroState::kCacheTextLimit) {
+    key.assign(text);
+    auto it = s.cache.find(key);
+    if (it != s.cache.end()) return it->second;
+  }
   Rc<Program> p = parse(text, nullptr);
-  if (!p) return p;
+  if (!p || text.size() > MacroState::kCacheTextLimit) return p;
   if (s.cache.size() >= MacroState::kCacheLimit) s.cache.clear();
   s.cache.emplace(std::move(key), p);
   return p;

@@ -51,8 +51,10 @@ bool assignable(Op op) {
 class Parser {
  public:
   Parser(std::string_view text, Program& p) : lx_(text), p_(p) {
-    p_.nodes.reserve(text.size() / 2 + 8);
-    p_.kids.reserve(text.size() / 2 + 8);
+    size_t guess = text.size() / 3 + 4;
+    if (guess > 256) guess = 256;
+    p_.nodes.reserve(guess);
+    p_.kids.reserve(guess);
     advance();
   }
 
