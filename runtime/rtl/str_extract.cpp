@@ -153,18 +153,16 @@ XRT_FUNC(STRTRAN) {
   const Value& text = args[0];
   const Value& find = args[1];
   if (!text.isString() || !find.isString()) return badArgs(1126, "STRTRAN", args);
+  // A replacement that is not a string deletes; a first occurrence below 1
+  // or a count below 1 replaces nothing.
   const Value& repl = args[2];
-  if (!(repl.isNil() || repl.isString()) || !(args[3].isNil() || args[3].isNumber()) ||
-      !(args[4].isNil() || args[4].isNumber()))
-    return badArgs(1126, "STRTRAN", args);
   std::string_view s = text.view();
   std::string_view f = find.view();
   std::string_view r = repl.isString() ? repl.view() : std::string_view();
-  int64_t first = args[3].isNil() ? 1 : args[3].toInt();
-  if (first < 1) first = 1;
-  const bool limited = !args[4].isNil();
+  const int64_t first = args[3].isNumber() ? args[3].toInt() : 1;
+  const bool limited = args[4].isNumber();
   const int64_t count = limited ? args[4].toInt() : -1;
-  if (f.empty() || s.size() < f.size() || (limited && count <= 0)) return text;
+  if (f.empty() || s.size() < f.size() || first < 1 || (limited && count <= 0)) return text;
 
   if (f.size() == 1 && first == 1 && !limited) return replaceByte(text, f[0], r, args);
 
@@ -205,12 +203,13 @@ XRT_FUNC(STRTRAN) {
   return Value::string(std::move(out));
 }
 
-// STUFF(text, start, delete count, insert)
+// STUFF(text, start, delete count, insert); "" unless text and insert are
+// strings.
 XRT_FUNC(STUFF) {
   const Value& text = args[0];
-  if (!text.isString()) return Value::string(std::string());
+  if (!text.isString() || !args[3].isString()) return Value::string(std::string());
   std::string_view s = text.view();
-  std::string_view ins = args[3].isString() ? args[3].view() : std::string_view();
+  std::string_view ins = args[3].view();
   const int64_t len = static_cast<int64_t>(s.size());
   int64_t pos = args[1].isNumber() ? args[1].toInt() : 0;
   pos = pos > 0 ? pos - 1 : 0;

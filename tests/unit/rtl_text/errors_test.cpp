@@ -108,6 +108,7 @@ TEST(Errors, NeutralResults) {
   ErrorRecorder rec;
   EXPECT_EQ(call("RAT", {I(1), S("a")}).asInteger(), 0);
   EXPECT_EQ(call("STUFF", {I(1), I(1), I(1), S("x")}).str(), "");
+  EXPECT_EQ(call("STUFF", {S("abc"), I(1), I(1)}).str(), "");
   EXPECT_EQ(call("PADL", {Value::newArray(0), I(3)}).str(), "");
   EXPECT_EQ(call("SOUNDEX", {I(1)}).str(), "0000");
   EXPECT_TRUE(call("DESCEND", {Value::newArray(0)}).isNil());
