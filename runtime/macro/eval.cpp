@@ -411,6 +411,35 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
   return call(fn, args);
 }
 
+// alias->( list ): selects the alias's work area for the list and
+// selects the previous area again afterwards, also when the list fails.
+Value evalInArea(const Node& n, Ctx& c) {
+  const Node& a = c.prog->node(c.prog->kid(n, 0));
+  Value alias;
+  if (a.op == Op::Macro && a.slot == 1) alias = evalMacro(a, c, nullptr);
+  else alias = eval(c.prog->kid(n, 0), c);
+  static Symbol* const select = intern("SELECT");
+  static Symbol* const area = intern("DBSELECTAREA");
+  Value previous = call(select, {});
+  call(area, {alias});
+  struct Restore {
+    const Value& previous;
+    bool done = false;
+    ~Restore() {
+      if (!done) {
+        try {
+          call(area, {previous});
+        } catch (...) {
+        }
+      }
+    }
+  } restore{previous};
+  Value v = evalList(c.prog->kid(n, 1), c);
+  restore.done = true;
+  call(area, {previous});
+  return v;
+}
+
 Symbol* macroCallName(const Node& n, Ctx& c) {
   const Node& m = c.prog->node(c.prog->kid(n, 0));
   std::string text;
@@ -506,6 +535,10 @@ Value eval(uint32_t i, Ctx& c) {
       Target t;
       bind(t, i, c, nullptr);
       return get(t);
+    }
+    case Op::AliasEval: {
+      NestingGuard guard;
+      return evalInArea(n, c);
     }
     case Op::Param: return c.slots[n.slot].deref();
     case Op::Upvalue: return c.blk->captured[static_cast<size_t>(n.slot)]->v;

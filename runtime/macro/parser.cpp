@@ -401,6 +401,7 @@ class Parser {
         uint32_t e = items.size() == 1 ? items[0] : make(Op::List, items);
         if (tok_.kind == Tok::Arrow) {
           advance();
+          if (tok_.kind == Tok::LParen) return aliasEval(e);
           return aliasField(make(Op::AliasExpr, {e}));
         }
         return e;
@@ -432,6 +433,20 @@ class Parser {
     }
   }
 
+  // alias->( list ): the list evaluated with that work area selected.
+  uint32_t aliasEval(uint32_t alias) {
+    advance();
+    std::vector<uint32_t> items = parseList();
+    expect(Tok::RParen, "missing )");
+    uint32_t list = make(Op::List, items);
+    uint32_t n = make(Op::AliasEval, {alias, list});
+    Symbol* select = intern("SELECT");
+    Symbol* area = intern("DBSELECTAREA");
+    p_.calls.push_back(select);
+    p_.calls.push_back(area);
+    return n;
+  }
+
   uint32_t aliasField(uint32_t n) {
     if (tok_.kind != Tok::Ident) fail("field name expected after ->");
     at(n).sym = intern(tok_.text);
@@ -456,6 +471,7 @@ class Parser {
       advance();
       if (sameWord(name, "M") || sameWord(name, "MEMVAR")) return aliasField(make(Op::Memvar));
       if (sameWord(name, "FIELD") || sameWord(name, "_FIELD")) return aliasField(make(Op::Field));
+      if (tok_.kind == Tok::LParen) return aliasEval(makeConst(Value::string(upper(name))));
       uint32_t n = make(Op::AliasField);
       at(n).k = Value::string(upper(name));
       return aliasField(n);
@@ -495,6 +511,7 @@ class Parser {
     if (tok_.kind == Tok::Arrow) {
       advance();
       at(m).slot = 1;  // the macro's text is the alias
+      if (tok_.kind == Tok::LParen) return aliasEval(m);
       return aliasField(make(Op::AliasExpr, {m}));
     }
     return m;

@@ -18,6 +18,7 @@ enum class Op : uint8_t {
   Field,        // sym: FIELD-> / _FIELD->
   AliasField,   // sym: field; k: alias name
   AliasExpr,    // sym: field; kid 0: alias expression
+  AliasEval,    // kids: alias (constant, expression or macro text), list: alias->( list )
   Param,        // slot: parameter of the running block
   Upvalue,      // slot: parameter of an enclosing block (captured cell)
   Macro,        // k: array of parts (strings literal, symbols = &name)

@@ -187,3 +187,54 @@ TEST(Messages, SendsToObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stand-in work-area selection for alias->( ... ): SELECT() answers the
+// current area, DBSELECTAREA() records what it is asked to select.
+struct AreaLog {
+  static std::string& log() {
+    static std::string s;
+    return s;
+  }
+  static Value& current() {
+    static Value v = Value::integer(1);
+    return v;
+  }
+  static Value select(xrt::Args&) { return current(); }
+  static Value selectArea(xrt::Args& a) {
+    log() += xrt::fmt::display(a[0]) + ";";
+    current() = a[0];
+    return Value();
+  }
+};
+
+class SwappedFunction {
+ public:
+  SwappedFunction(const char* name, xrt::NativeFn fn) : sym_(xrt::intern(name)), saved_(sym_->fn) { sym_->fn = fn; }
+  ~SwappedFunction() { sym_->fn = saved_; }
+
+ private:
+  xrt::Symbol* sym_;
+  xrt::NativeFn saved_;
+};
+
+TEST(Aliases, ExpressionInAnotherWorkArea) {
+  SwappedFunction select("SELECT", AreaLog::select);
+  SwappedFunction area("DBSELECTAREA", AreaLog::selectArea);
+  AreaLog::log().clear();
+  EXPECT_EQ(mt::shown("cust->(Select())"), "CUST");
+  EXPECT_EQ(AreaLog::log(), "CUST;         1;");
+  AreaLog::log().clear();
+  mt::setVar("AE_ALIAS", Value::string("orders"));
+  EXPECT_EQ(mt::shown("&ae_Alias->(1, 2)"), "         2");
+  EXPECT_EQ(mt::shown("(3)->(Select() + 1)"), "         4");
+  EXPECT_EQ(AreaLog::log(), "orders;         1;         3;         1;");
+  // the previous area comes back when the expression fails
+  AreaLog::log().clear();
+  EXPECT_EQ(mt::shown("cust->(1 + \"a\")"), "ERR BASE/1081");
+  EXPECT_EQ(AreaLog::log(), "CUST;         1;");
+  EXPECT_EQ(xrt::macro::typeOf("cust->(1)"), "UI");
+}
+
+}  // namespace
