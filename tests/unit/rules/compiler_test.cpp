@@ -57,6 +57,26 @@ TEST_F(Compiler, CompiledFormsOfDocumentedDirectives) {
       {"OPT <x:HELPID,HELP ID> [TO <(f)>] [<y,...>] => #<x> <\"f\"> <.y.> <-x->",
        R"x({ "OPT", { {1, 0, NIL, ":", {"HELPID", "HELP ID"}}, {2, 1, "TO", "(", NIL}, {3, 1, NIL, "A", {"TO"}} }, .F. })x",
        R"x({ { {0, 1}, {0, " "}, {0, 2}, {0, " "}, {0, 3}, {0, " "}, {0, 1} }, {2, -1, 3, -1, 6, -1, 0}, {NIL, NIL, NIL} })x"},
+      {"REPLACE <f1> WITH <x1> [, <fN> WITH <xN>] => _FIELD-><f1> := <x1> [; _FIELD-><fN> := <xN>]",
+       R"x({ "REPLACE", { {1, 0, NIL, "<", NIL}, {2, 0, "WITH", "<", NIL}, {1003, 1, ",", "<", NIL},
+                         {1004, -1, "WITH", "<", NIL} }, .F. })x",
+       R"x({ { {0, "_FIELD->"}, {0, 1}, {0, " := "}, {0, 2}, {3, " ; _FIELD->"}, {3, 3}, {3, " := "}, {3, 4} },
+            {-1, 1, -1, 1, -1, 1, -1, 1}, {NIL, NIL, NIL, NIL} })x"},
+      {"SUM [<x1> [, <xN>] TO <var1> [, <varN>]] [FOR <for>] [WHILE <while>] [NEXT <next>] [RECORD <rec>] "
+       "[<rest: REST>] [ALL] => <var1> := [<varN> := ] 0 ; DBEval( {|| <var1> := <var1> + <x1> [, <varN> := <varN> + "
+       "<xN>]}, <{for}>, <{while}>, <next>, <rec>, <.rest.> )",
+       R"x({ "SUM", { {1, 1, NIL, "<", {"FOR", "WHILE", "NEXT", "RECORD", "REST", "ALL"}}, {1002, 2, ",", "<", NIL},
+                     {3, -1, "TO", "<", NIL}, {1004, 2, ",", "<", NIL}, {5, 1, "FOR", "<", NIL}, {6, 1, "WHILE", "<", NIL},
+                     {7, 1, "NEXT", "<", NIL}, {8, 1, "RECORD", "<", NIL}, {9, 1, NIL, ":", {"REST"}},
+                     {0, 1, "ALL", NIL, NIL} }, .F. })x",
+       nullptr},
+      {"SET RELATION [<add: ADDITIVE>] [TO <key1> INTO <(alias1)> [, [TO] <keyn> INTO <(aliasn)>]] => "
+       "if ( !<.add.> ) ;    dbClearRel() ; end ; dbSetRelation( <(alias1)>, <{key1}>, <\"key1\"> ) "
+       "[ ; dbSetRelation( <(aliasn)>, <{keyn}>, <\"keyn\"> )]",
+       R"x({ "SET", { {0, 0, "RELATION", NIL, NIL}, {1, 1, NIL, ":", {"ADDITIVE"}}, {2, 1, "TO", "<", NIL},
+                     {3, -1, "INTO", "(", NIL}, {0, 2, ",", NIL, NIL}, {1000, 3, "TO", NIL, NIL},
+                     {1004, -2, NIL, "<", NIL}, {1005, -2, "INTO", "(", NIL} }, .F. })x",
+       nullptr},
       {"E \\<x\\> <a> => a\\<b\\]", R"x({ "E", { {0, 0, "<", NIL, NIL}, {0, 0, "X", NIL, NIL}, {1, 0, ">", "<", NIL} }, .F. })x",
        R"x({ { {0, "a<b]"} }, {-1}, {NIL} })x"},
   };
