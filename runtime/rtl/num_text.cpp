@@ -93,7 +93,7 @@ XRT_FUNC(STR) {
 // STRZERO(): STR() with the leading blanks as zeros and the sign in front.
 XRT_FUNC(STRZERO) {
   std::string out;
-  if (!strOf(args, out)) return badArgs(1099, "STRZERO", args);
+  if (!strOf(args, out)) return badArgs(9999, "STRZERO", args);
   if (out.find('*') != std::string::npos) return Value::string(std::move(out));
   size_t lead = out.find_first_not_of(' ');
   if (lead == std::string::npos) return Value::string(std::move(out));

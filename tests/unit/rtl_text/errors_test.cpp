@@ -22,7 +22,7 @@ TEST(Errors, ArgumentErrors) {
       {"STR", {I(1), S("a")}, 1099, "STR"},
       {"STR", {I(1), Value()}, 1099, "STR"},
       {"STR", {I(1), I(5), S("a")}, 1099, "STR"},
-      {"STRZERO", {S("a")}, 1099, "STRZERO"},
+      {"STRZERO", {S("a")}, 9999, "STRZERO"},
       {"SUBSTR", {S("abc"), I(1), Value()}, 1110, "SUBSTR"},
       {"UPPER", {I(1)}, 1102, "UPPER"},
       {"UPPER", {Value()}, 1102, "UPPER"},
