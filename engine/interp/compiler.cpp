@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interp/loop_blocks.hpp"
+#include "interp/marker_blocks.hpp"
 #include "interp/simple_blocks.hpp"
 #include "interp/state.hpp"
 #include "interp/text.hpp"
@@ -19,13 +20,7 @@ using xrt::Value;
 
 const char* const kImpliedMain = "Implied_Main";
 
-// Compiles a statement text into a block with no parameters: a native one
-// for the simplest shapes, else through the expression compiler.
-Value compileBlock(std::string_view text) {
-  Value native = simpleBlock(text);
-  if (native.isBlock()) return native;
-  return xrt::macro::compile("{||" + std::string(text) + "}");
-}
+Value compileBlock(std::string_view text) { return compileStatement(text); }
 
 Value makeLine(int jump, Value code, int lineNo) {
   std::vector<Value> items{Value::integer(jump), std::move(code), Value::integer(lineNo)};
@@ -403,6 +398,14 @@ void LineCompiler::closeCond(CondRecord rec) {
 }
 
 }  // namespace
+
+// A native block for the simplest shapes, else the expression compiler's.
+Value compileStatement(std::string_view text) {
+  Value native = simpleBlock(text);
+  if (!native.isBlock()) native = markerBlock(text);
+  if (native.isBlock()) return native;
+  return xrt::macro::compile("{||" + std::string(text) + "}");
+}
 
 Value newInitExit() {
   std::vector<Value> pair{Value::newArray(), Value::newArray()};

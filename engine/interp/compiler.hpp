@@ -12,6 +12,9 @@
 
 namespace vx {
 
+// Compiles one statement into a block with no parameters.
+xrt::Value compileStatement(std::string_view text);
+
 // A fresh INIT/EXIT pair {{}, {}}.
 xrt::Value newInitExit();
 

@@ -12,15 +12,8 @@
 #include "xrt/vm.hpp"
 
 namespace vx {
-namespace {
 
 using xrt::Value;
-
-// One declaration text: "name", "name := expr" or "name[dims]".
-struct Declaration {
-  std::string name;
-  std::string expr;  // empty: the default value
-};
 
 Declaration parseDeclaration(std::string_view text) {
   Declaration d;
@@ -41,8 +34,9 @@ Declaration parseDeclaration(std::string_view text) {
   return d;
 }
 
-// Evaluates an initial-value expression; compiled once per text.
-Value evalInit(const std::string& expr) {
+// The block of an initial-value expression; compiled once per text.
+Value initBlock(const std::string& expr) {
+  if (expr.empty()) return Value();
   InterpState& st = interpState();
   auto it = st.initBlocks.find(expr);
   if (it == st.initBlocks.end()) {
@@ -51,8 +45,16 @@ Value evalInit(const std::string& expr) {
     if (st.initBlocks.size() >= 4096) st.initBlocks.clear();
     it = st.initBlocks.emplace(expr, std::move(block)).first;
   }
-  Value block = it->second;
-  return xrt::evalBlock(block, {});
+  return it->second;
+}
+
+namespace {
+
+Value evalInit(const Value& block, Value fallback) {
+  if (!block.isBlock()) return fallback;
+  Value keep = block;
+  xrt::Args none;
+  return keep.blk().eval(none);
 }
 
 void createVar(xrt::Symbol* sym) {
@@ -100,45 +102,18 @@ void forEachText(const Value& list, F&& f) {
   }
 }
 
-void declareParameters(const Value& names, Declared::Kind kind, const char* what) {
+void declareParameters(const Value& names, bool local) {
   forEachText(names, [&](const std::string& text) {
-    Value v = nextPendingArg();
     std::string name(text::trim(text));
-    xrt::Symbol* sym = nameSymbol(name);
-    CallFrame* f = interpState().top();
-    if (!f) {
-      assignVar(sym, std::move(v));
-      return;
-    }
-    if (findDeclared(*f, sym)) {
-      showMessage(where() + what + name);
-      return;
-    }
-    declareIn(*f, sym, kind, std::move(v));
+    declareParameter(nameSymbol(name), name, local);
   });
 }
 
-// PRIVATE and LOCAL: a declaration that runs again from its own line starts
-// the variable afresh; one of a name this activation already declared
-// elsewhere is reported.
-void declareVariables(const Value& decls, Declared::Kind kind) {
+void declareList(const Value& decls, DeclKind kind) {
   forEachText(decls, [&](const std::string& text) {
     Declaration d = parseDeclaration(text);
-    xrt::Symbol* sym = nameSymbol(d.name);
-    Value v = d.expr.empty() ? Value() : evalInit(d.expr);
-    CallFrame* f = interpState().top();
-    if (!f) {
-      assignVar(sym, std::move(v));
-      return;
-    }
-    if (Declared* old = findDeclared(*f, sym)) {
-      bool again = old->kind == kind && old->line == f->line;
-      if (again) assignVar(sym, std::move(v));
-      else if (kind == Declared::Private) showMessage(where() + "Private redeclaration: " + d.name);
-      else showMessage("Local redeclaration: " + d.name);
-      return;
-    }
-    declareIn(*f, sym, kind, std::move(v));
+    if (d.name.empty()) return;
+    declareOne(kind, nameSymbol(d.name), d.name, initBlock(d.expr));
   });
 }
 
@@ -162,62 +137,87 @@ void writeVar(xrt::Symbol* sym, Value v) {
 
 bool varFree(xrt::Symbol* sym) { return !sym->memvar || sym->memvar->v.isNil(); }
 
-void declareLocalParams(const Value& names) {
-  declareParameters(names, Declared::LocalParam, "Declared Parameter redeclaration: ");
+void declareParameter(xrt::Symbol* sym, const std::string& name, bool local) {
+  Value v = nextPendingArg();
+  CallFrame* f = interpState().top();
+  if (!f) {
+    assignVar(sym, std::move(v));
+    return;
+  }
+  if (findDeclared(*f, sym)) {
+    showMessage(where() + (local ? "Declared Parameter redeclaration: " : "Parameter redeclaration: ") + name);
+    return;
+  }
+  declareIn(*f, sym, local ? Declared::LocalParam : Declared::Param, std::move(v));
 }
 
-void declareParams(const Value& names) { declareParameters(names, Declared::Param, "Parameter redeclaration: "); }
-
-void declarePrivates(const Value& decls) { declareVariables(decls, Declared::Private); }
-
-void declareLocals(const Value& decls) { declareVariables(decls, Declared::Local); }
-
-void declarePublics(const Value& decls) {
-  forEachText(decls, [&](const std::string& text) {
-    Declaration d = parseDeclaration(text);
-    xrt::Symbol* sym = xrt::intern(d.name);
-    auto& names = interpState().aPublicNames;
-    for (xrt::Symbol* s : names)
-      if (s == sym) {
-        showMessage("Public redeclaration: " + d.name);
+void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const Value& init) {
+  InterpState& st = interpState();
+  switch (kind) {
+    case DeclKind::Local:
+    case DeclKind::Private: {
+      // A declaration that runs again from its own line starts the
+      // variable afresh; one of a name this activation already declared
+      // elsewhere is reported.
+      Declared::Kind k = kind == DeclKind::Local ? Declared::Local : Declared::Private;
+      Value v = evalInit(init, Value());
+      CallFrame* f = st.top();
+      if (!f) {
+        assignVar(sym, std::move(v));
         return;
       }
-    Value v = d.expr.empty() ? Value::logical(false) : evalInit(d.expr);
-    assignVar(sym, std::move(v));
-    names.push_back(sym);
-  });
+      if (Declared* old = findDeclared(*f, sym)) {
+        if (old->kind == k && old->line == f->line) assignVar(sym, std::move(v));
+        else if (k == Declared::Private) showMessage(where() + "Private redeclaration: " + name);
+        else showMessage("Local redeclaration: " + name);
+        return;
+      }
+      declareIn(*f, sym, k, std::move(v));
+      return;
+    }
+    case DeclKind::Public: {
+      for (xrt::Symbol* s : st.aPublicNames)
+        if (s == sym) {
+          showMessage("Public redeclaration: " + name);
+          return;
+        }
+      assignVar(sym, evalInit(init, Value::logical(false)));
+      st.aPublicNames.push_back(sym);
+      return;
+    }
+    case DeclKind::Static: {
+      // A STATIC keeps its value when its own declaration runs again; a
+      // second declaration of the name elsewhere is reported.
+      CallFrame* f = st.top();
+      std::string proc = f ? procName() : std::string();
+      int line = f ? f->line : st.nCompileLine;
+      auto report = [&] {
+        showMessage("Type: " + std::string(1, readVar(sym).typeLetter()) + "Static redeclaration: '" + name);
+      };
+      for (const StaticDecl& s : st.aStaticNames) {
+        if (s.sym != sym) continue;
+        if (s.procName != proc || s.line != line) report();
+        return;
+      }
+      if (!varFree(sym)) {
+        report();
+        return;
+      }
+      assignVar(sym, evalInit(init, Value()));
+      st.aStaticNames.push_back({sym, proc, line});
+      return;
+    }
+  }
 }
 
-// A STATIC keeps its value when its own declaration runs again; a second
-// declaration of the name elsewhere is reported.
-void declareStatics(const Value& decls) {
-  forEachText(decls, [&](const std::string& text) {
-    Declaration d = parseDeclaration(text);
-    xrt::Symbol* sym = xrt::intern(d.name);
-    InterpState& st = interpState();
-    CallFrame* f = st.top();
-    std::string proc = f ? procName() : std::string();
-    int line = f ? f->line : st.nCompileLine;
-    auto report = [&] {
-      showMessage("Type: " + std::string(1, readVar(sym).typeLetter()) + "Static redeclaration: '" + d.name);
-    };
-    for (const StaticDecl& s : st.aStaticNames) {
-      if (s.sym != sym) continue;
-      if (s.procName != proc || s.line != line) report();
-      return;
-    }
-    if (!varFree(sym)) {
-      report();
-      return;
-    }
-    Value v = d.expr.empty() ? Value() : evalInit(d.expr);
-    assignVar(sym, std::move(v));
-    st.aStaticNames.push_back({sym, proc, line});
-  });
-}
+void declareLocalParams(const Value& names) { declareParameters(names, true); }
+void declareParams(const Value& names) { declareParameters(names, false); }
+void declarePrivates(const Value& decls) { declareList(decls, DeclKind::Private); }
+void declareLocals(const Value& decls) { declareList(decls, DeclKind::Local); }
+void declarePublics(const Value& decls) { declareList(decls, DeclKind::Public); }
+void declareStatics(const Value& decls) { declareList(decls, DeclKind::Static); }
 
 }  // namespace vx
-
 using xrt::Value;
 
 XRT_FUNC(VX_LOCALPARAMS) {
