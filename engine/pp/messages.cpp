@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "xrt/console.hpp"
 #include "xrt/format.hpp"
 #include "xrt/symbol.hpp"
 #include "xrt/vm.hpp"
@@ -22,6 +23,7 @@ MessageState& state() {
 }
 
 int defaultHandler(int, const std::string& text, const std::string& title, int) {
+  xrt::console::flush();
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   std::fflush(stderr);
