@@ -559,6 +559,13 @@ Value eval(uint32_t i, Ctx& c) {
       Value self = eval(p.kid(n, 0), c);
       return evalCall(n, c, 1, n.sym, &self);
     }
+    case Op::MacroSend: {
+      NestingGuard guard;
+      Symbol* msg = macroCallName(n, c);
+      if (!msg) return Value();
+      Value self = eval(p.kid(n, 1), c);
+      return evalCall(n, c, 2, msg, &self);
+    }
     case Op::Iif: {
       Value cond = eval(p.kid(n, 0), c);
       if (!cond.isLogical()) notLogical(cond);

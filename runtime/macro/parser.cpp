@@ -324,6 +324,18 @@ class Parser {
   }
 
   uint32_t parseMessage(uint32_t object) {
+    if (tok_.kind == Tok::MacroName) {
+      // obj:&cMsg[(args)]: the message name comes from the macro's text
+      uint32_t m = macroParts(tok_.text);
+      at(m).slot = 1;
+      advance();
+      std::vector<uint32_t> kids{m, object};
+      if (tok_.kind == Tok::LParen) {
+        advance();
+        parseArguments(kids);
+      }
+      return make(Op::MacroSend, kids);
+    }
     if (tok_.kind != Tok::Ident) fail("message name expected");
     Symbol* msg = intern(tok_.text);
     advance();
@@ -337,7 +349,6 @@ class Parser {
     uint32_t n = make(Op::Send, kids);
     at(n).sym = msg;
     at(n).slot = called ? 1 : 0;
-    if (called) at(n).op = Op::Send;
     return n;
   }
 
@@ -482,8 +493,26 @@ class Parser {
 
   // &cName, n&cSuf., &a.b: literal parts and &variables.
   uint32_t parseMacroName() {
-    std::string_view t = tok_.text;
+    uint32_t m = macroParts(tok_.text);
     advance();
+    if (tok_.kind == Tok::LParen) {
+      advance();
+      std::vector<uint32_t> kids{m};
+      parseArguments(kids);
+      p_.calls.push_back(nullptr);
+      return make(Op::MacroCall, kids);
+    }
+    if (tok_.kind == Tok::Arrow) {
+      advance();
+      at(m).slot = 1;  // the macro's text is the alias
+      if (tok_.kind == Tok::LParen) return aliasEval(m);
+      return aliasField(make(Op::AliasExpr, {m}));
+    }
+    return m;
+  }
+
+  // A Macro node of the literal parts and &variables of t.
+  uint32_t macroParts(std::string_view t) {
     std::vector<Value> parts;
     size_t i = 0;
     while (i < t.size()) {
@@ -501,19 +530,6 @@ class Parser {
     p_.hasMacro = true;
     uint32_t m = make(Op::Macro);
     at(m).k = Value::array(std::move(parts));
-    if (tok_.kind == Tok::LParen) {
-      advance();
-      std::vector<uint32_t> kids{m};
-      parseArguments(kids);
-      p_.calls.push_back(nullptr);
-      return make(Op::MacroCall, kids);
-    }
-    if (tok_.kind == Tok::Arrow) {
-      advance();
-      at(m).slot = 1;  // the macro's text is the alias
-      if (tok_.kind == Tok::LParen) return aliasEval(m);
-      return aliasField(make(Op::AliasExpr, {m}));
-    }
     return m;
   }
 

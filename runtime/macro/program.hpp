@@ -35,6 +35,7 @@ enum class Op : uint8_t {
   PreInc, PreDec, PostInc, PostDec,  // kid 0: target
   Index,        // kids: container, index
   Send,         // sym: message; kids: object, arguments...
+  MacroSend,    // kids: macro giving the message, object, arguments...
   ArrayLit,     // kids: elements
   BlockLit,     // slot: block definition index
   RefName,      // sym: @memvar
