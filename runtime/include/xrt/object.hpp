@@ -155,7 +155,14 @@ ClassDef* newClass(std::string_view name, std::span<ClassDef* const> supers);
 bool derivesFrom(const ClassDef* cls, const ClassDef* ancestor);
 
 // ---- native class definition (ERROR, TInterpreter, TClass, ...) ----
-// Adding a message that exists replaces it.
+// Adding a message that exists replaces it. A native class:
+//   ClassDef* c = newClass("TCOUNTER");
+//   int nTotal = addData(c, "NTOTAL", Value::integer(0));  // slot index
+//   addNativeMethod(c, "RESET", [](const Value& self, Args&) {
+//     self.obj().slots[0] = Value::integer(0);
+//     return self;
+//   });
+//   Value o = instantiate(c);  // send(o, "RESET"), send(o, "NTOTAL") ...
 
 // Adds an instance variable NAME and its assign message _NAME; returns its
 // slot index.
