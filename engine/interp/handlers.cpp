@@ -31,8 +31,15 @@ const ErrorMessages& msgs() {
   return m;
 }
 
+// Reads an error object's data: straight from its slot when the message is
+// plain data of the object's class (slot found once per class), else by
+// sending the message.
 Value field(const Value& error, xrt::Symbol* message) {
   if (!error.isObject()) return Value();
+  xrt::ClassDef* cls = error.obj().cls;
+  const xrt::Method* m = cls->messages.find(message);
+  if (m && m->kind == xrt::Method::Data && static_cast<size_t>(m->index) < error.obj().slots.size())
+    return error.obj().slots[m->index];
   xrt::Args none;
   return xrt::send(error, message, none);
 }
