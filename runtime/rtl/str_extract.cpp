@@ -1,5 +1,6 @@
 // Extraction and search: SUBSTR, LEFT, RIGHT, AT, RAT, STRTRAN, STUFF.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -37,14 +38,16 @@ size_t countByte(std::string_view s, char c) {
   for (; i + 8 <= s.size(); i += 8) {
     uint64_t x;
     std::memcpy(&x, s.data() + i, 8);
-    n += static_cast<size_t>(__builtin_popcountll(matchingBytes(x, pattern)));
+    // One bit per matching byte, summed into the top byte by the multiply.
+    n += static_cast<size_t>(((matchingBytes(x, pattern) >> 7) * kOnes) >> 56);
   }
   for (; i < s.size(); ++i) n += s[i] == c;
   return n;
 }
 
 // STRTRAN() of every occurrence of one byte: counted first, then copied
-// eight bytes a step where a step holds no occurrence.
+// eight bytes a step; within a step the bytes between occurrences go out as
+// whole-word stores into a result with a few bytes of slack at its end.
 Value replaceByte(const Value& text, char find, std::string_view repl, const Args& args) {
   std::string_view s = text.view();
   const size_t hits = countByte(s, find);
@@ -53,29 +56,47 @@ Value replaceByte(const Value& text, char find, std::string_view repl, const Arg
       static_cast<double>(s.size()) + static_cast<double>(hits) * static_cast<double>(repl.size() - 1) >
           static_cast<double>(rtl::kMaxStringLength))
     return rtl::stringOverflow(1126, "STRTRAN", args);
+  constexpr size_t kSlack = 16;
+  const size_t size = s.size() - hits + hits * repl.size();
   std::string out;
-  out.resize(s.size() - hits + hits * repl.size());
+  out.resize(size + kSlack);
   char* w = out.data();
-  const uint64_t pattern = static_cast<unsigned char>(find) * kOnes;
-  auto copyByte = [&w, find, repl](char c) {
-    if (c != find) {
-      *w++ = c;
-    } else {
-      for (char r : repl) *w++ = r;
-    }
+  const bool shortRepl = repl.size() <= 8;
+  char repl8[8] = {};
+  if (shortRepl && !repl.empty()) std::memcpy(repl8, repl.data(), repl.size());
+  auto putRepl = [&] {
+    std::memcpy(w, shortRepl ? repl8 : repl.data(), shortRepl ? 8 : repl.size());
+    w += repl.size();
   };
+  const uint64_t pattern = static_cast<unsigned char>(find) * kOnes;
   size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t x;
-    std::memcpy(&x, s.data() + i, 8);
-    if (matchingBytes(x, pattern) == 0) {
-      std::memcpy(w, &x, 8);
-      w += 8;
-    } else {
-      for (size_t k = 0; k < 8; ++k) copyByte(s[i + k]);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t x;
+      std::memcpy(&x, s.data() + i, 8);
+      uint64_t m = matchingBytes(x, pattern);
+      size_t from = 0;
+      while (m) {
+        const size_t k = static_cast<size_t>(__builtin_ctzll(m)) >> 3;
+        const uint64_t part = x >> (8 * from);
+        std::memcpy(w, &part, 8);
+        w += k - from;
+        putRepl();
+        from = k + 1;
+        m &= m - 1;
+      }
+      if (from < 8) {
+        const uint64_t part = x >> (8 * from);
+        std::memcpy(w, &part, 8);
+        w += 8 - from;
+      }
     }
   }
-  for (; i < s.size(); ++i) copyByte(s[i]);
+  for (; i < s.size(); ++i) {
+    if (s[i] != find) *w++ = s[i];
+    else putRepl();
+  }
+  out.resize(size);
   return Value::string(std::move(out));
 }
 
