@@ -388,6 +388,9 @@ class ExpScanner {
     if (n.size() == 1) {
       const char c = n[0];
       if (c == '(' && (isLetter(L) || isDigit(L) || L == '_' || L == '.')) return true;
+      // A macro glued to a name (n&cSuf, n&cSuf.): the first level reads it
+      // as it reads a macro operand.
+      if (c == '&' && (isLetter(L) || isDigit(L) || L == '_') && !text_.empty() && text_.back() != ' ') return true;
       if (c == '[') return true;
       if (oneOf(c, "+-*/:=^!><$%#")) {
         text_ += N;

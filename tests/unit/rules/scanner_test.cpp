@@ -28,6 +28,9 @@ TEST_F(Scanner, CutsOneValue) {
       {"a ?? b", '<', nullptr, {}, false, false, {"a "}, "?? b", nullptr},
       {"&cVar.suffix + 1", '<', nullptr, {}, false, false, {"&cVar.suffix + 1"}, "", nullptr},
       {"& 1", '<', nullptr, {}, false, false, {"& "}, "1", "ERROR! Invalid '&' at: & 1"},
+      // A macro glued to a name continues the name.
+      {"n&cSuf, n&cSuf. + 1", 'A', nullptr, {}, false, false, {"n&cSuf", "n&cSuf. + 1"}, "", nullptr},
+      {"n &cSuf", '<', nullptr, {}, false, false, {"n "}, "&cSuf", nullptr},
       {"(a", '<', nullptr, {}, false, false, {"(a"}, "", "ERROR!(2) Unbalanced '(' at: (a"},
       {"a TO b", '<', "TO", {}, false, false, {"a "}, "TO b", nullptr},
       {"a, b", 'A', ",", {}, false, false, {"a", "b"}, "", nullptr},
