@@ -37,4 +37,17 @@ bool flagAfterToken(std::string_view token);
 void setArrayPrefix(bool on);
 bool arrayPrefix();
 
+// The documented names.
+inline size_t NEXTTOKEN(std::string_view line, std::string& token, bool keepFlag = false) {
+  return nextToken(line, token, keepFlag);
+}
+inline bool NEXTIDENTIFIER(std::string_view line, size_t& start, size_t& stop) { return nextIdentifier(line, start, stop); }
+inline size_t NATSKIPSTR(std::string_view find, std::string_view text, size_t start = 1) {
+  return natSkipStr(find, text, start);
+}
+inline std::string_view EXTRACTLEADINGWS(std::string_view& line) { return extractLeadingWs(line); }
+inline size_t DROPTRAILINGWS(std::string& line) { return dropTrailingWs(line); }
+inline void DROPEXTRATRAILINGWS(std::string& line) { dropExtraTrailingWs(line); }
+inline void SETARRAYPREFIX(bool on) { setArrayPrefix(on); }
+
 }  // namespace vx

@@ -14,6 +14,10 @@ namespace vx {
 // or 0 (line unchanged).
 int matchRule(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper);
 
+inline int MATCHRULE(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper) {
+  return matchRule(key, line, table, statement, upper);
+}
+
 // Bound on the element steps of one attempt; an attempt that exceeds it
 // counts as a mismatch.
 inline constexpr long kMatchStepBudget = 1 << 16;

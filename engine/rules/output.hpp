@@ -23,6 +23,8 @@ struct MatchValue {
 // repeatable markers as the result clauses are written.
 std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values);
 
+inline std::string VXOUT(const ResultEntry& result, std::vector<MatchValue>& values) { return vxOut(result, values); }
+
 // Quote(s) of the result generator.
 std::string quoteText(std::string_view s);
 

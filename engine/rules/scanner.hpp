@@ -22,6 +22,11 @@ struct ExpValue {
 ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::string>* words,
                  const std::string* stop, bool exact);
 
+inline ExpValue NEXTEXP(std::string_view& line, char mode, const std::vector<std::string>* words,
+                        const std::string* stop, bool exact) {
+  return nextExp(line, mode, words, stop, exact);
+}
+
 // Compares a token of the line (bare, in capitals) with a rule word.
 bool wordMatches(std::string_view token, std::string_view word, bool exact);
 
