@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "internal.hpp"
+#include "places.hpp"
 #include "lexer.hpp"
 #include "xrt/error.hpp"
 #include "xrt/memvar.hpp"
@@ -14,14 +15,6 @@
 #include "xrt/vm.hpp"
 
 namespace xrt::macro {
-namespace {
-
-// Bounds of nesting: evaluations in progress and machine stack in use.
-constexpr int kMaxNesting = 100000;
-// Stack to keep free below the deepest evaluation, and the stack assumed
-// when the thread's own size cannot be read.
-constexpr size_t kStackMargin = size_t{1} << 20;
-constexpr ptrdiff_t kStackLimit = 3 * 1024 * 1024;
 
 [[noreturn]] void tooDeep(const char* op) {
   ErrorInfo e;
@@ -32,8 +25,14 @@ constexpr ptrdiff_t kStackLimit = 3 * 1024 * 1024;
   raiseNoRecovery(std::move(e));
 }
 
-Value two(const Value& a, const Value& b) { return Value::array(std::vector<Value>{a, b}); }
-Value one(const Value& a) { return Value::array(std::vector<Value>{a}); }
+namespace {
+
+// Bounds of nesting: evaluations in progress and machine stack in use.
+constexpr int kMaxNesting = 100000;
+// Stack to keep free below the deepest evaluation, and the stack assumed
+// when the thread's own size cannot be read.
+constexpr size_t kStackMargin = size_t{1} << 20;
+constexpr ptrdiff_t kStackLimit = 3 * 1024 * 1024;
 
 // Releases the stack entries pushed since construction.
 struct StackMark {
@@ -50,105 +49,6 @@ struct StackMark {
   Args args() { return Args(&st.data[base], static_cast<int>(st.top - base)); }
 };
 
-Value readName(Symbol* s) {
-  auto& h = memvar::fieldHooks();
-  if (h.get) {
-    Value out;
-    if (h.get(s, out)) return out;
-  }
-  if (s->memvar) return s->memvar->v;
-  return memvar::get(s);
-}
-
-void writeName(Symbol* s, Value v) {
-  auto& h = memvar::fieldHooks();
-  if (h.put && h.put(s, v)) return;
-  memvar::put(s, std::move(v));
-}
-
-Value missingField(Symbol* s) {
-  for (int tries = 1;; ++tries) {
-    auto& h = memvar::fieldHooks();
-    Value out;
-    if (h.get && h.get(s, out)) return out;
-    ErrorInfo e;
-    e.genCode = EG_NOVAR;
-    e.subCode = 1003;
-    e.operation = s->name;
-    e.canRetry = true;
-    e.tries = tries;
-    Recovered r = raise(e);
-    if (r.how != Recovery::Retry) return r.value;
-  }
-}
-
-bool isMemvarAlias(std::string_view a) { return a == "M" || a == "MEMVAR"; }
-
-[[noreturn]] void noAlias(std::string_view alias) {
-  ErrorInfo e;
-  e.genCode = EG_NOALIAS;
-  e.subCode = 1002;
-  e.operation = std::string(alias);
-  raiseNoRecovery(std::move(e));
-}
-
-Value readAlias(const std::string& alias, Symbol* s) {
-  if (isMemvarAlias(alias)) return memvar::get(s);
-  if (alias == "FIELD" || alias == "_FIELD") return missingField(s);
-  auto& h = memvar::fieldHooks();
-  Value out;
-  if (h.getAlias && h.getAlias(alias, s, out)) return out;
-  noAlias(alias);
-}
-
-void writeAlias(const std::string& alias, Symbol* s, Value v) {
-  if (isMemvarAlias(alias)) return memvar::put(s, std::move(v));
-  auto& h = memvar::fieldHooks();
-  if (alias == "FIELD" || alias == "_FIELD") {
-    if (h.put && h.put(s, v)) return;
-  } else if (h.putAlias && h.putAlias(alias, s, v)) {
-    return;
-  }
-  noAlias(alias);
-}
-
-std::string aliasText(const Value& v) {
-  if (v.isString()) return upper(v.view());
-  if (v.isNumber()) return std::to_string(v.toInt());
-  Value sub = argError(1065, "->", one(v));
-  return sub.isString() ? upper(sub.view()) : std::string();
-}
-
-[[noreturn]] void indexError(int genCode, int subCode, const char* op, Value args) {
-  ErrorInfo e;
-  e.genCode = genCode;
-  e.subCode = subCode;
-  e.operation = op;
-  e.args = std::move(args);
-  raiseNoRecovery(std::move(e));
-}
-
-Value arrayGet(const Value& a0, const Value& i0) {
-  const Value& a = a0.deref();
-  const Value& i = i0.deref();
-  if (!a.isArray()) indexError(EG_ARG, 1068, "array access", two(a, i));
-  if (!i.isNumber()) return argError(1068, "array access", two(a, i));
-  int64_t n = i.toInt();
-  auto& items = a.items();
-  if (n < 1 || static_cast<uint64_t>(n) > items.size()) indexError(EG_BOUND, 1132, "array access", two(a, i));
-  return items[static_cast<size_t>(n - 1)];
-}
-
-void arraySet(const Value& a0, const Value& i0, Value v) {
-  const Value& a = a0.deref();
-  const Value& i = i0.deref();
-  if (!a.isArray() || !i.isNumber()) indexError(EG_ARG, 1069, "array assign", one(i));
-  int64_t n = i.toInt();
-  auto& items = a.items();
-  if (n < 1 || static_cast<uint64_t>(n) > items.size()) indexError(EG_BOUND, 1133, "array assign", one(i));
-  items[static_cast<size_t>(n - 1)] = std::move(v);
-}
-
 Value arith(Op op, const Value& a, const Value& b) {
   switch (op) {
     case Op::Plus: return ops::plus(a, b);
@@ -161,220 +61,7 @@ Value arith(Op op, const Value& a, const Value& b) {
   }
 }
 
-[[noreturn]] void notLogical(const Value& v) { indexError(EG_ARG, 1066, "conditional", one(v)); }
-
-// The text a Macro node stands for: its literal parts and the values of
-// its &variables.
-bool macroText(const Node& n, std::string& out, Value& substitute) {
-  for (const Value& part : n.k.items()) {
-    if (part.isString()) {
-      out += part.str();
-      continue;
-    }
-    Value v = memvar::get(part.sym());
-    if (!v.isString()) {
-      substitute = argError(1065, "&", one(v));
-      return false;
-    }
-    out += v.str();
-  }
-  return true;
-}
-
-// Expands &name and &name. inside a string literal with the values of
-// string memory variables; anything else stays as written.
-Value expandString(const Value& lit) {
-  std::string_view s = lit.view();
-  std::string out;
-  out.reserve(s.size() + 16);
-  size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] == '&' && i + 1 < s.size() && isIdentStart(s[i + 1])) {
-      size_t b = i + 1, e = b;
-      while (e < s.size() && isIdentChar(s[e])) ++e;
-      Symbol* sym = findSymbol(s.substr(b, e - b));
-      if (sym && sym->memvar && sym->memvar->v.isString()) {
-        out += sym->memvar->v.str();
-        i = (e < s.size() && s[e] == '.') ? e + 1 : e;
-        continue;
-      }
-      out.append(s.substr(i, e - i));
-      i = e;
-      continue;
-    }
-    out += s[i++];
-  }
-  return Value::string(std::move(out));
-}
-
-// An assignable place, with its sub-expressions evaluated once.
-struct Target {
-  const Program* prog;
-  uint32_t node;
-  Ctx ctx;
-  Symbol* setter;
-  bool dead = false;  // the macro target failed; `key` holds the substitute
-  Value container, key;
-  std::string alias;
-  Rc<Program> keep;
-};
-
-Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* textOut);
-
-void bind(Target& t, uint32_t node, Ctx& c, Symbol* setter) {
-  t.prog = c.prog;
-  t.node = node;
-  t.ctx = c;
-  t.setter = setter;
-  for (int hops = 0;; ++hops) {
-    const Node& n = t.prog->node(t.node);
-    switch (n.op) {
-      case Op::Macro:
-      case Op::MacroExpr: {
-        if (hops > 64) tooDeep("&");
-        Value sub;
-        std::string text;
-        Rc<Program> p = macroProgram(n, t.ctx, &sub, &text);
-        if (!p) {
-          t.dead = true;
-          t.key = std::move(sub);
-          return;
-        }
-        const Node& root = p->node(p->root);
-        if (root.kidCount != 1) indexError(EG_SYNTAX, 1449, "&", one(Value::string(text)));
-        uint32_t item = p->kid(root, 0);
-        Op op = p->node(item).op;
-        if (op == Op::Const || op == Op::List || op == Op::Call) indexError(EG_SYNTAX, 1449, "&", one(Value::string(text)));
-        t.keep = p;
-        t.prog = p.get();
-        t.node = item;
-        t.ctx = Ctx{p.get(), nullptr, nullptr};
-        t.setter = nullptr;
-        continue;
-      }
-      case Op::Index:
-        t.container = eval(t.prog->kid(n, 0), t.ctx);
-        t.key = eval(t.prog->kid(n, 1), t.ctx);
-        return;
-      case Op::Send:
-        t.container = eval(t.prog->kid(n, 0), t.ctx);
-        if (!t.setter) t.setter = intern("_" + n.sym->name);
-        return;
-      case Op::AliasField:
-        t.alias = n.k.str();
-        return;
-      case Op::AliasExpr: {
-        const Node& a = t.prog->node(t.prog->kid(n, 0));
-        if (a.op == Op::Macro && a.slot == 1) {
-          Value sub;
-          if (!macroText(a, t.alias, sub)) t.alias.clear();
-          t.alias = upper(t.alias);
-        } else {
-          t.alias = aliasText(eval(t.prog->kid(n, 0), t.ctx));
-        }
-        return;
-      }
-      case Op::Name: case Op::Memvar: case Op::Field: case Op::Param: case Op::Upvalue:
-        return;
-      default:
-        indexError(EG_SYNTAX, 1449, "&", one(Value::string(t.prog->text)));
-    }
-  }
-}
-
-Value get(Target& t) {
-  if (t.dead) return t.key;
-  const Node& n = t.prog->node(t.node);
-  switch (n.op) {
-    case Op::Name: return readName(n.sym);
-    case Op::Memvar: return memvar::get(n.sym);
-    case Op::Field: return missingField(n.sym);
-    case Op::AliasField:
-    case Op::AliasExpr: return readAlias(t.alias, n.sym);
-    case Op::Param: return t.ctx.slots[n.slot].deref();
-    case Op::Upvalue: return t.ctx.blk->captured[static_cast<size_t>(n.slot)]->v;
-    case Op::Index: return arrayGet(t.container, t.key);
-    case Op::Send: {
-      Args none;
-      return send(t.container, n.sym, none);
-    }
-    default: return Value();
-  }
-}
-
-// Assigns v; the value of the assignment (a send's own answer for
-// obj:msg := v).
-Value set(Target& t, Value v) {
-  if (t.dead) return t.key;
-  const Node& n = t.prog->node(t.node);
-  switch (n.op) {
-    case Op::Name: writeName(n.sym, v); return v;
-    case Op::Memvar: memvar::put(n.sym, v); return v;
-    case Op::Field: writeAlias("FIELD", n.sym, v); return v;
-    case Op::AliasField:
-    case Op::AliasExpr: writeAlias(t.alias, n.sym, v); return v;
-    case Op::Param: {
-      Value& slot = t.ctx.slots[n.slot];
-      if (slot.isRef()) slot.cell().v = v;
-      else slot = v;
-      return v;
-    }
-    case Op::Upvalue: t.ctx.blk->captured[static_cast<size_t>(n.slot)]->v = v; return v;
-    case Op::Index: arraySet(t.container, t.key, v); return v;
-    case Op::Send: {
-      Value arg[1] = {std::move(v)};
-      Args a(arg, 1);
-      return send(t.container, t.setter, a);
-    }
-    default: return v;
-  }
-}
-
-// Compiles the text of a Macro or MacroExpr node. Null when the text does
-// not compile (*substitute then holds the error block's answer) or is not
-// a string.
-Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* textOut) {
-  std::string text;
-  if (n.op == Op::Macro) {
-    if (!macroText(n, text, *substitute)) return Rc<Program>();
-  } else {
-    Value v = eval(c.prog->kid(n, 0), c);
-    if (!v.isString()) {
-      *substitute = argError(1065, "&", one(v));
-      return Rc<Program>();
-    }
-    text = v.str();
-  }
-  Rc<Program> p = cachedProgram(text);
-  if (!p) {
-    if (textOut) *textOut = text;
-    *substitute = syntaxError(text);
-    return p;
-  }
-  if (state().typeMode) {
-    const char* verdict = typeCallVerdict(*p);
-    if (*verdict) throw TypeVerdict{verdict};
-  }
-  return p;
-}
-
-// &name / &(expr) as an operand; *produced is false when the text failed
-// to compile and the error block supplied the value.
-Value evalMacro(const Node& n, Ctx& c, bool* produced) {
-  if (n.op == Op::Macro && n.slot == 1) {
-    std::string text;
-    Value sub;
-    if (!macroText(n, text, sub)) return sub;
-    return Value::string(text);
-  }
-  Value sub;
-  Rc<Program> p = macroProgram(n, c, &sub, nullptr);
-  if (!p) {
-    if (produced) *produced = false;
-    return sub;
-  }
-  return evalProgram(p);
-}
+[[noreturn]] void notLogical(const Value& v) { raiseFixed(EG_ARG, 1066, "conditional", argsOf(v)); }
 
 Value makeBlock(const Node& n, Ctx& c) {
   const BlockDef& d = c.prog->blocks[static_cast<size_t>(n.slot)];
@@ -438,20 +125,6 @@ Value evalInArea(const Node& n, Ctx& c) {
   restore.done = true;
   call(area, {previous});
   return v;
-}
-
-Symbol* macroCallName(const Node& n, Ctx& c) {
-  const Node& m = c.prog->node(c.prog->kid(n, 0));
-  std::string text;
-  Value sub;
-  if (!macroText(m, text, sub)) return nullptr;
-  bool ok = !text.empty() && isIdentStart(text[0]);
-  for (char ch : text) ok = ok && isIdentChar(ch);
-  if (!ok) {
-    syntaxError(text);
-    return nullptr;
-  }
-  return intern(text);
 }
 
 }  // namespace

@@ -63,6 +63,29 @@ Value syntaxError(std::string_view text);
 // TYPE(): "U" or "UI" when the program calls what TYPE must not, else "".
 const char* typeCallVerdict(const Program& p);
 
+// The standard errors whose only recovery is a break.
+[[noreturn]] void raiseFixed(int genCode, int subCode, const char* op, Value args);
+// BASE/1301: nesting beyond what the machine stack allows.
+[[noreturn]] void tooDeep(const char* op);
+// An array of the given values, as error arguments.
+template <class... V>
+Value argsOf(const V&... v) { return Value::array(std::vector<Value>{v...}); }
+
+// The & operator at run time (expand.cpp).
+// The text a Macro node stands for; false (and *substitute) when an
+// &variable is not a string.
+bool macroText(const Node& n, std::string& out, Value& substitute);
+// A string literal with its &name parts replaced.
+Value expandString(const Value& literal);
+// The compiled text of a Macro or MacroExpr node; null when it does not
+// compile (*substitute holds the error block's answer).
+Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* textOut);
+// &name / &(expr) as an operand; *produced is false when the text failed
+// to compile and the error block supplied the value.
+Value evalMacro(const Node& n, Ctx& c, bool* produced);
+// The function or message a macro names (kid 0 of n); null after an error.
+Symbol* macroCallName(const Node& n, Ctx& c);
+
 // Thrown inside TYPE() when a nested macro calls a function TYPE must not.
 struct TypeVerdict {
   const char* verdict;

@@ -1,0 +1,119 @@
+// The & operator at run time: the text of &name and &(expr), string
+// literals with &name parts, and macro-named functions and messages.
+#include <string>
+
+#include "internal.hpp"
+#include "lexer.hpp"
+#include "xrt/error.hpp"
+#include "xrt/memvar.hpp"
+#include "xrt/object.hpp"
+#include "xrt/ops.hpp"
+#include "xrt/vm.hpp"
+
+namespace xrt::macro {
+
+// The text a Macro node stands for: its literal parts and the values of
+// its &variables.
+bool macroText(const Node& n, std::string& out, Value& substitute) {
+  for (const Value& part : n.k.items()) {
+    if (part.isString()) {
+      out += part.str();
+      continue;
+    }
+    Value v = memvar::get(part.sym());
+    if (!v.isString()) {
+      substitute = argError(1065, "&", argsOf(v));
+      return false;
+    }
+    out += v.str();
+  }
+  return true;
+}
+
+// Expands &name and &name. inside a string literal with the values of
+// string memory variables; anything else stays as written.
+Value expandString(const Value& lit) {
+  std::string_view s = lit.view();
+  std::string out;
+  out.reserve(s.size() + 16);
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '&' && i + 1 < s.size() && isIdentStart(s[i + 1])) {
+      size_t b = i + 1, e = b;
+      while (e < s.size() && isIdentChar(s[e])) ++e;
+      Symbol* sym = findSymbol(s.substr(b, e - b));
+      if (sym && sym->memvar && sym->memvar->v.isString()) {
+        out += sym->memvar->v.str();
+        i = (e < s.size() && s[e] == '.') ? e + 1 : e;
+        continue;
+      }
+      out.append(s.substr(i, e - i));
+      i = e;
+      continue;
+    }
+    out += s[i++];
+  }
+  return Value::string(std::move(out));
+}
+
+// Compiles the text of a Macro or MacroExpr node. Null when the text does
+// not compile (*substitute then holds the error block's answer) or is not
+// a string.
+Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* textOut) {
+  std::string text;
+  if (n.op == Op::Macro) {
+    if (!macroText(n, text, *substitute)) return Rc<Program>();
+  } else {
+    Value v = eval(c.prog->kid(n, 0), c);
+    if (!v.isString()) {
+      *substitute = argError(1065, "&", argsOf(v));
+      return Rc<Program>();
+    }
+    text = v.str();
+  }
+  Rc<Program> p = cachedProgram(text);
+  if (!p) {
+    if (textOut) *textOut = text;
+    *substitute = syntaxError(text);
+    return p;
+  }
+  if (state().typeMode) {
+    const char* verdict = typeCallVerdict(*p);
+    if (*verdict) throw TypeVerdict{verdict};
+  }
+  return p;
+}
+
+// &name / &(expr) as an operand; *produced is false when the text failed
+// to compile and the error block supplied the value.
+Value evalMacro(const Node& n, Ctx& c, bool* produced) {
+  if (n.op == Op::Macro && n.slot == 1) {
+    std::string text;
+    Value sub;
+    if (!macroText(n, text, sub)) return sub;
+    return Value::string(text);
+  }
+  Value sub;
+  Rc<Program> p = macroProgram(n, c, &sub, nullptr);
+  if (!p) {
+    if (produced) *produced = false;
+    return sub;
+  }
+  return evalProgram(p);
+}
+
+Symbol* macroCallName(const Node& n, Ctx& c) {
+  const Node& m = c.prog->node(c.prog->kid(n, 0));
+  std::string text;
+  Value sub;
+  if (!macroText(m, text, sub)) return nullptr;
+  bool ok = !text.empty() && isIdentStart(text[0]);
+  for (char ch : text) ok = ok && isIdentChar(ch);
+  if (!ok) {
+    syntaxError(text);
+    return nullptr;
+  }
+  return intern(text);
+}
+
+}  // namespace xrt::macro
