@@ -18,7 +18,7 @@ constexpr int kCount = 100000;
 template <class F>
 double best(F&& f) {
   double bestSeconds = 1e9;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 11; ++round) {
     auto t0 = std::chrono::steady_clock::now();
     f();
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

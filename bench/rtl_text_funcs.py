@@ -6,7 +6,7 @@ COUNT = 100000
 
 
 def best(f):
-    return min(f() for _ in range(5))
+    return min(f() for _ in range(11))
 
 
 def timed(fn):
