@@ -1,9 +1,10 @@
 // Golden scripts: every tests/golden/interp/<name>.prg runs through
 // VX_RUNTEXT and through a TInterpreter (SetScript, Run, GetPPO); what it
 // prints must equal <name>.out, the messages it shows <name>.msg (one per
-// line, when the file exists) and the preprocessed output <name>.ppo (when
-// the file exists). The reference scripts of the shared oracle listed in
-// oracle.list must print their .out through VX_RUNTEXT.
+// line, when the file exists), the preprocessed output <name>.ppo and the
+// trace file <name>.trace (each when the file exists). The reference
+// scripts of the shared oracle listed in oracle.list must print their .out
+// through VX_RUNTEXT.
 //
 // These run when tests/golden/interp.sh sets VX_GOLDEN_INTERP; each run is
 // a child process of its own, so that no state leaks from one to the next.
@@ -37,7 +38,7 @@ std::string readFile(const fs::path& p) {
 }
 
 struct RunResult {
-  std::string out, messages, ppo;
+  std::string out, messages, ppo, trace;
   bool exited = false;
 };
 
@@ -86,6 +87,7 @@ RunResult runIsolated(const std::string& text, Mode mode, const fs::path& workDi
   r.out = readFile(outFile);
   r.messages = readFile(msgFile);
   r.ppo = readFile(ppoFile);
+  r.trace = readFile(workDir / "Trace.Log");
   fs::remove(ppoFile);
   return r;
 }
@@ -115,6 +117,7 @@ TEST(GoldenInterp, Scripts) {
     fs::path out = fs::path(prg).replace_extension(".out");
     fs::path msg = fs::path(prg).replace_extension(".msg");
     fs::path ppo = fs::path(prg).replace_extension(".ppo");
+    fs::path trace = fs::path(prg).replace_extension(".trace");
     for (Mode mode : {Mode::RunText, Mode::Interpreter}) {
       const char* how = mode == Mode::RunText ? "VX_RUNTEXT" : "TInterpreter";
       RunResult r = runIsolated(text, mode, scratchDir(name));
@@ -123,11 +126,15 @@ TEST(GoldenInterp, Scripts) {
         std::ofstream(out, std::ios::binary) << r.out;
         if (!r.messages.empty()) std::ofstream(msg, std::ios::binary) << r.messages;
         std::ofstream(ppo, std::ios::binary) << r.ppo;
+        if (fs::exists(trace)) std::ofstream(trace, std::ios::binary) << r.trace;
       }
       EXPECT_TRUE(r.exited) << name << " via " << how;
       EXPECT_EQ(r.out, readFile(out)) << name << " via " << how;
       std::string expectedMessages = fs::exists(msg) ? readFile(msg) : std::string();
       EXPECT_EQ(r.messages, expectedMessages) << name << " via " << how;
+      if (fs::exists(trace)) {
+        EXPECT_EQ(r.trace, readFile(trace)) << name << " via " << how;
+      }
       if (mode == Mode::Interpreter && fs::exists(ppo)) {
         EXPECT_EQ(r.ppo, readFile(ppo)) << name;
       }
@@ -137,7 +144,9 @@ TEST(GoldenInterp, Scripts) {
 
 TEST(GoldenInterp, OracleScripts) {
   if (!goldenEnabled()) GTEST_SKIP() << "run by tests/golden/interp.sh";
-  fs::path oracle = fs::path(VX_SHARED_DIR) / "oracle";
+  const char* shared = std::getenv("VX_SHARED_DIR");
+  fs::path oracle = fs::path(shared ? shared : VX_SHARED_DIR) / "oracle";
+  if (!fs::is_directory(oracle)) GTEST_SKIP() << "no oracle scripts at " << oracle;
   std::istringstream list(readFile(goldenDir() / "oracle.list"));
   std::vector<std::string> expected;
   for (std::string line; std::getline(list, line);)
