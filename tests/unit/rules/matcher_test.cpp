@@ -215,3 +215,17 @@ TEST_F(Matcher, ScannerAndGeneratorTraces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Matcher, MarkerBeyondTheValueVectorIsReported) {
+  auto m = vx::ruleEntryFromArray(parseArrayLiteral(R"x({ "BAD", { {1, 0, NIL, "<", NIL} }, .F. })x"));
+  auto r = vx::resultEntryFromArray(parseArrayLiteral(R"x({ { {0, "bad("}, {0, 1}, {0, ")"} }, {-1, 1, -1}, {} })x"));
+  ASSERT_TRUE(m && r);
+  vx::ruleTables().commands.append(vx::shareRule(vx::Rule{*m, *r}));
+  EXPECT_EQ(command("BAD 1"), "bad() ");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Unexpected case [5]");
+}
+
+}  // namespace
