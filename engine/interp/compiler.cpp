@@ -74,7 +74,8 @@ class LineCompiler {
   }
   void patch(int k, int v) {
     auto& ls = lines();
-    if (k >= 1 && static_cast<size_t>(k) <= ls.size()) ls[k - 1].items()[0] = Value::integer(v);
+    if (k >= 1 && static_cast<size_t>(k) <= ls.size() && ls[k - 1].isArray() && !ls[k - 1].items().empty())
+      ls[k - 1].items()[0] = Value::integer(v);
   }
 
   // ---- structure stacks ----
@@ -424,6 +425,15 @@ void compileLine(std::string_view line, int lineNo, Value& table, Value& initExi
   if (!table.isArray()) table = Value::newArray();
   if (counter < 0) counter = 0;
   if (static_cast<size_t>(counter) > table.items().size()) counter = static_cast<int>(table.items().size());
+  if (counter > 0) {
+    // A table handed in from a script may hold anything: the current entry
+    // must be a { name, lines } pair.
+    Value& cur = table.items()[counter - 1];
+    if (!cur.isArray() || cur.items().size() < 2 || !cur.items()[1].isArray()) {
+      std::vector<Value> entry{Value::string(kImpliedMain), Value::newArray()};
+      cur = Value::array(std::move(entry));
+    }
+  }
   std::string_view l = text::trim(line);
   if (text::startsWith(l, "_HB_CLASS")) return;
   LineCompiler lc(lineNo, table, initExit, counter);

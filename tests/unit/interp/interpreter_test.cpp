@@ -88,3 +88,23 @@ TEST_F(InterpTest, CompileLineByNameUpdatesTheCounter) {
   EXPECT_EQ(r.items().size(), 1u);
   EXPECT_EQ(counter->memvar->v.toInt(), 1);
 }
+
+TEST_F(InterpTest, JunkTablesAndLinesDoNotCrash) {
+  // A table whose entries are not procedures, lines that are not lines.
+  Value junk = Value::array({Value::integer(1), Value::string("x")});
+  Value pair = Value::integer(3);
+  int counter = 2;
+  vx::compileLine("y := 1 ; VX__IF .T. ; VX__ENDIF", 1, junk, pair, counter);
+  EXPECT_EQ(counter, 2);
+  ASSERT_TRUE(junk.items()[1].isArray());
+  Value proc = Value::array({Value::string("P"), Value::array({Value::integer(5), Value::array({Value::integer(0),
+                                                                                                Value::string("no")}),
+                                                                Value::array({Value::integer(-4),
+                                                                              vx::compileStatement("jt := 1")})})});
+  xrt::memvar::declarePublic(xrt::intern("JT"), Value());
+  xrt::call("VX_EXECPROCEDURE", {proc});
+  EXPECT_EQ(num(var("JT")), 1);
+  xrt::call("VX_EXECPROCEDURE", {Value::string("not a procedure")});
+  xrt::call("VX_EXEC", {Value::array({Value::integer(1)}), Value::string("?"), Value::integer(5)});
+  EXPECT_TRUE(messages.empty());
+}
