@@ -56,14 +56,14 @@ class PatternScanner {
         continue;
       }
       if (c == '[') {
-        if (pending_) emitLiteralAtLevel();
+        if (pending_) emitLiteral();
         level_ = (level_ < 0 ? -level_ : level_) + 1;
         p.remove_prefix(1);
         skipBlanks(p);
         continue;
       }
       if (c == ']' && level_ != 0) {
-        if (pending_) emitLiteralAtLevel();
+        if (pending_) emitLiteral();
         level_ = level_ > 0 ? -(level_ - 1) : level_ + 1;
         p.remove_prefix(1);
         skipBlanks(p);
@@ -105,8 +105,6 @@ class PatternScanner {
     emit({0, level_, std::move(pending_), kLiteral, std::nullopt});
     pending_.reset();
   }
-  // A literal closed by a bracket keeps the level it stood at.
-  void emitLiteralAtLevel() { emitLiteral(); }
 
   bool literalAt(std::string_view p, std::string& literal, size_t& used) {
     const size_t n = p.size();
@@ -190,9 +188,6 @@ class PatternScanner {
       } else {
         name = std::string(trimLeft(p.substr(0, close)));
         p.remove_prefix(close + 1);
-      }
-      if (type == kList) {
-        // consumed through ",...>" above
       }
     }
     skipBlanks(p);
