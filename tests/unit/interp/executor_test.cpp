@@ -215,3 +215,12 @@ TEST_F(InterpTest, QSelfSwapsTheCurrentObject) {
   ASSERT_TRUE(now.isObject());
   EXPECT_EQ(&now.obj(), &obj.obj());
 }
+
+TEST_F(InterpTest, RunawayRecursionIsStoppedAndTheScriptGoesOn) {
+  Value r = run("VX_PROC Main\nrr := Deep(1)\nVX_SetReturn( \"survived\" )\n"
+                "VX_PROC Deep\nVX_LocalParams( { \"n\" } )\nVX_SetReturn( Deep( n + 1 ) )");
+  ASSERT_TRUE(r.isString());
+  EXPECT_EQ(r.str(), "survived");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Stack overflow"), std::string::npos) << messages[0];
+}
