@@ -5,7 +5,8 @@ set -euo pipefail
 bindir=$1; seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 shopt -s nullglob
-targets=("$bindir"/*)
+targets=()
+for t in "$bindir"/*; do [ -f "$t" ] && [ -x "$t" ] && targets+=("$t"); done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets"; exit 0; }
 pids=(); names=()
 for t in "${targets[@]}"; do
