@@ -2,7 +2,7 @@
 # Runs every fuzz target for a fixed time, seeded with (and replaying) its
 # regression corpus under fuzz/corpus/<target>. Fails on the first crash.
 set -euo pipefail
-bindir=$1; seconds=${2:-60}
+bindir=$(cd "$1" && pwd); seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 shopt -s nullglob
 targets=()
