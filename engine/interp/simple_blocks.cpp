@@ -29,9 +29,23 @@ bool reserved(std::string_view upperName) {
          upperName == "IIF";
 }
 
-xrt::memvar::FieldHooks& hooks() {
-  static xrt::memvar::FieldHooks& h = xrt::memvar::fieldHooks();
-  return h;
+// The database layer's hooks, looked up once.
+xrt::memvar::FieldHooks* const kHooks = &xrt::memvar::fieldHooks();
+inline xrt::memvar::FieldHooks& hooks() { return *kHooks; }
+
+// Reading through a reference (not a copy) matters in the hot loops: the
+// variable was usually written just before.
+inline const Value& nameRef(xrt::Symbol* s, Value& scratch) {
+  auto& h = hooks();
+  if (h.get && h.get(s, scratch)) return scratch;
+  if (s->memvar) return s->memvar->v;
+  scratch = xrt::memvar::get(s);
+  return scratch;
+}
+
+// A name or a constant, without a copy.
+inline const Value& operandRef(const SimpleOperand& o, Value& scratch) {
+  return o.name ? nameRef(o.name, scratch) : o.constant;
 }
 
 enum class Arith : uint8_t { Plus, Minus, Mult };
@@ -85,8 +99,8 @@ struct AssignBlock : xrt::BlockData {
   Value eval(xrt::Args&) override {
     Value sa, sb;
     if (hasOp && op != Arith::Mult) {
-      const Value& x = a.ref(sa);
-      const Value& y = b.ref(sb);
+      const Value& x = operandRef(a, sa);
+      const Value& y = operandRef(b, sb);
       int64_t r;
       if (x.isInteger() && y.isInteger() && !hooks().put && target->memvar &&
           !(op == Arith::Plus ? __builtin_add_overflow(x.asInteger(), y.asInteger(), &r)
@@ -96,7 +110,7 @@ struct AssignBlock : xrt::BlockData {
         return Value::integer(r);
       }
     }
-    Value r = hasOp ? arith(op, a.ref(sa), b.ref(sb)) : a.get();
+    Value r = hasOp ? arith(op, operandRef(a, sa), operandRef(b, sb)) : a.get();
     writeName(target, r);
     return r;
   }
@@ -119,7 +133,7 @@ struct RelBlock : xrt::BlockData {
   Rel op;
   Value eval(xrt::Args&) override {
     Value sa, sb;
-    return relation(op, a.ref(sa), b.ref(sb));
+    return relation(op, operandRef(a, sa), operandRef(b, sb));
   }
 };
 
@@ -204,17 +218,9 @@ void writeName(xrt::Symbol* s, Value v) {
 
 Value SimpleOperand::get() const { return name ? readName(name) : constant; }
 
-const Value& SimpleOperand::ref(Value& scratch) const { return name ? readNameRef(name, scratch) : constant; }
+const Value& SimpleOperand::ref(Value& scratch) const { return operandRef(*this, scratch); }
 
-// Reading through a reference (not a copy) matters in the hot loops: the
-// variable was usually written just before.
-const Value& readNameRef(xrt::Symbol* s, Value& scratch) {
-  auto& h = hooks();
-  if (h.get && h.get(s, scratch)) return scratch;
-  if (s->memvar) return s->memvar->v;
-  scratch = xrt::memvar::get(s);
-  return scratch;
-}
+const Value& readNameRef(xrt::Symbol* s, Value& scratch) { return nameRef(s, scratch); }
 
 SimpleOperand simpleOperand(std::string_view text) {
   SimpleOperand o;
