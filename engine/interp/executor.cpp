@@ -71,12 +71,6 @@ xrt::Symbol* execSymbol() {
   return s;
 }
 
-// Where a procedure lookup was last satisfied, cached on the name's symbol.
-struct ProcCache {
-  const xrt::ArrayData* table = nullptr;
-  size_t index = 0;
-};
-
 }  // namespace
 
 Value execProcedure(const Value& proc) {
@@ -164,6 +158,7 @@ Value execProcedure(const Value& proc) {
 
 long findProcedure(const Value& table, std::string_view name) {
   if (!table.isArray()) return -1;
+  InterpState& st = interpState();
   const auto& procs = table.items();
   auto nameAt = [&](size_t i) -> const Value* {
     const Value& p = procs[i];
@@ -180,8 +175,8 @@ long findProcedure(const Value& table, std::string_view name) {
     const Value* n = nameAt(i);
     if (n && n->str() == name) {
       if (!cache) {
-        // One entry per name symbol, alive as long as the symbol table.
-        cache = new ProcCache;
+        // One entry per name, owned by the module state.
+        cache = st.aProcCaches.emplace_back(std::make_unique<ProcCache>()).get();
         sym->cache = cache;
       }
       cache->table = &table.arr();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -68,6 +69,13 @@ struct RunLine {
   int64_t next = 0;  // the line that follows it, past unconditional jumps
 };
 
+// Where a procedure lookup by name was last satisfied (hung on the name's
+// symbol).
+struct ProcCache {
+  const xrt::ArrayData* table = nullptr;
+  size_t index = 0;
+};
+
 // A STATIC variable and where it was declared.
 struct StaticDecl {
   xrt::Symbol* sym = nullptr;
@@ -108,6 +116,7 @@ struct InterpState {
 
   xrt::Value oInterpreterClass;  // handle of the TInterpreter class (number)
 
+  std::vector<std::unique_ptr<ProcCache>> aProcCaches;
   std::array<NameSlot, 8> aNameCache;
   unsigned nNameNext = 0;
 
