@@ -81,6 +81,9 @@ const Case kCases[] = {
     {Rules::standard, "SET DATE BRITISH", "Set(4,if(__SetCentury(),\"dd/mm/yyyy\",\"dd/mm/yy\"))"},
     // Run-time statements.
     {Rules::runtime, "LOCAL n AS NUMERIC := 0", "VX_Locals( { \"n  := 0\" } ) "},
+    // MEMVAR declares names; MEMVAR-> is an alias, not the declaration.
+    {Rules::runtime, "MEMVAR a, b", ""},
+    {Rules::runtime, "MEMVAR->priInit := \"y\"", "MEMVAR->priInit := \"y\""},
     {Rules::runtime, "FOR i = 1 TO 3", "VX__FOR i:=1~TO~3~STEP~"},
     {Rules::runtime, "FOR i := 1 TO 3", "VX__FOR i:=1~TO~3~STEP~"},
     {Rules::runtime, "FOR i := 1 TO 10 STEP 2", "VX__FOR i:=1~TO~10~STEP~2 "},
