@@ -1,5 +1,5 @@
 // Evaluates the compiled block {|| nCount := nCount + 1 } on a public
-// variable 10,000,000 times; prints the seconds taken.
+// variable 10,000,000 times (peer: macro_block.py). Prints "<name> <seconds>".
 #include <chrono>
 #include <cstdio>
 
@@ -20,6 +20,6 @@ int main() {
     std::fprintf(stderr, "macro_block: wrong count\n");
     return 1;
   }
-  std::printf("%.4f\n", seconds);
+  std::printf("macro_block %.4f\n", seconds);
   return 0;
 }

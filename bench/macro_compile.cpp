@@ -1,5 +1,6 @@
 // Macro-compiles 100,000 distinct statements shaped like
-// "nTotal := nTotal + aRow[3] * 2"; prints the seconds taken.
+// "nTotal := nTotal + aRow[3] * 2" (peer: macro_compile.py, python3's
+// compile()). Prints "<name> <seconds>" and the statements a second.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,7 @@ int main() {
     std::fprintf(stderr, "macro_compile: a statement did not compile\n");
     return 1;
   }
-  std::printf("%.4f\n", seconds);
+  std::printf("macro_compile %.4f\n", seconds);
+  std::printf("macro_compile: %.0f statements/s (target 500000)\n", kStatements / seconds);
   return 0;
 }

@@ -1,50 +1,44 @@
 #!/usr/bin/env bash
-# Runs each benchmark and its python3 peer doing the same work in the same
-# run, and prints both figures and their ratio.
-set -euo pipefail
-benchdir=${1:?usage: run.sh BENCHDIR}
-
-# The python3 peer of each benchmark: prints the seconds its work took.
-peer() {
-  case "$1" in
-    macro_block)
-      python3 -c '
-import time
-code = "x = 0\nfor _ in range(10000000):\n    x = x + 1\n"
-t = time.perf_counter(); exec(code, {}); print("%.4f" % (time.perf_counter() - t))' ;;
-    macro_compile)
-      python3 -c '
-import time
-texts = ["nTotal%d = nTotal%d + aRow[%d] * %d" % (i % 97, i % 97, i % 7 + 1, i) for i in range(100000)]
-t = time.perf_counter()
-for s in texts: compile(s, "<macro>", "exec")
-print("%.4f" % (time.perf_counter() - t))' ;;
-    *) return 1 ;;
-  esac
-}
-
-describe() {
-  case "$1" in
-    macro_block) echo "block {|| nCount := nCount + 1 } x 10,000,000 vs python3 x = x + 1" ;;
-    macro_compile) echo "compile 100,000 distinct statements vs python3 compile()" ;;
-    *) echo "$1" ;;
-  esac
-}
-
+# Runs every benchmark program and, in the same run, its python3 peer
+# (bench/<name>.py doing the same work), and prints each figure with the
+# ratio python3 / vx (at least 1: vx at least as fast).
+#   bench/run.sh [bench-dir]   (default build/bench)
+# Programs print "<name> <seconds>" lines; other lines are shown as they are.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$(cd "${1:-build/bench}" && pwd)
 status=0
-for prog in "$benchdir"/bench_*; do
-  [ -x "$prog" ] || continue
+for prog in "$dir"/bench_*; do
+  [ -f "$prog" ] && [ -x "$prog" ] || continue
   name=${prog##*/bench_}
-  ours=$("$prog") || { echo "$name: failed"; status=1; continue; }
-  if theirs=$(peer "$name"); then
-    ratio=$(python3 -c "print('%.2f' % ($ours / $theirs))")
-    echo "$name: $(describe "$name")"
-    echo "  vx ${ours}s  python3 ${theirs}s  ratio vx/python3 ${ratio}"
-    if [ "$name" = macro_compile ]; then
-      python3 -c "print('  %.0f statements/s (vx)' % (100000 / $ours))"
-    fi
-  else
-    echo "$name: vx ${ours}s (no peer)"
+  echo "== $name"
+  if ! ours=$("$prog"); then
+    echo "$name: the benchmark failed"
+    status=1
+    continue
   fi
+  peer=""
+  if [ -f "$here/$name.py" ]; then
+    peer=$(python3 "$here/$name.py") || { echo "$name: the python3 peer failed"; status=1; }
+  fi
+  while IFS= read -r line; do
+    read -r figure secs extra <<<"$line"
+    if [[ -z "${extra:-}" && "${secs:-}" =~ ^[0-9]+(\.[0-9]+)?$ ]]; then
+      theirs=$(awk -v n="$figure" '$1 == n { print $2 }' <<<"$peer")
+      if [ -n "$theirs" ]; then
+        ratio=$(awk -v a="$secs" -v b="$theirs" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
+        printf '  %-24s vx %8.4fs  python3 %8.4fs  ratio %sx\n' "$figure" "$secs" "$theirs" "$ratio"
+      else
+        printf '  %-24s vx %8.4fs  (no python3 peer)\n' "$figure" "$secs"
+      fi
+    else
+      echo "  $line"
+    fi
+  done <<<"$ours"
 done
+# The preprocessor driver's throughput runs on the programs themselves.
+if [ -x "$dir/../bin/vx" ] && [ -f "$here/vx_preprocess.sh" ]; then
+  echo "== vx_preprocess"
+  bash "$here/vx_preprocess.sh" "$dir/../bin" | sed 's/^/  /' || status=1
+fi
 exit $status
