@@ -127,6 +127,12 @@ struct InterpState {
   std::string runModulePrefix() const { return cRunModule.isString() ? cRunModule.str() : std::string(); }
 };
 
-InterpState& interpState();
+// The one instance, made on first use (so that it goes before the runtime's
+// registries at exit).
+InterpState makeInterpState();
+inline InterpState& interpState() {
+  static InterpState s = makeInterpState();
+  return s;
+}
 
 }  // namespace vx
