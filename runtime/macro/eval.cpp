@@ -154,6 +154,84 @@ char* stackFloor() {
   return floor;
 }
 
+// Heavier node kinds, kept out of eval() so that its frame stays small.
+[[gnu::noinline]] Value evalAliasExpr(uint32_t i, Ctx& c) {
+  Target t;
+  bind(t, i, c, nullptr);
+  return get(t);
+}
+
+[[gnu::noinline]] Value evalAssign(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  Value v = eval(p.kid(n, 1), c);
+  Target t;
+  bind(t, p.kid(n, 0), c, n.sym);
+  return set(t, std::move(v));
+}
+
+[[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  Target t;
+  bind(t, p.kid(n, 0), c, n.sym);
+  Value old = get(t);
+  Value v = arith(n.aux, old, eval(p.kid(n, 1), c));
+  return set(t, std::move(v));
+}
+
+[[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
+  Target t;
+  bind(t, c.prog->kid(n, 0), c, n.sym);
+  Value old = get(t);
+  Value v = (n.op == Op::PreInc || n.op == Op::PostInc) ? ops::inc(old) : ops::dec(old);
+  set(t, v);
+  return (n.op == Op::PostInc || n.op == Op::PostDec) ? old : v;
+}
+
+[[gnu::noinline]] Value evalArray(const Node& n, Ctx& c) {
+  std::vector<Value> items;
+  items.reserve(n.kidCount);
+  for (uint32_t k = 0; k < n.kidCount; ++k) items.push_back(eval(c.prog->kid(n, k), c));
+  return Value::array(std::move(items));
+}
+
+[[gnu::noinline]] Value evalRelational(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  Value a = eval(p.kid(n, 0), c);
+  Value b = eval(p.kid(n, 1), c);
+  switch (n.op) {
+    case Op::Equal: return ops::equal(a, b);
+    case Op::ExactEqual: return ops::exactEqual(a, b);
+    case Op::NotEqual: return ops::notEqual(a, b);
+    case Op::Less: return ops::less(a, b);
+    case Op::LessEqual: return ops::lessEqual(a, b);
+    case Op::Greater: return ops::greater(a, b);
+    case Op::GreaterEqual: return ops::greaterEqual(a, b);
+    default: return ops::contains(a, b);
+  }
+}
+
+[[gnu::noinline]] Value evalSend(const Node& n, Ctx& c) {
+  NestingGuard guard;
+  if (n.op == Op::MacroSend) {
+    Symbol* msg = macroCallName(n, c);
+    if (!msg) return Value();
+    Value self = eval(c.prog->kid(n, 1), c);
+    return evalCall(n, c, 2, msg, &self);
+  }
+  Value self = eval(c.prog->kid(n, 0), c);
+  return evalCall(n, c, 1, n.sym, &self);
+}
+
+[[gnu::noinline]] Value evalCallNode(const Node& n, Ctx& c) {
+  NestingGuard guard;
+  if (n.op == Op::MacroCall) {
+    Symbol* fn = macroCallName(n, c);
+    if (!fn) return Value();
+    return evalCall(n, c, 1, fn, nullptr);
+  }
+  return evalCall(n, c, 0, n.sym, nullptr);
+}
+
 }  // namespace
 
 NestingGuard::NestingGuard() {
@@ -204,11 +282,7 @@ Value eval(uint32_t i, Ctx& c) {
     case Op::Memvar: return memvar::get(n.sym);
     case Op::Field: return missingField(n.sym);
     case Op::AliasField: return readAlias(n.k.str(), n.sym);
-    case Op::AliasExpr: {
-      Target t;
-      bind(t, i, c, nullptr);
-      return get(t);
-    }
+    case Op::AliasExpr: return evalAliasExpr(i, c);
     case Op::AliasEval: {
       NestingGuard guard;
       return evalInArea(n, c);
@@ -217,28 +291,10 @@ Value eval(uint32_t i, Ctx& c) {
     case Op::Upvalue: return c.blk->captured[static_cast<size_t>(n.slot)]->v;
     case Op::Macro:
     case Op::MacroExpr: return evalMacro(n, c, nullptr);
-    case Op::Call: {
-      NestingGuard guard;
-      return evalCall(n, c, 0, n.sym, nullptr);
-    }
-    case Op::MacroCall: {
-      NestingGuard guard;
-      Symbol* fn = macroCallName(n, c);
-      if (!fn) return Value();
-      return evalCall(n, c, 1, fn, nullptr);
-    }
-    case Op::Send: {
-      NestingGuard guard;
-      Value self = eval(p.kid(n, 0), c);
-      return evalCall(n, c, 1, n.sym, &self);
-    }
-    case Op::MacroSend: {
-      NestingGuard guard;
-      Symbol* msg = macroCallName(n, c);
-      if (!msg) return Value();
-      Value self = eval(p.kid(n, 1), c);
-      return evalCall(n, c, 2, msg, &self);
-    }
+    case Op::Call:
+    case Op::MacroCall: return evalCallNode(n, c);
+    case Op::Send:
+    case Op::MacroSend: return evalSend(n, c);
     case Op::Iif: {
       Value cond = eval(p.kid(n, 0), c);
       if (!cond.isLogical()) notLogical(cond);
@@ -268,58 +324,24 @@ Value eval(uint32_t i, Ctx& c) {
       return arith(n.op, a, b);
     }
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
-    case Op::Greater: case Op::GreaterEqual: case Op::Contains: {
-      Value a = eval(p.kid(n, 0), c);
-      Value b = eval(p.kid(n, 1), c);
-      switch (n.op) {
-        case Op::Equal: return ops::equal(a, b);
-        case Op::ExactEqual: return ops::exactEqual(a, b);
-        case Op::NotEqual: return ops::notEqual(a, b);
-        case Op::Less: return ops::less(a, b);
-        case Op::LessEqual: return ops::lessEqual(a, b);
-        case Op::Greater: return ops::greater(a, b);
-        case Op::GreaterEqual: return ops::greaterEqual(a, b);
-        default: return ops::contains(a, b);
-      }
-    }
+    case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational(n, c);
     case Op::Assign: {
-      uint32_t target = p.kid(n, 0);
-      const Node& tn = p.node(target);
-      Value v = eval(p.kid(n, 1), c);
+      const Node& tn = p.node(p.kid(n, 0));
       if (tn.op == Op::Name) {
+        Value v = eval(p.kid(n, 1), c);
         writeName(tn.sym, v);
         return v;
       }
-      Target t;
-      bind(t, target, c, n.sym);
-      return set(t, std::move(v));
+      return evalAssign(n, c);
     }
-    case Op::OpAssign: {
-      Target t;
-      bind(t, p.kid(n, 0), c, n.sym);
-      Value old = get(t);
-      Value v = arith(n.aux, old, eval(p.kid(n, 1), c));
-      return set(t, std::move(v));
-    }
-    case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: {
-      Target t;
-      bind(t, p.kid(n, 0), c, n.sym);
-      Value old = get(t);
-      Value v = (n.op == Op::PreInc || n.op == Op::PostInc) ? ops::inc(old) : ops::dec(old);
-      set(t, v);
-      return (n.op == Op::PreInc || n.op == Op::PreDec) ? v : old;
-    }
+    case Op::OpAssign: return evalOpAssign(n, c);
+    case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: return evalIncDec(n, c);
     case Op::Index: {
       Value a = eval(p.kid(n, 0), c);
       Value k = eval(p.kid(n, 1), c);
       return arrayGet(a, k);
     }
-    case Op::ArrayLit: {
-      std::vector<Value> items;
-      items.reserve(n.kidCount);
-      for (uint32_t k = 0; k < n.kidCount; ++k) items.push_back(eval(p.kid(n, k), c));
-      return Value::array(std::move(items));
-    }
+    case Op::ArrayLit: return evalArray(n, c);
     case Op::BlockLit: return makeBlock(n, c);
     case Op::RefName: {
       if (!n.sym->memvar) memvar::get(n.sym);
