@@ -40,11 +40,12 @@ struct TypeScope {
   Value saved;
   TypeScope() {
     ++state().typeMode;
-    saved = setErrorBlock(nativeBlock([](Args& a) -> Value {
+    static const Value* catcher = new Value(nativeBlock([](Args& a) -> Value {
       const Value& err = a[0];
       int gen = err.isObject() ? static_cast<int>(send(err, "GENCODE").toInt()) : 0;
       throw TypeFailure{gen};
     }));
+    saved = setErrorBlock(*catcher);
   }
   ~TypeScope() {
     setErrorBlock(std::move(saved));
