@@ -1,7 +1,9 @@
 #include "lexer.hpp"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "xrt/format.hpp"
 
@@ -171,7 +173,8 @@ Token Lexer::number() {
     }
   }
   double d = 0;
-  std::from_chars(b + start, b + p_, d);
+  if (std::from_chars(b + start, b + p_, d).ec == std::errc::result_out_of_range)
+    d = std::strtod(std::string(b + start, p_ - start).c_str(), nullptr);  // inf or 0
   t.number = Value::number(d, intWidth, static_cast<int>(frac));
   return t;
 }

@@ -1,5 +1,6 @@
 // Bad input: whatever the text holds, compiling and evaluating it ends in
 // a value or an error, never a crash, a hang or an overflowed stack.
+#include <cmath>
 #include <random>
 
 #include "macro_support.hpp"
@@ -58,6 +59,17 @@ TEST(Robustness, LongLines) {
   std::string folded = "1";
   for (int i = 0; i < 100000; ++i) folded += "+1";
   EXPECT_EQ(shown(folded), "    100001");
+}
+
+TEST(Robustness, NumbersBeyondADouble) {
+  mt::Outcome big = mt::run(std::string(400, '9'));
+  ASSERT_TRUE(big.ok);
+  EXPECT_TRUE(std::isinf(big.value.asDouble()));
+  mt::Outcome tiny = mt::run("0." + std::string(400, '0') + "1");
+  ASSERT_TRUE(tiny.ok);
+  EXPECT_EQ(tiny.value.asDouble(), 0.0);
+  EXPECT_EQ(tiny.value.decimals(), 255);
+  EXPECT_EQ(shown("0xFFFFFFFFFFFFFFFFFF"), "ERR BASE/1449");
 }
 
 TEST(Robustness, MacroThatExpandsToItself) {
