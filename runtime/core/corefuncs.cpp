@@ -48,6 +48,8 @@ XRT_FUNC(EVAL) {
     return evalBlock(Value(), none);
   }
   Args rest(&args.raw(0) + 1, args.count() - 1);
+  // A function reference (@name()) is called with the arguments.
+  if (args[0].isSymbol()) return call(args[0].sym(), rest);
   return evalBlock(args.raw(0), rest);
 }
 

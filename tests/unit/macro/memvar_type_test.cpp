@@ -158,7 +158,8 @@ TEST(CallStack, ParametersAndProcedureNames) {
   EXPECT_EQ(p.show("ProcLine()"), "         0");
   EXPECT_EQ(p.show("ValType(1) + ValType(\"a\") + ValType({}) + ValType(NIL) + ValType(@Eval())"), "NCAUS");
   EXPECT_EQ(p.show("Empty(0) .AND. Empty(\"  \") .AND. !Empty(\"x\")"), ".T.");
-  EXPECT_EQ(p.show("Eval(@IIf(), .F., 1, 2)"), "BROKE");
+  EXPECT_EQ(p.show("Eval(@IIf(), .F., 1, 2)"), "         2");
+  EXPECT_EQ(p.show("Eval(@IIf(), 1, 2, 3)"), "BROKE");
   EXPECT_EQ(p.show("&(\"IIF\")(.F., 1, 2)"), "BROKE");
 }
 
