@@ -4,6 +4,8 @@
 #include "pp/support.hpp"
 #include "rules/tables.hpp"
 #include "xrt/error.hpp"
+#include "xrt/symbol.hpp"
+#include "xrt/vm.hpp"
 
 namespace {
 
@@ -281,6 +283,32 @@ TEST_F(LinePreprocessor, AbandonedLineInTextIsEmpty) {
   std::vector<std::string> lines;
   EXPECT_EQ(vx::VX_PREPROTEXT("x := A\ny := 1", &lines), ";y := 1");
   EXPECT_EQ(lines, (std::vector<std::string>{"", "y := 1"}));
+}
+
+}  // namespace
+
+namespace {
+
+xrt::Value callByName(const char* name, std::vector<xrt::Value> args) {
+  xrt::ArgList list;
+  for (auto& a : args) list.push(a);
+  xrt::Args a = list.args();
+  return xrt::call(xrt::findSymbol(name), a);
+}
+
+TEST_F(LinePreprocessor, ScriptFunctions) {
+  callByName("VX_INITSTD", {});
+  EXPECT_EQ(callByName("VX_PREPROLINE", {xrt::Value::string("STORE 1 TO a, b")}).str(), "a := b := 1");
+  xrt::Value lines = xrt::Value::newArray(5);
+  EXPECT_EQ(callByName("VX_PREPROTEXT", {xrt::Value::string("x := 1\n\ny := 2"), lines}).str(), "x := 1;;y := 2");
+  ASSERT_EQ(lines.items().size(), 3u);
+  EXPECT_EQ(lines.items()[2].str(), "y := 2");
+  callByName("VX_LOADCLASS", {});
+  EXPECT_TRUE(vx::ruleTables().bClsRulesLoaded);
+  callByName("VX_RESETRULES", {});
+  EXPECT_FALSE(vx::ruleTables().bClsRulesLoaded);
+  EXPECT_EQ(callByName("VX_PREPROLINE", {xrt::Value::string("STORE 1 TO a, b")}).str(), "STORE 1 TO a, b");
+  EXPECT_EQ(xrt::findSymbol("MATCHRULE"), nullptr) << "the rule engine's own functions are not script functions";
 }
 
 }  // namespace
