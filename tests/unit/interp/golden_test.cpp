@@ -1,6 +1,6 @@
 // Golden scripts: every tests/golden/interp/<name>.prg runs through
-// VX_RUNTEXT and through a TInterpreter (SetScript, Run, GetPPO); what it
-// prints must equal <name>.out, the messages it shows <name>.msg (one per
+// VX_RUNTEXT and through a TInterpreter (AddLine, Compile, Run, GetPPO);
+// what it prints must equal <name>.out, the messages it shows <name>.msg (one per
 // line, when the file exists), the preprocessed output <name>.ppo and the
 // trace file <name>.trace (each when the file exists). The reference
 // scripts of the shared oracle listed in oracle.list must print their .out
@@ -66,8 +66,11 @@ RunResult runIsolated(const std::string& text, Mode mode, const fs::path& workDi
       if (mode == Mode::RunText) {
         vx::runText(xrt::Value::string(text), true, xrt::Value());
       } else {
+        // The text goes in line by line (AddLine), compiles, then runs.
         vx::Interpreter interp;
-        interp.setScript(text);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) interp.addLine(line);
+        interp.compile();
         interp.run();
         xrt::Value ppo = interp.getPPO();
         std::ofstream(ppoFile, std::ios::binary) << (ppo.isString() ? ppo.str() : std::string("NIL"));
