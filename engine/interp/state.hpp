@@ -76,7 +76,7 @@ struct ProcCache {
   size_t index = 0;
 };
 
-// A STATIC variable and where it was declared.
+// A STATIC or PUBLIC variable and where it was declared.
 struct StaticDecl {
   xrt::Symbol* sym = nullptr;
   std::string procName;
@@ -100,7 +100,7 @@ struct InterpState {
   std::deque<CallFrame> aCallStack;
   std::vector<RunLine> aRunLines;  // lines of every running activation
   size_t nCallDepth = 0;
-  std::vector<xrt::Symbol*> aPublicNames;
+  std::vector<StaticDecl> aPublicNames;
   std::vector<StaticDecl> aStaticNames;
   xrt::Value aPendingArgs;    // array
   size_t nPendingPos = 0;     // next argument to hand out

@@ -176,13 +176,18 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
       return;
     }
     case DeclKind::Public: {
-      for (xrt::Symbol* s : st.aPublicNames)
-        if (s == sym) {
-          showMessage("Public redeclaration: " + name);
-          return;
-        }
+      // Like a STATIC, a PUBLIC keeps its value when its own declaration
+      // runs again (a script run twice); one from elsewhere is reported.
+      CallFrame* f = st.top();
+      std::string proc = f ? procName() : std::string();
+      int line = f ? f->line : st.nCompileLine;
+      for (const StaticDecl& p : st.aPublicNames) {
+        if (p.sym != sym) continue;
+        if (p.procName != proc || p.line != line) showMessage("Public redeclaration: " + name);
+        return;
+      }
       assignVar(sym, evalInit(init, Value::logical(false)));
-      st.aPublicNames.push_back(sym);
+      st.aPublicNames.push_back({sym, proc, line});
       return;
     }
     case DeclKind::Static: {

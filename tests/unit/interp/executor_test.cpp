@@ -224,3 +224,12 @@ TEST_F(InterpTest, RunawayRecursionIsStoppedAndTheScriptGoesOn) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("Stack overflow"), std::string::npos) << messages[0];
 }
+
+TEST_F(InterpTest, PublicDeclaredAgainByItsOwnLineKeepsItsValue) {
+  const char* text = "VX_PROC Main\nVX_Publics( { \"pubTwice := 1\" } )\npubTwice := pubTwice + 1\nVX_SetReturn( pubTwice )";
+  EXPECT_EQ(num(run(text)), 2);
+  EXPECT_EQ(num(run(text)), 3);  // a second run of the same script
+  EXPECT_TRUE(messages.empty());
+  run("VX_PROC Other\n\nVX_Publics( { \"pubTwice\" } )");
+  EXPECT_EQ(messages, (std::vector<std::string>{"Public redeclaration: pubTwice"}));
+}
