@@ -28,6 +28,12 @@ class CharSet {
   constexpr explicit CharSet(std::string_view chars) {
     for (char c : chars) bits_[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (static_cast<unsigned char>(c) & 63);
   }
+  // The same set with every byte above 127 added (they count as letters).
+  constexpr CharSet withHighBytes() const {
+    CharSet c = *this;
+    c.bits_[2] = c.bits_[3] = ~uint64_t{0};
+    return c;
+  }
   constexpr bool has(char c) const {
     return (bits_[static_cast<unsigned char>(c) >> 6] >> (static_cast<unsigned char>(c) & 63)) & 1;
   }

@@ -8,7 +8,9 @@
 namespace vx {
 namespace {
 
-bool isIdentChar(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '\\'; }
+constexpr CharSet kIdentChars =
+    CharSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_\\").withHighBytes();
+bool isIdentChar(char c) { return kIdentChars.has(c); }
 
 constexpr CharSet kSingleTokens("+-*/:=^!&()[]{}@,|<>#%?$~");
 constexpr CharSet kIdentifierDelimiters(" ,([{|^*/+-=!#<>:&$)]}");
@@ -137,10 +139,9 @@ size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
     token.clear();
   } else {
     end = start + scanToken(line.substr(start), token);
-    while (end < line.size() && line[end] == ' ') {
-      token += ' ';
-      ++end;
-    }
+    const size_t blanksFrom = end;
+    while (end < line.size() && line[end] == ' ') ++end;
+    token.append(end - blanksFrom, ' ');
   }
   if (!keepFlag) ppState().bArrayPrefix = flagAfter(token);
   return end;
