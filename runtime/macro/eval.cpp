@@ -85,10 +85,11 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
   for (uint32_t k = first; k < n.kidCount; ++k) {
     uint32_t kid = c.prog->kid(n, k);
     const Node& a = c.prog->node(kid);
-    if (a.op == Op::Macro || a.op == Op::MacroExpr) {
-      bool produced = true;
-      Value v = evalMacro(a, c, &produced);
-      if (produced) mark.push(std::move(v));
+    if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) {
+      std::vector<Value> items;
+      evalMacroItems(a, c, items);
+      mark.reserve(items.size());
+      for (Value& v : items) mark.push(std::move(v));
       continue;
     }
     mark.push(eval(kid, c));
@@ -190,7 +191,12 @@ char* stackFloor() {
 [[gnu::noinline]] Value evalArray(const Node& n, Ctx& c) {
   std::vector<Value> items;
   items.reserve(n.kidCount);
-  for (uint32_t k = 0; k < n.kidCount; ++k) items.push_back(eval(c.prog->kid(n, k), c));
+  for (uint32_t k = 0; k < n.kidCount; ++k) {
+    uint32_t kid = c.prog->kid(n, k);
+    const Node& a = c.prog->node(kid);
+    if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) evalMacroItems(a, c, items);
+    else items.push_back(eval(kid, c));
+  }
   return Value::array(std::move(items));
 }
 

@@ -86,6 +86,16 @@ Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* 
 
 // &name / &(expr) as an operand; *produced is false when the text failed
 // to compile and the error block supplied the value.
+void evalMacroItems(const Node& n, Ctx& c, std::vector<Value>& out) {
+  Value sub;
+  Rc<Program> p = macroProgram(n, c, &sub, nullptr);
+  if (!p) return;  // the failed macro supplies nothing
+  NestingGuard guard;
+  Ctx inner{p.get(), nullptr, nullptr};
+  const Node& root = p->node(p->root);
+  for (uint32_t k = 0; k < root.kidCount; ++k) out.push_back(eval(p->kid(root, k), inner));
+}
+
 Value evalMacro(const Node& n, Ctx& c, bool* produced) {
   if (n.op == Op::Macro && n.slot == 1) {
     std::string text;

@@ -83,6 +83,9 @@ Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* 
 // &name / &(expr) as an operand; *produced is false when the text failed
 // to compile and the error block supplied the value.
 Value evalMacro(const Node& n, Ctx& c, bool* produced);
+// &name / &(expr) where a list is allowed (arguments, array elements):
+// every item of a comma list, none when the text failed to compile.
+void evalMacroItems(const Node& n, Ctx& c, std::vector<Value>& out);
 // The function or message a macro names (kid 0 of n); null after an error.
 Symbol* macroCallName(const Node& n, Ctx& c);
 

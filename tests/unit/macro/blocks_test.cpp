@@ -119,6 +119,12 @@ TEST(Macros, VariablesTextsAndNames) {
          {"['&cPre']", "'Hello'"}, {"&(\"[x]\")", "x"}});
 }
 
+TEST(Macros, ListsSpreadIntoArgumentsAndArrays) {
+  mt::setVar("ML_LIST", Value::string("1, 2, 3"));
+  check({{"Len({&ml_List})", "3"}, {"Len({0, &ml_List, 4})", "5"}, {"{&ml_List}[3]", "3"},
+         {"&ml_List", "3"}, {"Len({&(\"'a', 'b'\")})", "2"}, {"Len({&(\"1 +\")})", "ERR BASE/1449"}});
+}
+
 TEST(Macros, FunctionNamesAndSymbols) {
   mt::setVar("CFUNC", Value::string("Upper"));
   check({{"&cFunc(\"abc\")", "ABC"}, {"Eval({|f| &f(\"q\")}, NIL)", "ERR BASE/1003"},

@@ -150,6 +150,8 @@ TEST_F(Errors, MacroSyntaxErrorAsArgumentSuppliesNoArgument) {
   mt::ErrorBlockScope scope(xrt::nativeBlock([](xrt::Args&) -> Value { return Value::string("SUBST"); }));
   EXPECT_EQ(xrt::macro::evaluate("x := &(\"1 +\")").str(), "SUBST");
   EXPECT_EQ(xrt::macro::evaluate("PCount2(1, &(\"1 +\"), 3)").toInt(), 2);
+  EXPECT_EQ(xrt::macro::evaluate("PCount2(1, &(\"2, 3\"), 4)").toInt(), 4);
+  EXPECT_EQ(xrt::macro::evaluate("Len({1, &(\"1 +\")})").toInt(), 1);
 }
 
 TEST_F(Errors, NoErrorCases) {
