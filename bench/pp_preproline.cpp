@@ -1,6 +1,8 @@
 // Line preprocessor throughput: a generated file of typical statements
 // through VX_PREPROLINE with the standard and run-time rules loaded.
-// Also checks that the tokenizer helpers allocate nothing per token.
+// Also checks that the tokenizer helpers allocate nothing per token (the
+// exit status); the throughput depends on the machine and is reported.
+// Prints "pp_preproline <seconds>" for bench/run.sh.
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -75,19 +77,20 @@ int main() {
   for (const auto& l : lines) vx::VX_PREPROLINE(l);  // warm up
 
   constexpr int kRounds = 5;
-  double best = 0;
+  double bestSecs = 0;
   for (int r = 0; r < kRounds; ++r) {
     // CPU time of this thread: the rate of one core, whatever else runs.
     double start = threadSeconds();
     size_t out = 0;
     for (const auto& l : lines) out += vx::VX_PREPROLINE(l).size();
     double secs = threadSeconds() - start;
-    double rate = static_cast<double>(lines.size()) / secs;
-    if (rate > best) best = rate;
+    if (r == 0 || secs < bestSecs) bestSecs = secs;
     if (out == 0) std::printf("no output\n");
   }
-  std::printf("pp_preproline: %zu lines (%zu bytes), best of %d: %.0f lines/s (thread CPU time)\n", lines.size(), bytes,
-              kRounds, best);
+  const double rate = static_cast<double>(lines.size()) / bestSecs;
+  std::printf("pp_preproline %.4f\n", bestSecs);
+  std::printf("pp_preproline: %zu lines (%zu bytes), best of %d: %.0f lines/s (target 300000)\n", lines.size(), bytes,
+              kRounds, rate);
 
   // Tokenizer helpers: allocations per token once the buffers are warm.
   std::string token;
@@ -107,8 +110,7 @@ int main() {
     (void)vx::natSkipStr(";", l);
   }
   size_t allocs = gAllocations - before;
-  std::printf("tokenizer: %zu tokens, %zu allocations\n", tokens, allocs);
-  const bool ok = best >= 300000.0 && allocs == 0;
-  std::printf("%s\n", ok ? "PASS" : "BELOW TARGET (300000 lines/s, no allocation per token)");
-  return ok ? 0 : 1;
+  std::printf("pp_preproline: tokenizer %zu tokens, %zu allocations (target 0)\n", tokens, allocs);
+  if (rate < 300000.0) std::printf("pp_preproline: below the throughput target on this run\n");
+  return allocs == 0 ? 0 : 1;
 }
