@@ -50,8 +50,13 @@ class Activation {
   }
   ~Activation() {
     CallFrame& f = frame();
-    // Every name this activation declared gets back what it hid.
-    for (size_t i = f.declared.size(); i-- > 0;) writeVar(f.declared[i].sym, std::move(f.declared[i].prior));
+    // A procedure's STATICs keep their values for its next activation;
+    // every name this activation declared gets back what it hid.
+    for (size_t i = f.declared.size(); i-- > 0;) {
+      Declared& d = f.declared[i];
+      if (d.kind == Declared::Static) st_.aProcStatics[procStaticKey(f.name, d.sym)] = readVar(d.sym);
+      writeVar(d.sym, std::move(d.prior));
+    }
     f.declared.clear();
     f.name = Value();
     --st_.nCallDepth;

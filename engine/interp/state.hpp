@@ -44,13 +44,14 @@ struct NestEntry {
 // `prior` is what the name held before, put back when the activation ends;
 // a local's own value waits in `saved` while the activation is suspended.
 struct Declared {
-  enum Kind : uint8_t { Local, Private, LocalParam, Param };
+  enum Kind : uint8_t { Local, Private, LocalParam, Param, Static };
   xrt::Symbol* sym = nullptr;
   xrt::Value prior;
   xrt::Value saved;
   int line = 0;               // source line of the declaration
   Kind kind = Local;
-  bool isLocal() const { return kind == Local || kind == LocalParam; }
+  // Hidden from callees while the activation is suspended.
+  bool isLocal() const { return kind == Local || kind == LocalParam || kind == Static; }
 };
 
 // One running script procedure.
@@ -102,6 +103,9 @@ struct InterpState {
   size_t nCallDepth = 0;
   std::vector<StaticDecl> aPublicNames;
   std::vector<StaticDecl> aStaticNames;
+  // Values of the STATICs declared inside procedures, by procedure and name:
+  // each procedure has its own, kept between its activations.
+  std::unordered_map<std::string, xrt::Value> aProcStatics;
   xrt::Value aPendingArgs;    // array
   size_t nPendingPos = 0;     // next argument to hand out
   xrt::Value xProcResult;

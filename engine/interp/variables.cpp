@@ -199,6 +199,20 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
       auto report = [&] {
         showMessage("Type: " + std::string(1, readVar(sym).typeLetter()) + "Static redeclaration: '" + name);
       };
+      if (f) {
+        // Inside a procedure the STATIC is that procedure's own: visible
+        // while it runs, hidden from its callees, kept between its calls.
+        if (Declared* old = findDeclared(*f, sym)) {
+          if (old->kind != Declared::Static || old->line != f->line) report();
+          return;
+        }
+        std::string key = procStaticKey(f->name, sym);
+        auto it = st.aProcStatics.find(key);
+        Value v = it != st.aProcStatics.end() ? it->second : evalInit(init, Value());
+        st.aProcStatics[key] = v;
+        declareIn(*f, sym, Declared::Static, std::move(v));
+        return;
+      }
       for (const StaticDecl& s : st.aStaticNames) {
         if (s.sym != sym) continue;
         if (s.procName != proc || s.line != line) report();
@@ -213,6 +227,13 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
       return;
     }
   }
+}
+
+std::string procStaticKey(const Value& procName, xrt::Symbol* sym) {
+  std::string key = procName.isString() ? procName.str() : std::string();
+  key += '\0';
+  key += sym->name;
+  return key;
 }
 
 void declareLocalParams(const Value& names) { declareParameters(names, true); }

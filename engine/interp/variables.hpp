@@ -22,6 +22,9 @@ xrt::Symbol* nameSymbol(std::string_view name);
 
 enum class DeclKind { Local, Private, Public, Static };
 
+// The key of a procedure's own STATIC in InterpState::aProcStatics.
+std::string procStaticKey(const xrt::Value& procName, xrt::Symbol* sym);
+
 // One declaration of sym (spelled name) in the running activation; init is
 // the block of its initial value, or NIL for the default.
 void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const xrt::Value& init);

@@ -152,9 +152,27 @@ TEST_F(InterpTest, StaticKeepsItsValueAcrossCalls) {
       "VX_PROC Counter\nVX_Statics( { \"stCount := 0\" } )\nstCount := stCount + 1\nVX_SetReturn( stCount )");
   EXPECT_EQ(num(r), 3);
   EXPECT_TRUE(messages.empty());
-  run("VX_PROC Main\nVX_Statics( { \"stCount := 9\" } )");
+  // A second declaration of the name in the same procedure is reported.
+  run("VX_PROC Main\nVX_Statics( { \"stTwice := 9\" } )\nVX_Statics( { \"stTwice := 1\" } )");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Type: NStatic redeclaration: 'stCount");
+  EXPECT_EQ(messages[0], "Type: NStatic redeclaration: 'stTwice");
+}
+
+TEST_F(InterpTest, EachProcedureHasItsOwnStatics) {
+  // Two class functions each keep their class in `static s_oClass`.
+  Value r = run(
+      "VX_PROC Main\nVX_SetReturn( { First(), Second(), First(), Second(), ValType( s_oClass ) } )\n"
+      "VX_PROC First\nVX_Statics( { \"s_oClass\" } )\nVX__IF s_oClass == NIL\ns_oClass := \"first\"\nVX__ENDIF\n"
+      "VX_SetReturn( s_oClass )\n"
+      "VX_PROC Second\nVX_Statics( { \"s_oClass\" } )\nVX__IF s_oClass == NIL\ns_oClass := \"second\"\nVX__ENDIF\n"
+      "VX_SetReturn( s_oClass )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(r.items()[0].str(), "first");
+  EXPECT_EQ(r.items()[1].str(), "second");
+  EXPECT_EQ(r.items()[2].str(), "first");
+  EXPECT_EQ(r.items()[3].str(), "second");
+  EXPECT_EQ(r.items()[4].str(), "U") << "a procedure's STATIC is not seen outside it";
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(InterpTest, Redeclarations) {
