@@ -5,6 +5,7 @@
 #include "pp/messages.hpp"
 #include "xrt/error.hpp"
 #include "xrt/symbol.hpp"
+#include "xrt/object.hpp"
 #include "xrt/vm.hpp"
 
 namespace vx {
@@ -273,7 +274,10 @@ XRT_FUNC(VX_QSELF) {
     st.oCurrentSelf = args[0];
     return old;
   }
-  return st.oCurrentSelf;
+  // The class system knows the object of the running method for every kind
+  // of method (inline, function symbol, error handler).
+  Value running = xrt::currentSelf();
+  return running.isObject() ? running : st.oCurrentSelf;
 }
 
 XRT_FUNC(VX_EXECMETHOD) {

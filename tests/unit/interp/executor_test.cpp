@@ -158,6 +158,17 @@ TEST_F(InterpTest, StaticKeepsItsValueAcrossCalls) {
   EXPECT_EQ(messages[0], "Type: NStatic redeclaration: 'stTwice");
 }
 
+TEST_F(InterpTest, QselfIsTheObjectOfAFunctionMethod) {
+  // An error handler bound to a script function sees its object.
+  Value r = run(
+      "VX_PROC Main\noC := TClass():New( \"TQSELFTEST\", {} )\n"
+      "oC:AddMultiData( \"N\", 5, 1, { \"nX\" }, .F. )\noC:SetOnError( @OnErr() )\noC:Create()\n"
+      "o := oC:Instance()\no:nX := 7\nVX_SetReturn( o:NoSuchMessage )\n"
+      "VX_PROC OnErr\nVX_SetReturn( VX_Qself():nX )");
+  EXPECT_EQ(num(r), 7);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST_F(InterpTest, EachProcedureHasItsOwnStatics) {
   // Two class functions each keep their class in `static s_oClass`.
   Value r = run(
