@@ -190,6 +190,8 @@ TEST(Messages, SendsToObjects) {
   check({{"ms_Err:subCode := 12", "12"}, {"ms_Err:subCode", "12"}, {"ms_Err:subCode += 3", "15"},
          {"ms_Err:ClassName()", "ERROR"}, {"ms_Err:description := \"x\", ms_Err:description + \"y\"", "xy"},
          {"{|| 3}:Eval()", "3"}, {"ms_Err:cargo := {1, 2}, ms_Err:cargo[2]", "2"}});
+  // ::msg sends to QSELF(), the running method's object (none here)
+  check({{"::noSelfMessage", "ERR BASE/1004"}, {"ValType({|| ::x := 1})", "B"}});
   mt::setVar("MS_MSG", Value::string("subCode"));
   mt::setVar("MS_CALL", Value::string("ClassName"));
   check({{"ms_Err:&ms_Msg", "15"}, {"ms_Err:&ms_Call()", "ERROR"}, {"ms_Err:&ms_Msg := 1", "ERR BASE/1449"},
