@@ -1,5 +1,7 @@
 #include "rules/scanner.hpp"
 
+#include <optional>
+
 #include "pp/chars.hpp"
 #include "pp/messages.hpp"
 #include "pp/ppstate.hpp"
@@ -433,6 +435,67 @@ class ExpScanner {
 
 }  // namespace
 
+namespace {
+
+bool fileNameChar(char c) {
+  return isLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '/' || c == '\\' || c == ':' || c == '-' ||
+         c == '~' || c == '$';
+}
+
+// An extended marker also takes a file name written without quotes, as in
+// USE customers.dbf or SET ALTERNATE TO logs/run.txt: a run of file-name
+// characters up to a blank or a comma that holds a "." , "/" or "\\" (so it
+// cannot be read as one expression). Returns the run with its trailing
+// blanks and consumes it, or nothing.
+std::optional<std::string> fileNameRun(std::string_view& line) {
+  size_t start = 0;
+  while (start < line.size() && line[start] == ' ') ++start;
+  if (start == line.size()) return std::nullopt;
+  const char first = line[start];
+  if (!(isLetter(first) || isDigit(first) || first == '_' || first == '.' || first == '/' || first == '\\' ||
+        first == '~'))
+    return std::nullopt;
+  size_t end = start;
+  bool pathLike = false, allNumeric = true;
+  while (end < line.size() && line[end] != ' ' && line[end] != ',') {
+    const char c = line[end];
+    if (!fileNameChar(c)) return std::nullopt;
+    if (c == '.' || c == '/' || c == '\\') pathLike = true;
+    if (!isDigit(c) && c != '.') allNumeric = false;
+    ++end;
+  }
+  if (!pathLike || allNumeric) return std::nullopt;
+  // Logical operators and constants (".AND.", ".T.") belong to expressions.
+  std::string_view run = line.substr(start, end - start);
+  for (std::string_view op : {".AND.", ".OR.", ".NOT.", ".T.", ".F.", ".Y.", ".N.", "->", "::"})
+    for (size_t i = 0; i + op.size() <= run.size(); ++i)
+      if (equalsUpper(run.substr(i, op.size()), op)) return std::nullopt;
+  while (end < line.size() && line[end] == ' ') ++end;
+  std::string text(line.substr(start, end - start));
+  line.remove_prefix(end);
+  setArrayPrefix(true);
+  return text;
+}
+
+// After the restricted word "&": the macro's name and its "." suffix, so
+// that SET EXACT &cVar takes the whole macro. Returns what it consumed.
+std::string macroName(std::string_view& rest) {
+  std::string out, tok;
+  size_t used = nextToken(rest, tok, true);
+  if (used == std::string_view::npos || tok.empty() || !(isLetter(tok[0]) || tok[0] == '_')) return out;
+  out += tok;
+  rest.remove_prefix(used);
+  if (tok.back() == ' ') return out;
+  used = nextToken(rest, tok, true);
+  if (used != std::string_view::npos && !tok.empty() && tok[0] == '.') {
+    out += tok;
+    rest.remove_prefix(used);
+  }
+  return out;
+}
+
+}  // namespace
+
 ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::string>* words, const std::string* stop,
                  bool exact) {
   ExpValue v;
@@ -459,10 +522,18 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
       line.remove_prefix(used);
       return v;
     }
-    line = rest;
     v.nil = false;
     v.text = (*words)[static_cast<size_t>(w)];
+    if (v.text == "&") v.text += macroName(rest);
+    line = rest;
     return v;
+  }
+  if (mode == '(') {
+    if (auto name = fileNameRun(line)) {
+      v.nil = false;
+      v.text = std::move(*name);
+      return v;
+    }
   }
   return ExpScanner(line, mode, stop, 0).run();
 }
