@@ -105,15 +105,17 @@ void compileError(const Value& error, const Value& line, int lineNo) {
   throw xrt::Break{Value()};
 }
 
+namespace {
+long procedureIndex(const Value& procedures, const Value& prefix, std::string_view name);
+}  // namespace
+
 Value runError(const Value& error, const Value& procedures, const Value& prefix) {
   const ErrorMessages& m = msgs();
   Value subCode = field(error, m.subCode);
   if (subCode.isNumber() && subCode.toInt() == 1001) {
     Value op = field(error, m.operation);
     std::string_view name = op.isString() ? op.view() : std::string_view();
-    long index = -1;
-    if (prefix.isString() && !prefix.str().empty()) index = findProcedure(procedures, prefix.str() + std::string(name));
-    if (index < 0) index = findProcedure(procedures, name);
+    long index = procedureIndex(procedures, prefix, name);
     if (index >= 0) {
       setProcResult(Value());
       setPendingArgs(field(error, m.args));
@@ -149,13 +151,50 @@ Value compileErrorBlock(Value lines) {
   });
 }
 
-Value runErrorBlock(Value procedures) {
-  return xrt::nativeBlock([procedures](xrt::Args& a) -> Value {
+namespace {
+
+// The run error block: ZT_RUN_ERR with the table being run.
+struct RunErrorBlock : xrt::BlockData {
+  Value procedures;
+  explicit RunErrorBlock(Value p) : procedures(std::move(p)) {}
+  Value eval(xrt::Args& a) override {
     Value argv[3] = {a[0], procedures, interpState().cRunModule};
     xrt::Args args(argv, 3);
     return xrt::call(msgs().ztRunErr, args);
-  });
+  }
+};
+
+long procedureIndex(const Value& procedures, const Value& prefix, std::string_view name) {
+  long index = -1;
+  if (prefix.isString() && !prefix.str().empty()) index = findProcedure(procedures, prefix.str() + std::string(name));
+  if (index < 0) index = findProcedure(procedures, name);
+  return index;
 }
+
+// A call of a script procedure while the run error block is installed: what
+// ZT_RUN_ERR does for it, without building the error object first. The
+// frames of the error block and of its handler stand as they would.
+bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args, Value& result) {
+  auto* run = dynamic_cast<RunErrorBlock*>(&block);
+  if (!run) return false;
+  const Value procedures = run->procedures;
+  long index = procedureIndex(procedures, interpState().cRunModule, sym->name);
+  if (index < 0) return false;
+  xrt::FrameGuard blockFrame(block.owner, xrt::Args(), true);
+  xrt::FrameGuard handlerFrame(msgs().ztRunErr, xrt::Args());
+  setProcResult(Value());
+  setPendingArgs(args.toArray());
+  Value proc = procedures.items()[static_cast<size_t>(index)];
+  execProcedure(proc);
+  result = procResult();
+  return true;
+}
+
+const bool kResolverInstalled = (xrt::setCallResolver(&resolveScriptCall), true);
+
+}  // namespace
+
+Value runErrorBlock(Value procedures) { return Value::block(xrt::make<RunErrorBlock>(std::move(procedures))); }
 
 }  // namespace vx
 

@@ -62,13 +62,18 @@ FrameGuard::~FrameGuard() { CallStack::instance().pop(); }
 
 Value call(Symbol* sym, Args& args) {
   if (!sym->fn) {
+    if (CallResolver resolve = callResolver()) {
+      const Value& block = errorBlock();
+      Value result;
+      if (block.isBlock() && resolve(block.blk(), sym, args, result)) return result;
+    }
     ErrorInfo e;
     e.genCode = EG_NOFUNC;
     e.subCode = 1001;
-    e.operation = sym->name;
+    e.operationValue = sym->nameValue();
     e.args = args.toArray();
     e.canSubstitute = true;
-    return raiseSubstitute(std::move(e));
+    return raise(e).value;
   }
   FrameGuard guard(sym, args);
   return sym->fn(args);

@@ -87,24 +87,64 @@ const char* genCodeText(int genCode) {
   return texts[genCode];
 }
 
+namespace {
+
+// Texts every error object carries, made once and shared (strings are
+// copied on write, so sharing is safe).
+struct ErrorTexts {
+  Value empty = Value::string("");
+  Value base = Value::string("BASE");
+  std::vector<Value> genTexts;
+  ErrorTexts() {
+    for (int code = 0; code <= EG_LOCK; ++code) genTexts.push_back(Value::string(genCodeText(code)));
+  }
+};
+
+const ErrorTexts& errorTexts() {
+  static const ErrorTexts t;
+  return t;
+}
+
+Value textValue(const std::string& s, const Value& shared) {
+  return s == shared.str() ? shared : Value::string(s);
+}
+
+}  // namespace
+
 Value makeErrorObject(const ErrorInfo& info) {
+  const ErrorTexts& t = errorTexts();
   Value err = instantiate(errorClass());
   auto& s = err.obj().slots;
   s[S_ARGS] = info.args;
   s[S_CANDEFAULT] = Value::logical(info.canDefault);
   s[S_CANRETRY] = Value::logical(info.canRetry);
   s[S_CANSUBSTITUTE] = Value::logical(info.canSubstitute);
-  s[S_DESCRIPTION] = Value::string(info.description.empty() ? genCodeText(info.genCode) : info.description);
-  s[S_FILENAME] = Value::string(info.filename);
+  if (!info.description.empty())
+    s[S_DESCRIPTION] = Value::string(info.description);
+  else if (info.genCode >= 0 && info.genCode < static_cast<int>(t.genTexts.size()))
+    s[S_DESCRIPTION] = t.genTexts[static_cast<size_t>(info.genCode)];
+  else
+    s[S_DESCRIPTION] = t.empty;
+  s[S_FILENAME] = textValue(info.filename, t.empty);
   s[S_GENCODE] = Value::integer(info.genCode);
-  s[S_OPERATION] = Value::string(info.operation);
+  s[S_OPERATION] = info.operationValue.isString() ? info.operationValue : textValue(info.operation, t.empty);
   s[S_OSCODE] = Value::integer(info.osCode);
   s[S_SEVERITY] = Value::integer(info.severity);
   s[S_SUBCODE] = Value::integer(info.subCode);
-  s[S_SUBSYSTEM] = Value::string(info.subSystem);
+  s[S_SUBSYSTEM] = textValue(info.subSystem, t.base);
   s[S_TRIES] = Value::integer(info.tries);
   return err;
 }
+
+namespace {
+CallResolver& resolverSlot() {
+  static CallResolver r = nullptr;
+  return r;
+}
+}  // namespace
+
+void setCallResolver(CallResolver resolver) { resolverSlot() = resolver; }
+CallResolver callResolver() { return resolverSlot(); }
 
 const Value& errorBlock() { return errorBlockSlot(); }
 

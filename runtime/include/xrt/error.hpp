@@ -17,6 +17,11 @@
 #include "xrt/value.hpp"
 
 namespace xrt {
+class Args;
+struct Symbol;
+}
+
+namespace xrt {
 
 // Generic error codes (the genCode field).
 enum GenCode : int {
@@ -38,6 +43,7 @@ struct ErrorInfo {
   int subCode = 0;
   std::string description;  // empty: the standard text of genCode
   std::string operation;
+  Value operationValue;     // when a string: used instead of `operation`
   Value args;               // array of the operation's arguments, or NIL
   bool canSubstitute = false;
   bool canRetry = false;
@@ -72,6 +78,15 @@ Value raiseSubstitute(ErrorInfo info);
 Value argError(int subCode, std::string_view operation, const Value& args);
 // an error whose only recovery is a break (any return is unrecoverable).
 [[noreturn]] void raiseNoRecovery(ErrorInfo info);
+
+// A shortcut for calls of functions that do not exist. Before raising
+// BASE/1001, call() offers the call to the resolver together with the
+// installed error block; a resolver that recognises the block as its own
+// answers the call exactly as that block would (true, with the result), so
+// no error object is made. Any other answer raises the error as usual.
+using CallResolver = bool (*)(BlockData& errorBlock, Symbol* sym, Args& args, Value& result);
+void setCallResolver(CallResolver resolver);
+CallResolver callResolver();
 
 // ERRORBLOCK(): the current block, and replacing it.
 const Value& errorBlock();

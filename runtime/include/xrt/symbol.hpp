@@ -52,6 +52,14 @@ struct Symbol {
   uint8_t memvarScope = 0;
   // Free for one upper layer to cache what it resolves for this name.
   void* cache = nullptr;
+  // The name as a string value, made on first use (error operations).
+  const Value& nameValue() {
+    if (!nameValue_.isString()) nameValue_ = Value::string(name);
+    return nameValue_;
+  }
+
+ private:
+  Value nameValue_;
 };
 
 // Case-insensitive lookup; nullptr when the name was never entered.

@@ -169,6 +169,19 @@ TEST_F(InterpTest, QselfIsTheObjectOfAFunctionMethod) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+TEST_F(InterpTest, ScriptErrorBlockSeesCallsOfScriptProcedures) {
+  // Script procedures are found through the run error block; a script that
+  // installs its own block receives those calls as undefined functions.
+  Value r = run(
+      "VX_PROC Main\nnSeen := 0\nnFirst := Twice( 2 )\n"
+      "ErrorBlock( {|e| nSeen := e:subCode, 5} )\nVX_SetReturn( { nFirst, Twice( 2 ), nSeen } )\n"
+      "VX_PROC Twice\nVX_LocalParams( { \"n\" } )\nVX_SetReturn( n * 2 )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 4);
+  EXPECT_EQ(num(r.items()[1]), 5);
+  EXPECT_EQ(num(r.items()[2]), 1001);
+}
+
 TEST_F(InterpTest, EachProcedureHasItsOwnStatics) {
   // Two class functions each keep their class in `static s_oClass`.
   Value r = run(
