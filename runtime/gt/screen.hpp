@@ -22,7 +22,7 @@ struct ColorPair {
 struct Palette {
   std::vector<ColorPair> pairs;
   Palette();
-  // Applies a colour specification ("W+/B,N/W"); an empty one restores the
+  // Applies a colour string ("W+/B,N/W"); an empty one restores the
   // default palette.
   void apply(std::string_view spec);
   std::string text() const;

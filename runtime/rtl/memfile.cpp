@@ -23,7 +23,7 @@
 
 #include "file_support.hpp"
 #include "xrt/error.hpp"
-#include "xrt/introspect.hpp"
+#include "xrt/vminfo.hpp"
 #include "xrt/memvar.hpp"
 #include "xrt/vm.hpp"
 

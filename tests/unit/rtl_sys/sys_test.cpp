@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "sys_test_support.hpp"
-#include "xrt/introspect.hpp"
+#include "xrt/vminfo.hpp"
 #include "xrt/process.hpp"
 
 using namespace systest;

@@ -2,7 +2,7 @@
 // __DYNSGETNAME, __DYNSGETINDEX), the call stack's items (__VMSTKGCOUNT,
 // __VMSTKGLIST, __VMSTKLCOUNT, __VMSTKLLIST, __VMPARLLIST, __VMVARLGET),
 // statics (__VMVARSLIST, __VMVARSGET), __PVALUE and PROCFILE.
-#include "xrt/introspect.hpp"
+#include "xrt/vminfo.hpp"
 
 #include "xrt/symbol.hpp"
 #include "xrt/vm.hpp"
