@@ -1,0 +1,3 @@
+#include "dir.ch"
+#include "gone.ch"
+x := 1
