@@ -23,6 +23,7 @@ for case in "$here"/vx/*/; do
   ( cd "$dir" && env "${envs[@]}" timeout 60 "$bin/vx" "${args[@]}" >"$work/$name.stdout" 2>"$work/$name.stderr" </dev/null
     echo $? >"$work/$name.status" )
   ok=1
+  if [ ! -f "$case/expect/status" ]; then ok=0; echo "FAIL: $name: no expect/status"; fi
   for f in "$case"/expect/*; do
     base=$(basename "$f")
     case $base in
