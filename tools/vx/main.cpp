@@ -7,6 +7,7 @@
 #include "pp/messages.hpp"
 #include "pp/vx_main.hpp"
 #include "xrt/error.hpp"
+#include "xrt/console.hpp"
 #include "xrt/process.hpp"
 
 namespace {
@@ -64,12 +65,14 @@ int main(int argc, char** argv) {
   } catch (const xrt::Quit& q) {
     status = q.errorLevel;
   } catch (const xrt::Unrecoverable& e) {
+    xrt::console::flush();
     std::fflush(stdout);
     std::fprintf(stderr, "Unrecoverable error %d: %s\n", e.code, e.message.c_str());
     status = 1;
   } catch (const xrt::Break&) {
     status = 1;
   }
+  xrt::console::flush();
   std::fflush(stdout);
   return status;
 }
