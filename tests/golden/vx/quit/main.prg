@@ -1,0 +1,6 @@
+PROCEDURE Main()
+   ? "before"
+   ErrorLevel(3)
+   QUIT
+   ? "after"
+RETURN
