@@ -72,6 +72,71 @@ class Activation {
   size_t index_;
 };
 
+RunLine runLine(const Value& li) {
+  RunLine r;
+  if (li.isArray() && li.items().size() >= 2) {
+    const auto& entry = li.items();
+    r.jump = entry[0].isNumber() ? entry[0].toInt() : 0;
+    if (r.jump < 0) r.jump = 0;
+    if (entry[1].isBlock()) r.code = entry[1].blockRc();
+    r.line = entry.size() > 2 && entry[2].isNumber() ? static_cast<int>(entry[2].toInt()) : 0;
+  }
+  return r;
+}
+
+// Whether the table still says what the lines array says: every entry
+// reads as the line it was built from.
+bool current(const LineTable& t, const xrt::ArrayData& lines) {
+  if (t.source != &lines || t.lines.size() != lines.items.size()) return false;
+  for (size_t k = 0; k < t.lines.size(); ++k) {
+    const RunLine& r = t.lines[k];
+    const Value& li = lines.items[k];
+    if (!li.isArray() || li.items().size() < 2) {
+      if (r.code || r.jump != 0 || r.line != 0) return false;
+      continue;
+    }
+    const auto& entry = li.items();
+    int64_t jump = entry[0].isNumber() ? entry[0].toInt() : 0;
+    if (jump < 0) jump = 0;
+    const xrt::BlockData* code = entry[1].isBlock() ? &entry[1].blk() : nullptr;
+    int line = entry.size() > 2 && entry[2].isNumber() ? static_cast<int>(entry[2].toInt()) : 0;
+    if (r.jump != jump || r.code.get() != code || r.line != line) return false;
+  }
+  return true;
+}
+
+void build(LineTable& t, const xrt::ArrayData& lines) {
+  t.source = &lines;
+  std::vector<RunLine>& run = t.lines;
+  run.clear();
+  run.reserve(lines.items.size());
+  for (const Value& li : lines.items) run.push_back(runLine(li));
+  const int64_t n = static_cast<int64_t>(run.size());
+  // Where each line goes on to: past the unconditional jumps that follow it
+  // (a loop's jump back goes straight to its condition).
+  for (int64_t k = n; k >= 1; --k) {
+    RunLine& r = run[k - 1];
+    int64_t next = k + 1;
+    for (int hops = 0; next <= n && hops < 8; ++hops) {
+      const RunLine& t2 = run[next - 1];
+      if (t2.code || t2.jump == 0) break;
+      next = t2.jump + 1;
+    }
+    r.next = next;
+  }
+}
+
+xrt::Rc<LineTable> lineTable(const xrt::ArrayData& lines) {
+  InterpState& st = interpState();
+  auto key = reinterpret_cast<uintptr_t>(&lines);
+  xrt::Rc<LineTable>& slot = st.aLineTables[(key >> 4 ^ key >> 10) % st.aLineTables.size()];
+  if (slot && current(*slot, lines)) return slot;
+  // A table that running activations still hold stays as it is.
+  if (!slot || slot->refs > 1) slot = xrt::make<LineTable>();
+  build(*slot, lines);
+  return slot;
+}
+
 xrt::Symbol* execSymbol() {
   static xrt::Symbol* s = xrt::intern("VX_EXECPROCEDURE");
   return s;
@@ -90,40 +155,11 @@ Value execProcedure(const Value& proc) {
   xrt::FrameGuard runtimeFrame(execSymbol(), xrt::Args());
   Activation act(name);
   CallFrame& frame = act.frame();  // stable: frames live in a deque
-  // The lines as the activation runs them: a snapshot taken on entry into
-  // a stack shared by all activations, so that changes a script makes to
-  // the table affect only later calls.
-  std::vector<RunLine>& run = st.aRunLines;
-  const size_t base = run.size();
-  struct Unwind {
-    std::vector<RunLine>& run;
-    size_t base;
-    ~Unwind() { run.resize(base); }
-  } unwind{run, base};
-  for (const Value& li : lines.items()) {
-    RunLine r;
-    if (li.isArray() && li.items().size() >= 2) {
-      const auto& entry = li.items();
-      r.jump = entry[0].isNumber() ? entry[0].toInt() : 0;
-      if (r.jump < 0) r.jump = 0;
-      if (entry[1].isBlock()) r.code = entry[1].blockRc();
-      r.line = entry.size() > 2 && entry[2].isNumber() ? static_cast<int>(entry[2].toInt()) : 0;
-    }
-    run.push_back(std::move(r));
-  }
-  const int64_t n = static_cast<int64_t>(run.size() - base);
-  // Where each line goes on to: past the unconditional jumps that follow it
-  // (a loop's jump back goes straight to its condition).
-  for (int64_t k = n; k >= 1; --k) {
-    RunLine& r = run[base + k - 1];
-    int64_t next = k + 1;
-    for (int hops = 0; next <= n && hops < 8; ++hops) {
-      const RunLine& t = run[base + next - 1];
-      if (t.code || t.jump == 0) break;
-      next = t.jump + 1;
-    }
-    r.next = next;
-  }
+  // The lines as the activation runs them: a table it holds on to, so that
+  // changes a script makes to the lines array affect only later calls.
+  const xrt::Rc<LineTable> table = lineTable(lines.arr());
+  const std::vector<RunLine>& run = table->lines;
+  const int64_t n = static_cast<int64_t>(run.size());
   xrt::Args noArgs;
   int64_t i = 1;
   int64_t jump = 0;
@@ -135,7 +171,7 @@ Value execProcedure(const Value& proc) {
   for (;;) {
     try {
       while (i >= 1 && i <= n) {
-        const RunLine& r = run[base + i - 1];
+        const RunLine& r = run[i - 1];
         jump = r.jump;
         if (!r.code) {
           i = jump != 0 ? jump + 1 : i + 1;
@@ -153,7 +189,7 @@ Value execProcedure(const Value& proc) {
     } catch (xrt::Break&) {
       mark.restore();
       if (frame.returnRequested) break;
-      i = jump != 0 ? jump + 1 : run[base + i - 1].next;
+      i = jump != 0 ? jump + 1 : run[i - 1].next;
     }
   }
   // A procedure that ends without RETURN yields NIL, not what its last

@@ -70,6 +70,14 @@ struct RunLine {
   int64_t next = 0;  // the line that follows it, past unconditional jumps
 };
 
+// The lines of a procedure as its activations run them, with where each
+// line goes on to. Built from a lines array and reused while the array
+// holds the same entries; running activations keep theirs alive.
+struct LineTable : xrt::HeapObj {
+  const xrt::ArrayData* source = nullptr;
+  std::vector<RunLine> lines;
+};
+
 // Where a procedure lookup by name was last satisfied (hung on the name's
 // symbol).
 struct ProcCache {
@@ -99,7 +107,9 @@ struct InterpState {
 
   // Executor. Frames above nCallDepth are kept for reuse.
   std::deque<CallFrame> aCallStack;
-  std::vector<RunLine> aRunLines;  // lines of every running activation
+  // Line tables of recently run procedures, by the address of their lines
+  // array (direct-mapped).
+  std::array<xrt::Rc<LineTable>, 64> aLineTables;
   size_t nCallDepth = 0;
   std::vector<StaticDecl> aPublicNames;
   std::vector<StaticDecl> aStaticNames;

@@ -1,4 +1,7 @@
 #include "interp_fixture.hpp"
+#include "interp/executor.hpp"
+#include "xrt/macro.hpp"
+#include "xrt/memvar.hpp"
 
 using xrt::Value;
 
@@ -274,4 +277,45 @@ TEST_F(InterpTest, PublicDeclaredAgainByItsOwnLineKeepsItsValue) {
   EXPECT_TRUE(messages.empty());
   run("VX_PROC Other\n\nVX_Publics( { \"pubTwice\" } )");
   EXPECT_EQ(messages, (std::vector<std::string>{"Public redeclaration: pubTwice"}));
+}
+
+TEST_F(InterpTest, ChangedLinesTakeEffectFromTheNextCall) {
+  // A procedure's lines are run as they were on entry; what a script
+  // changes in them (in place or by a new array) shows from the next call.
+  auto block = [](const char* text) { return xrt::macro::compile(text); };
+  auto line = [](Value jump, Value code, int n) {
+    return Value::array(std::vector<Value>{std::move(jump), std::move(code), Value::integer(n)});
+  };
+  xrt::Symbol* trace = xrt::intern("CLTRACE");
+  xrt::memvar::declarePublic(trace, Value::string(""));
+  Value lines = Value::array(std::vector<Value>{
+      line(Value::integer(0), block("{|| clTrace += \"a\" }"), 1),
+      line(Value::integer(0), block("{|| clTrace += \"b\" }"), 2),
+  });
+  xrt::memvar::declarePublic(xrt::intern("CLLINES"), lines);
+  Value proc = Value::array(std::vector<Value>{Value::string("CLPROC"), lines});
+  auto runOnce = [&] {
+    trace->memvar->v = Value::string("");
+    vx::execProcedure(proc);
+    return trace->memvar->v.str();
+  };
+  EXPECT_EQ(runOnce(), "ab");
+  // The running line replaces the next one: this call still runs the old.
+  lines.items()[0] = line(Value::integer(0),
+                          block("{|| clTrace += \"A\", clLines[2][2] := {|| clTrace += \"B\" } }"), 1);
+  EXPECT_EQ(runOnce(), "Ab");
+  EXPECT_EQ(runOnce(), "AB");
+  // A jump, a new line number, a removed block, an added line.
+  lines.items()[0].items()[0] = Value::integer(2);  // jumps past line 2 when .F.
+  lines.items()[0].items()[1] = block("{|| clTrace += \"x\", .F. }");
+  EXPECT_EQ(runOnce(), "x");
+  lines.items()[0].items()[1] = Value();  // a line without code jumps straight on
+  EXPECT_EQ(runOnce(), "");
+  lines.items()[0].items()[0] = Value::integer(0);
+  lines.items().push_back(line(Value::integer(0), block("{|| clTrace += \"c\" }"), 3));
+  EXPECT_EQ(runOnce(), "Bc");
+  lines.items()[1].items()[2] = Value::integer(7);
+  lines.items()[1].items()[1] = block("{|| clTrace += Str(VX_PROCLINE(0), 1) }");
+  EXPECT_EQ(runOnce(), "7c");
+  EXPECT_TRUE(messages.empty());
 }
