@@ -198,7 +198,9 @@ Value execProcedure(const Value& proc) {
   return st.xProcResult;
 }
 
-long findProcedure(const Value& table, std::string_view name) {
+namespace {
+
+long findProcedureAs(const Value& table, xrt::Symbol* sym, std::string_view name) {
   if (!table.isArray()) return -1;
   InterpState& st = interpState();
   const auto& procs = table.items();
@@ -207,7 +209,6 @@ long findProcedure(const Value& table, std::string_view name) {
     if (!p.isArray() || p.items().empty() || !p.items()[0].isString()) return nullptr;
     return &p.items()[0];
   };
-  xrt::Symbol* sym = nameSymbol(name);
   auto* cache = static_cast<ProcCache*>(sym->cache);
   if (cache && cache->table == &table.arr() && cache->index < procs.size()) {
     const Value* n = nameAt(cache->index);
@@ -229,6 +230,15 @@ long findProcedure(const Value& table, std::string_view name) {
   return -1;
 }
 
+}  // namespace
+
+long findProcedure(const Value& table, std::string_view name) {
+  if (!table.isArray()) return -1;
+  return findProcedureAs(table, nameSymbol(name), name);
+}
+
+long findProcedure(const Value& table, xrt::Symbol* sym) { return findProcedureAs(table, sym, sym->name); }
+
 void syncRuntimeLines() {
   InterpState& st = interpState();
   xrt::CallStack& cs = xrt::CallStack::instance();
@@ -241,8 +251,32 @@ void syncRuntimeLines() {
 
 void setPendingArgs(Value args) {
   InterpState& st = interpState();
+  st.pPendingLent = nullptr;
   st.aPendingArgs = args.isArray() ? std::move(args) : Value::newArray();
   st.nPendingPos = 0;
+}
+
+void lendPendingArgs(const Value* args, size_t count) {
+  InterpState& st = interpState();
+  // Never null while lent: no arguments lend an empty range.
+  st.pPendingLent = count ? args : &xrt::Args::nilValue();
+  st.nPendingLent = count;
+  st.nPendingPos = 0;
+}
+
+void withdrawPendingArgs(const Value* args) {
+  InterpState& st = interpState();
+  if (!st.pPendingLent || (st.nPendingLent && st.pPendingLent != args)) return;
+  if (st.nPendingPos >= st.nPendingLent) {
+    // Nothing left to take: later declarations get NIL.
+    st.nPendingLent = 0;
+    st.nPendingPos = 0;
+    return;
+  }
+  std::vector<Value> kept(st.pPendingLent, st.pPendingLent + st.nPendingLent);
+  size_t pos = st.nPendingPos;
+  setPendingArgs(Value::array(std::move(kept)));
+  st.nPendingPos = pos;
 }
 
 void setProcResult(Value v) { interpState().xProcResult = std::move(v); }

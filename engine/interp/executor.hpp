@@ -19,9 +19,16 @@ xrt::Value execProcedure(const xrt::Value& proc);
 // Index (0-based) of the procedure called name in table, or -1. Names
 // compare exactly; lookups are cached per name.
 long findProcedure(const xrt::Value& table, std::string_view name);
+// The same for a name's symbol (its upper-case spelling).
+long findProcedure(const xrt::Value& table, xrt::Symbol* sym);
 
 // The arguments the next parameter declarations take, in order.
 void setPendingArgs(xrt::Value args);
+// The same for arguments of a call in progress, taken where they stand
+// (none by reference). Before the call returns, withdrawPendingArgs() hands
+// the ones no declaration took over to an array of their own.
+void lendPendingArgs(const xrt::Value* args, size_t count);
+void withdrawPendingArgs(const xrt::Value* args);
 void setProcResult(xrt::Value v);
 const xrt::Value& procResult();
 

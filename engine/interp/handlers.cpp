@@ -1,5 +1,7 @@
 #include "interp/handlers.hpp"
 
+#include <typeinfo>
+
 #include "interp/executor.hpp"
 #include "interp/state.hpp"
 #include "pp/messages.hpp"
@@ -154,7 +156,7 @@ Value compileErrorBlock(Value lines) {
 namespace {
 
 // The run error block: ZT_RUN_ERR with the table being run.
-struct RunErrorBlock : xrt::BlockData {
+struct RunErrorBlock final : xrt::BlockData {
   Value procedures;
   explicit RunErrorBlock(Value p) : procedures(std::move(p)) {}
   Value eval(xrt::Args& a) override {
@@ -171,21 +173,43 @@ long procedureIndex(const Value& procedures, const Value& prefix, std::string_vi
   return index;
 }
 
+long procedureIndex(const Value& procedures, const Value& prefix, xrt::Symbol* sym) {
+  if (prefix.isString() && !prefix.str().empty()) return procedureIndex(procedures, prefix, sym->name);
+  return findProcedure(procedures, sym);
+}
+
+bool anyByReference(const xrt::Args& args) {
+  for (int i = 0; i < args.count(); ++i)
+    if (args.isRef(i)) return true;
+  return false;
+}
+
 // A call of a script procedure while the run error block is installed: what
 // ZT_RUN_ERR does for it, without building the error object first. The
 // frames of the error block and of its handler stand as they would.
 bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args, Value& result) {
-  auto* run = dynamic_cast<RunErrorBlock*>(&block);
-  if (!run) return false;
-  const Value procedures = run->procedures;
-  long index = procedureIndex(procedures, interpState().cRunModule, sym->name);
+  if (typeid(block) != typeid(RunErrorBlock)) return false;
+  const Value procedures = static_cast<RunErrorBlock&>(block).procedures;
+  long index = procedureIndex(procedures, interpState().cRunModule, sym);
   if (index < 0) return false;
   xrt::FrameGuard blockFrame(block.owner, xrt::Args(), true);
   xrt::FrameGuard handlerFrame(msgs().ztRunErr, xrt::Args());
   setProcResult(Value());
-  setPendingArgs(args.toArray());
   Value proc = procedures.items()[static_cast<size_t>(index)];
-  execProcedure(proc);
+  if (anyByReference(args)) {
+    // Taken as they are now, as the error object would hold them.
+    setPendingArgs(args.toArray());
+    execProcedure(proc);
+  } else {
+    // The arguments stay where the caller put them while the call runs.
+    const Value* lent = args.span().data();
+    lendPendingArgs(lent, args.span().size());
+    struct Withdraw {
+      const Value* lent;
+      ~Withdraw() { withdrawPendingArgs(lent); }
+    } withdraw{lent};
+    execProcedure(proc);
+  }
   result = procResult();
   return true;
 }

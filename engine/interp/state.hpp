@@ -117,6 +117,10 @@ struct InterpState {
   // each procedure has its own, kept between its activations.
   std::unordered_map<std::string, xrt::Value> aProcStatics;
   xrt::Value aPendingArgs;    // array
+  // Arguments lent by a call in progress, used instead of aPendingArgs
+  // while pPendingLent is set.
+  const xrt::Value* pPendingLent = nullptr;
+  size_t nPendingLent = 0;
   size_t nPendingPos = 0;     // next argument to hand out
   xrt::Value xProcResult;
   xrt::Value oCurrentSelf;

@@ -87,6 +87,7 @@ std::string where() { return procName() + " (" + std::to_string(procLine()) + ")
 
 Value nextPendingArg() {
   InterpState& st = interpState();
+  if (st.pPendingLent) return st.nPendingPos < st.nPendingLent ? st.pPendingLent[st.nPendingPos++] : Value();
   if (!st.aPendingArgs.isArray() || st.nPendingPos >= st.aPendingArgs.items().size()) return Value();
   return st.aPendingArgs.items()[st.nPendingPos++];
 }

@@ -319,3 +319,27 @@ TEST_F(InterpTest, ChangedLinesTakeEffectFromTheNextCall) {
   EXPECT_EQ(runOnce(), "7c");
   EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(InterpTest, ArgumentsNoDeclarationTookStayForTheNextOne) {
+  // A later declaration in the caller takes what the callee left, whether
+  // the call passed a variable by reference or not; once all are taken it
+  // gets NIL.
+  struct Case {
+    const char* call;
+    double expected;
+  } cases[] = {
+      {"P1( 1, 2 )", 2},
+      {"P1( @lv, 5 )", 5},
+      {"P1( 1 )", -1},
+      {"P1( 1, 2 ) + P1( 3, 4, 8 )", 4},
+      {"P2( 1, 2 )", -1},  // the last call, P2's own, left nothing
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("VX_PROC Main\nlv := 3\nx := ") + c.call +
+                       "\nVX_Params( { \"q\" } )\nVX_SetReturn( IIF(q == NIL, -1, q) )\n"
+                       "VX_PROC P1\nVX_LocalParams( { \"a\" } )\nVX_SetReturn( a )\n"
+                       "VX_PROC P2\nVX_LocalParams( { \"a\" } )\nVX_SetReturn( P1( 7 ) )";
+    EXPECT_EQ(num(run(text)), c.expected) << c.call;
+  }
+  EXPECT_TRUE(messages.empty());
+}
