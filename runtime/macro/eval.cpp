@@ -216,7 +216,42 @@ char* stackFloor() {
   }
 }
 
+// The receiver of a send: a parameter is read in place, anything else is
+// evaluated into tmp.
+const Value& receiver(uint32_t i, Ctx& c, Value& tmp) {
+  const Node& n = c.prog->node(i);
+  if (n.op == Op::Param) return c.slots[n.slot].deref();
+  tmp = eval(i, c);
+  return tmp;
+}
+
+// obj:data := v for an exported instance variable writes the slot; anything
+// else sends the setter (the evaluation order of bind(): value, then object).
+[[gnu::noinline]] Value evalAssignSend(const Node& n, const Node& target, Ctx& c) {
+  Value v = eval(c.prog->kid(n, 1), c);
+  Value tmp;
+  const Value& self = receiver(c.prog->kid(target, 0), c, tmp);
+  if (Value* slot = exportedSlot(self.deref(), n.sym, Method::Assign)) {
+    *slot = v.deref();
+    return *slot;
+  }
+  Value object = self;
+  Value arg[1] = {std::move(v)};
+  Args a(arg, 1);
+  return send(object, n.sym, a);
+}
+
 [[gnu::noinline]] Value evalSend(const Node& n, Ctx& c) {
+  if (n.op == Op::Send && n.kidCount == 1) {
+    // obj:data of an exported instance variable: the slot without a call.
+    Value tmp;
+    const Value& self = receiver(c.prog->kid(n, 0), c, tmp);
+    if (const Value* slot = exportedSlot(self.deref(), n.sym, Method::Data)) return *slot;
+    NestingGuard guard;
+    Value object = self;
+    Args none;
+    return send(object, n.sym, none);
+  }
   NestingGuard guard;
   if (n.op == Op::MacroSend) {
     Symbol* msg = macroCallName(n, c);
@@ -338,6 +373,7 @@ Value eval(uint32_t i, Ctx& c) {
         writeName(tn.sym, v);
         return v;
       }
+      if (tn.op == Op::Send && n.sym) return evalAssignSend(n, tn, c);
       return evalAssign(n, c);
     }
     case Op::OpAssign: return evalOpAssign(n, c);

@@ -128,6 +128,19 @@ struct ClassDef {
 Value send(const Value& self, Symbol* message, Args& args);
 Value send(const Value& self, std::string_view message, std::initializer_list<Value> args = {});
 
+// The slot of an exported instance variable that message (of the given kind,
+// Method::Data or Method::Assign) reaches on self; nullptr when send() must
+// decide (another kind, a scope to check, an instance still to grow). Compiled code reads and assigns such a
+// slot directly: what send() does for it, without the call.
+inline Value* exportedSlot(const Value& self, Symbol* message, uint8_t kind) {
+  if (!self.isObject()) return nullptr;
+  ObjectData& o = self.obj();
+  const Method* m = o.cls->messages.find(message);
+  if (!m || m->kind != kind || (m->scope & (SCOPE_PROTECTED | SCOPE_HIDDEN | SCOPE_READONLY))) return nullptr;
+  auto i = static_cast<size_t>(m->index);
+  return i < o.slots.size() ? &o.slots[i] : nullptr;
+}
+
 // The object whose method is running (QSELF()), NIL outside methods; the
 // message that started it (__GETMESSAGE()); the object that sent it
 // (__SENDER()).
