@@ -1,5 +1,7 @@
 #include "interp/executor.hpp"
 
+#include <algorithm>
+
 #include "interp/state.hpp"
 #include "interp/variables.hpp"
 #include "pp/messages.hpp"
@@ -39,18 +41,20 @@ void resume(CallFrame& caller) {
 // One activation on the interpreter's stack, undone on any exit.
 class Activation {
  public:
-  explicit Activation(const Value& name) : st_(interpState()) {
-    if (CallFrame* caller = st_.top()) suspend(*caller);
+  explicit Activation(const Value& name) : st_(interpState()), caller_(st_.top()) {
+    if (caller_) suspend(*caller_);
     if (st_.aCallStack.size() <= st_.nCallDepth) st_.aCallStack.emplace_back();
-    index_ = st_.nCallDepth++;
-    CallFrame& f = frame();
+    // Stable: frames live in a deque that only grows at its end.
+    frame_ = &st_.aCallStack[st_.nCallDepth++];
+    st_.pTop = frame_;
+    CallFrame& f = *frame_;
     f.name = name;
     f.line = 0;
     f.declared.clear();
     f.returnRequested = false;
   }
   ~Activation() {
-    CallFrame& f = frame();
+    CallFrame& f = *frame_;
     // A procedure's STATICs keep their values for its next activation;
     // every name this activation declared gets back what it hid.
     for (size_t i = f.declared.size(); i-- > 0;) {
@@ -61,25 +65,29 @@ class Activation {
     f.declared.clear();
     f.name = Value();
     --st_.nCallDepth;
-    if (CallFrame* caller = st_.top()) resume(*caller);
+    st_.pTop = caller_;
+    if (caller_) resume(*caller_);
   }
   Activation(const Activation&) = delete;
   Activation& operator=(const Activation&) = delete;
-  CallFrame& frame() { return st_.aCallStack[index_]; }
+  CallFrame& frame() { return *frame_; }
 
  private:
   InterpState& st_;
-  size_t index_;
+  CallFrame* caller_;
+  CallFrame* frame_ = nullptr;
 };
+
+// A line's jump or source line number: integers read directly.
+inline int64_t whole(const Value& v) { return v.isInteger() ? v.asInteger() : v.isNumber() ? v.toInt() : 0; }
 
 RunLine runLine(const Value& li) {
   RunLine r;
   if (li.isArray() && li.items().size() >= 2) {
     const auto& entry = li.items();
-    r.jump = entry[0].isNumber() ? entry[0].toInt() : 0;
-    if (r.jump < 0) r.jump = 0;
+    r.jump = std::max<int64_t>(whole(entry[0]), 0);
     if (entry[1].isBlock()) r.code = entry[1].blockRc();
-    r.line = entry.size() > 2 && entry[2].isNumber() ? static_cast<int>(entry[2].toInt()) : 0;
+    r.line = entry.size() > 2 ? static_cast<int>(whole(entry[2])) : 0;
   }
   return r;
 }
@@ -88,19 +96,18 @@ RunLine runLine(const Value& li) {
 // reads as the line it was built from.
 bool current(const LineTable& t, const xrt::ArrayData& lines) {
   if (t.source != &lines || t.lines.size() != lines.items.size()) return false;
-  for (size_t k = 0; k < t.lines.size(); ++k) {
-    const RunLine& r = t.lines[k];
-    const Value& li = lines.items[k];
+  const RunLine* r = t.lines.data();
+  for (const Value& li : lines.items) {
     if (!li.isArray() || li.items().size() < 2) {
-      if (r.code || r.jump != 0 || r.line != 0) return false;
-      continue;
+      if (r->code || r->jump != 0 || r->line != 0) return false;
+    } else {
+      const Value* entry = li.items().data();
+      const size_t size = li.items().size();
+      if (r->code.get() != (entry[1].isBlock() ? &entry[1].blk() : nullptr)) return false;
+      if (r->jump != std::max<int64_t>(whole(entry[0]), 0)) return false;
+      if (r->line != (size > 2 ? static_cast<int>(whole(entry[2])) : 0)) return false;
     }
-    const auto& entry = li.items();
-    int64_t jump = entry[0].isNumber() ? entry[0].toInt() : 0;
-    if (jump < 0) jump = 0;
-    const xrt::BlockData* code = entry[1].isBlock() ? &entry[1].blk() : nullptr;
-    int line = entry.size() > 2 && entry[2].isNumber() ? static_cast<int>(entry[2].toInt()) : 0;
-    if (r.jump != jump || r.code.get() != code || r.line != line) return false;
+    ++r;
   }
   return true;
 }
@@ -147,14 +154,14 @@ xrt::Symbol* execSymbol() {
 Value execProcedure(const Value& proc) {
   InterpState& st = interpState();
   if (!validProc(proc)) return st.xProcResult;
-  const Value name = proc.items()[0];
-  const Value lines = proc.items()[1];
+  const Value& name = proc.items()[0];
+  const Value& lines = proc.items()[1];
   // The procedure's own runtime frame owns the privates that its undeclared
   // assignments create; it ends after the activation has put back what its
   // declarations hid.
   xrt::FrameGuard runtimeFrame(execSymbol(), xrt::Args());
   Activation act(name);
-  CallFrame& frame = act.frame();  // stable: frames live in a deque
+  CallFrame& frame = act.frame();
   // The lines as the activation runs them: a table it holds on to, so that
   // changes a script makes to the lines array affect only later calls.
   const xrt::Rc<LineTable> table = lineTable(lines.arr());

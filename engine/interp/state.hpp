@@ -111,6 +111,7 @@ struct InterpState {
   // array (direct-mapped).
   std::array<xrt::Rc<LineTable>, 64> aLineTables;
   size_t nCallDepth = 0;
+  CallFrame* pTop = nullptr;  // aCallStack[nCallDepth - 1], or null
   std::vector<StaticDecl> aPublicNames;
   std::vector<StaticDecl> aStaticNames;
   // Values of the STATICs declared inside procedures, by procedure and name:
@@ -141,7 +142,7 @@ struct InterpState {
   // Compiled initial-value expressions of declarations, by text.
   std::unordered_map<std::string, xrt::Value> initBlocks;
 
-  CallFrame* top() { return nCallDepth ? &aCallStack[nCallDepth - 1] : nullptr; }
+  CallFrame* top() { return pTop; }
   std::string runModulePrefix() const { return cRunModule.isString() ? cRunModule.str() : std::string(); }
 };
 
