@@ -207,37 +207,6 @@ void checkStack(MethodContext& c, Symbol* message) {
 
 }  // namespace
 
-// Self and the arguments of an inline method, on the machine stack when few.
-class BlockArgs {
- public:
-  BlockArgs(const Value& self, Args& args) : n_(args.count() + 1) {
-    if (n_ > kInline) {
-      heap_.resize(static_cast<size_t>(n_));
-      base_ = heap_.data();
-      base_[0] = self;
-      for (int i = 1; i < n_; ++i) base_[i] = args.raw(i - 1);
-      return;
-    }
-    base_ = reinterpret_cast<Value*>(inline_);
-    new (&base_[0]) Value(self);
-    for (int i = 1; i < n_; ++i) new (&base_[i]) Value(args.raw(i - 1));
-  }
-  ~BlockArgs() {
-    if (n_ <= kInline)
-      for (int i = 0; i < n_; ++i) base_[i].~Value();
-  }
-  BlockArgs(const BlockArgs&) = delete;
-  BlockArgs& operator=(const BlockArgs&) = delete;
-  Args args() { return Args(base_, n_); }
-
- private:
-  static constexpr int kInline = 4;
-  int n_;
-  Value* base_;
-  alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
-  std::vector<Value> heap_;
-};
-
 Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
   MethodContext& c = methodContext();
   checkStack(c, message);
@@ -247,12 +216,9 @@ Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
       return m.native(self, args);
     case Method::Function:
       return call(m.function, args);
-    case Method::Block: {
+    case Method::Block:
       // Self, then the arguments as passed (references stay references).
-      BlockArgs blockArgs(self, args);
-      Args a = blockArgs.args();
-      return evalBlock(m.block, a);
-    }
+      return evalMethodBlock(m.block, self, args);
     default:
       return Value();
   }

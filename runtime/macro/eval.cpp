@@ -2,6 +2,7 @@
 // keeps numbers and logicals inline and passes arguments on a fixed stack.
 #include <pthread.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -60,6 +61,34 @@ Value arith(Op op, const Value& a, const Value& b) {
     default: return Value();
   }
 }
+
+// Node kinds read without side effects: a constant, a parameter.
+bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
+
+// A constant or a parameter read in place; anything else is evaluated into tmp.
+const Value& operand(const Node& n, uint32_t i, Ctx& c, Value& tmp) {
+  if (n.op == Op::Const) return n.k;
+  if (n.op == Op::Param) return c.slots[n.slot].deref();
+  tmp = eval(i, c);
+  return tmp;
+}
+
+// The operands of a binary node, left first. The left one is read in place
+// only when the right one cannot change it.
+struct Operands {
+  Value ta, tb;
+  const Value* a;
+  const Value* b;
+  Operands(const Node& n, Ctx& c) {
+    const Program& p = *c.prog;
+    uint32_t li = p.kid(n, 0), ri = p.kid(n, 1);
+    const Node& l = p.node(li);
+    const Node& r = p.node(ri);
+    if (l.op == Op::Const || isPlain(r)) a = &operand(l, li, c, ta);
+    else a = &(ta = eval(li, c));
+    b = &operand(r, ri, c, tb);
+  }
+};
 
 [[noreturn]] void notLogical(const Value& v) { raiseFixed(EG_ARG, 1066, "conditional", argsOf(v)); }
 
@@ -132,12 +161,15 @@ Value evalInArea(const Node& n, Ctx& c) {
 
 namespace {
 
-// The lowest machine-stack address evaluation may reach on this thread:
-// the thread's stack end plus a margin for the code between two checks.
-char* stackFloor() {
-  MacroState& s = state();
-  std::thread::id self = std::this_thread::get_id();
-  if (s.stackFloor && s.stackThread == self) return s.stackFloor;
+// The lowest machine-stack address evaluation may reach on each thread,
+// measured on the thread's first evaluation.
+struct ThreadStack {
+  char* floor = nullptr;
+};
+thread_local ThreadStack threadStack;
+
+// The thread's stack end plus a margin for the code between two checks.
+[[gnu::noinline]] char* measureStackFloor() {
   char* here = static_cast<char*>(__builtin_frame_address(0));
   char* floor = here - kStackLimit;
   pthread_attr_t attr;
@@ -150,9 +182,13 @@ char* stackFloor() {
     }
     pthread_attr_destroy(&attr);
   }
-  s.stackFloor = floor;
-  s.stackThread = self;
+  threadStack.floor = floor;
   return floor;
+}
+
+char* stackFloor() {
+  char* floor = threadStack.floor;
+  return floor ? floor : measureStackFloor();
 }
 
 // Heavier node kinds, kept out of eval() so that its frame stays small.
@@ -201,9 +237,9 @@ char* stackFloor() {
 }
 
 [[gnu::noinline]] Value evalRelational(const Node& n, Ctx& c) {
-  const Program& p = *c.prog;
-  Value a = eval(p.kid(n, 0), c);
-  Value b = eval(p.kid(n, 1), c);
+  Operands o(n, c);
+  const Value& a = *o.a;
+  const Value& b = *o.b;
   switch (n.op) {
     case Op::Equal: return ops::equal(a, b);
     case Op::ExactEqual: return ops::exactEqual(a, b);
@@ -313,6 +349,35 @@ Value MacroBlock::eval(Args& args) {
   return evalList(d.body, c);
 }
 
+// Self and the arguments go on the evaluation stack once: they are the
+// frame's arguments and, unless a parameter needs a cell, the parameter slots.
+Value MacroBlock::evalMethod(const Value& self, Args& args) {
+  const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
+  const auto params = static_cast<size_t>(d.params);
+  const size_t passed = static_cast<size_t>(args.count()) + 1;
+  EvalStack& st = state().stack;
+  StackMark mark(st);
+  mark.reserve(passed + params);
+  mark.push(self);
+  for (int i = 0; i < args.count(); ++i) mark.push(args.raw(i));
+  Value* base = &st.data[mark.base];
+  FrameGuard frame(owner, Args(base, static_cast<int>(passed)), true);
+  NestingGuard guard;
+  Value* slots = base;
+  if (std::find(d.celled.begin(), d.celled.end(), true) != d.celled.end()) {
+    slots = &st.data[st.top];
+    for (size_t i = 0; i < params; ++i) {
+      Value v = i < passed ? base[i] : Value();
+      if (d.celled[i] && !v.isRef()) v = Value::ref(makeCell(std::move(v)));
+      mark.push(std::move(v));
+    }
+  } else {
+    for (size_t i = passed; i < params; ++i) mark.push(Value());
+  }
+  Ctx c{prog.get(), slots, this};
+  return evalList(d.body, c);
+}
+
 Value eval(uint32_t i, Ctx& c) {
   const Program& p = *c.prog;
   const Node& n = p.node(i);
@@ -351,18 +416,16 @@ Value eval(uint32_t i, Ctx& c) {
     case Op::Not: return ops::logicalNot(eval(p.kid(n, 0), c));
     case Op::Negate: return ops::negate(eval(p.kid(n, 0), c));
     case Op::Plus: {
-      Value a = eval(p.kid(n, 0), c);
-      Value b = eval(p.kid(n, 1), c);
-      if (a.isInteger() && b.isInteger()) {
+      Operands o(n, c);
+      if (o.a->isInteger() && o.b->isInteger()) {
         int64_t r;
-        if (!__builtin_add_overflow(a.asInteger(), b.asInteger(), &r)) return Value::integer(r);
+        if (!__builtin_add_overflow(o.a->asInteger(), o.b->asInteger(), &r)) return Value::integer(r);
       }
-      return ops::plus(a, b);
+      return ops::plus(*o.a, *o.b);
     }
     case Op::Minus: case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: {
-      Value a = eval(p.kid(n, 0), c);
-      Value b = eval(p.kid(n, 1), c);
-      return arith(n.op, a, b);
+      Operands o(n, c);
+      return arith(n.op, *o.a, *o.b);
     }
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational(n, c);

@@ -18,6 +18,7 @@ struct MacroBlock : BlockData {
   int def = 0;
   std::vector<Rc<VarCell>> captured;
   Value eval(Args& args) override;
+  Value evalMethod(const Value& self, Args& args) override;
 };
 
 // Context of one evaluation: the program, the running block's parameter
@@ -42,8 +43,6 @@ struct MacroState {
   static constexpr size_t kCacheLimit = 2048;      // entries
   static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
   int nesting = 0;                // nested evaluations (blocks, macros, calls)
-  char* stackFloor = nullptr;     // lowest machine-stack address evaluation may use
-  std::thread::id stackThread;    // the thread stackFloor belongs to
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
 };
 MacroState& state();

@@ -83,6 +83,9 @@ class Args;
 // A code block. The macro compiler and native code each provide a subclass.
 struct BlockData : HeapObj {
   virtual Value eval(Args& args) = 0;
+  // Runs the block as an inline method: self, then args as passed, under a
+  // block frame of its own. The default copies them into one list for eval().
+  virtual Value evalMethod(const Value& self, Args& args);
   // The function in which the block was made: PROCNAME() reports "(b)" + this.
   Symbol* owner = nullptr;
 };
@@ -208,10 +211,10 @@ class Value {
   static Value fromHeap(Type t, HeapObj* h) {
     Value v; v.type_ = t; v.u_.h = h; if (h) retain(h); else v.type_ = Type::Nil; return v;
   }
-  bool isHeap() const {
-    return type_ == Type::String || type_ == Type::Array || type_ == Type::Block ||
-           type_ == Type::Object || type_ == Type::Ref;
-  }
+  static constexpr unsigned kHeapTypes =
+      1u << unsigned(Type::String) | 1u << unsigned(Type::Array) | 1u << unsigned(Type::Block) |
+      1u << unsigned(Type::Object) | 1u << unsigned(Type::Ref);
+  bool isHeap() const { return (kHeapTypes >> static_cast<unsigned>(type_)) & 1u; }
 
   Type type_;
   uint8_t width_ = 0;

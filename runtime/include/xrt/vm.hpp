@@ -61,6 +61,8 @@ Value call(std::string_view name, std::initializer_list<Value> args);
 // block raises BASE/1004 "No exported method" with operation "EVAL".
 Value evalBlock(const Value& block, Args& args);
 Value evalBlock(const Value& block, std::initializer_list<Value> args = {});
+// evalBlock() with self before the arguments: how an inline method runs.
+Value evalMethodBlock(const Value& block, const Value& self, Args& args);
 
 // A code block implemented in C++.
 template <class F>

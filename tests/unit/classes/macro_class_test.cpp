@@ -100,3 +100,44 @@ TEST(MacroClasses, ErrorsFromCompiledSends) {
     EXPECT_EQ(text(err, "OPERATION"), c.operation);
   }
 }
+
+// Inline methods compiled from text: how self and the arguments reach the
+// parameters, PCOUNT(), cells for captured parameters, references, and the
+// direct slot reads and writes of exported data.
+TEST(MacroClasses, InlineMethodParameters) {
+  runSteps({
+      {"oP := TClass():New( \"TParams\", __CLS_PARAM() )", nullptr},
+      {"oP:AddMultiData( NIL, 0, 1, { \"nVal\" }, .F. )", nullptr},
+      {"oP:AddMultiData( NIL, 0, 2, { \"nHidden\" }, .F. )", nullptr},
+      {"oP:AddInline( \"Count\", {|Self, a, b| PCount() }, 1 )", nullptr},
+      {"oP:AddInline( \"Second\", {|Self, a, b| b }, 1 )", nullptr},
+      {"oP:AddInline( \"Keep\", {|Self, a| {|| Self:nVal + a } }, 1 )", nullptr},
+      {"oP:AddInline( \"Bump\", {|Self, a| a := a + 1, Self:nVal := a }, 1 )", nullptr},
+      {"oP:AddInline( \"Hide\", {|Self, n| Self:nHidden := n, Self:nHidden }, 1 )", nullptr},
+      {"oP:Create()", nullptr},
+      {"o := oP:Instance()", nullptr},
+      {"o:Count()", "         1"},
+      {"o:Count( 1, 2, 3 )", "         4"},
+      {"o:Second( 1 )", "NIL"},
+      {"o:Second( 1, 2, 3 )", "         2"},
+      {"o:nVal := 10", "        10"},
+      {"b := o:Keep( 5 )", nullptr},
+      {"o:nVal := 20", "        20"},
+      {"Eval( b )", "        25"},
+      {"x := 1", nullptr},
+      {"o:Bump( x )", "         2"},
+      {"x", "         1"},
+      {"o:Bump( @x )", "         2"},
+      {"x", "         2"},
+      {"o:Hide( 7 )", "         7"},
+      {"o:nVal", "         2"},
+      {"o:nVal += 1", "         3"},
+      {"o:nVal++", "         3"},
+      {"o:nVal", "         4"},
+      {"{|p| p:nVal := p:nVal * 2 }:Eval( o )", "         8"},
+  });
+  Value e = errorOf([] { macro::evaluate("o:nHidden"); });
+  EXPECT_TRUE(e.isObject());
+  e = errorOf([] { macro::evaluate("o:nHidden := 1"); });
+  EXPECT_TRUE(e.isObject());
+}
