@@ -246,6 +246,10 @@ long findProcedure(const Value& table, std::string_view name) {
 
 long findProcedure(const Value& table, xrt::Symbol* sym) { return findProcedureAs(table, sym, sym->name); }
 
+long findProcedure(const Value& table, xrt::Symbol* sym, std::string_view name) {
+  return findProcedureAs(table, sym, name);
+}
+
 void syncRuntimeLines() {
   InterpState& st = interpState();
   xrt::CallStack& cs = xrt::CallStack::instance();

@@ -21,6 +21,8 @@ xrt::Value execProcedure(const xrt::Value& proc);
 long findProcedure(const xrt::Value& table, std::string_view name);
 // The same for a name's symbol (its upper-case spelling).
 long findProcedure(const xrt::Value& table, xrt::Symbol* sym);
+// The same for a name spelled exactly `name` whose symbol is sym.
+long findProcedure(const xrt::Value& table, xrt::Symbol* sym, std::string_view name);
 
 // The arguments the next parameter declarations take, in order.
 void setPendingArgs(xrt::Value args);

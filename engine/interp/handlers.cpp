@@ -173,9 +173,25 @@ long procedureIndex(const Value& procedures, const Value& prefix, std::string_vi
   return index;
 }
 
+// The module's own procedure of a called name, found without building its
+// name again on every call.
+long prefixedIndex(const Value& procedures, const std::string& prefix, xrt::Symbol* sym) {
+  InterpState& st = interpState();
+  PrefixedName& slot = st.aPrefixedNames[(reinterpret_cast<uintptr_t>(sym) >> 4) % st.aPrefixedNames.size()];
+  if (slot.sym != sym || slot.prefix != prefix) {
+    slot.sym = sym;
+    slot.prefix = prefix;
+    slot.name = prefix + sym->name;
+    slot.prefixed = xrt::intern(slot.name);
+  }
+  return findProcedure(procedures, slot.prefixed, slot.name);
+}
+
 long procedureIndex(const Value& procedures, const Value& prefix, xrt::Symbol* sym) {
-  if (prefix.isString() && !prefix.str().empty()) return procedureIndex(procedures, prefix, sym->name);
-  return findProcedure(procedures, sym);
+  long index = -1;
+  if (prefix.isString() && !prefix.str().empty()) index = prefixedIndex(procedures, prefix.str(), sym);
+  if (index < 0) index = findProcedure(procedures, sym);
+  return index;
 }
 
 bool anyByReference(const xrt::Args& args) {
@@ -189,7 +205,8 @@ bool anyByReference(const xrt::Args& args) {
 // frames of the error block and of its handler stand as they would.
 bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args, Value& result) {
   if (typeid(block) != typeid(RunErrorBlock)) return false;
-  const Value procedures = static_cast<RunErrorBlock&>(block).procedures;
+  // Read only before the procedure runs (it may replace the error block).
+  const Value& procedures = static_cast<RunErrorBlock&>(block).procedures;
   long index = procedureIndex(procedures, interpState().cRunModule, sym);
   if (index < 0) return false;
   xrt::FrameGuard blockFrame(block.owner, xrt::Args(), true);

@@ -106,7 +106,7 @@ struct ReturnBlock : xrt::BlockData {
       xrt::Args none;
       v = expr.blk().eval(none);
     }
-    setReturn(v);
+    setReturn(std::move(v));
     return Value();
   }
 };

@@ -85,6 +85,15 @@ struct ProcCache {
   size_t index = 0;
 };
 
+// A called name with the run's module prefix: prefix + sym's name, spelled
+// exactly, and its symbol.
+struct PrefixedName {
+  xrt::Symbol* sym = nullptr;
+  std::string prefix;
+  std::string name;
+  xrt::Symbol* prefixed = nullptr;
+};
+
 // A STATIC or PUBLIC variable and where it was declared.
 struct StaticDecl {
   xrt::Symbol* sym = nullptr;
@@ -137,6 +146,7 @@ struct InterpState {
 
   std::vector<std::unique_ptr<ProcCache>> aProcCaches;
   std::array<NameSlot, 8> aNameCache;
+  std::array<PrefixedName, 32> aPrefixedNames;  // direct-mapped by symbol
   unsigned nNameNext = 0;
 
   // Compiled initial-value expressions of declarations, by text.
