@@ -47,7 +47,6 @@ struct StackMark {
     if (st.top + n > EvalStack::kCapacity) tooDeep("&");
   }
   void push(Value v) { st.data[st.top++] = std::move(v); }
-  Args args() { return Args(&st.data[base], static_cast<int>(st.top - base)); }
 };
 
 Value arith(Op op, const Value& a, const Value& b) {
@@ -66,7 +65,7 @@ Value arith(Op op, const Value& a, const Value& b) {
 bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 
 // A constant or a parameter read in place; anything else is evaluated into tmp.
-const Value& operand(const Node& n, uint32_t i, Ctx& c, Value& tmp) {
+[[gnu::always_inline]] inline const Value& operand(const Node& n, uint32_t i, Ctx& c, Value& tmp) {
   if (n.op == Op::Const) return n.k;
   if (n.op == Op::Param) return c.slots[n.slot].deref();
   tmp = eval(i, c);
@@ -79,7 +78,7 @@ struct Operands {
   Value ta, tb;
   const Value* a;
   const Value* b;
-  Operands(const Node& n, Ctx& c) {
+  [[gnu::always_inline]] Operands(const Node& n, Ctx& c) {
     const Program& p = *c.prog;
     uint32_t li = p.kid(n, 0), ri = p.kid(n, 1);
     const Node& l = p.node(li);
@@ -107,10 +106,15 @@ Value makeBlock(const Node& n, Ctx& c) {
   return Value::block(Rc<BlockData>(b.get()));
 }
 
+// Evaluates the arguments of a call or send (kids from `first` on) onto the
+// stack. A send's receiver goes just below them, where an inline method
+// takes self and its arguments from without copying them.
 Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* self) {
   EvalStack& st = state().stack;
   StackMark mark(st);
-  mark.reserve(n.kidCount);
+  mark.reserve(n.kidCount + 1);
+  if (self) mark.push(*self);
+  const size_t argBase = st.top;
   for (uint32_t k = first; k < n.kidCount; ++k) {
     uint32_t kid = c.prog->kid(n, k);
     const Node& a = c.prog->node(kid);
@@ -123,8 +127,8 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
     }
     mark.push(eval(kid, c));
   }
-  Args args = mark.args();
-  if (self) return send(*self, fn, args);
+  Args args(&st.data[argBase], static_cast<int>(st.top - argBase));
+  if (self) return send(st.data[mark.base], fn, args);
   return call(fn, args);
 }
 
@@ -254,7 +258,7 @@ char* stackFloor() {
 
 // The receiver of a send: a parameter is read in place, anything else is
 // evaluated into tmp.
-const Value& receiver(uint32_t i, Ctx& c, Value& tmp) {
+[[gnu::always_inline]] inline const Value& receiver(uint32_t i, Ctx& c, Value& tmp) {
   const Node& n = c.prog->node(i);
   if (n.op == Op::Param) return c.slots[n.slot].deref();
   tmp = eval(i, c);
@@ -277,17 +281,22 @@ const Value& receiver(uint32_t i, Ctx& c, Value& tmp) {
   return send(object, n.sym, a);
 }
 
+[[gnu::noinline]] Value sendNoArgs(const Value& self, Symbol* message) {
+  NestingGuard guard;
+  Value object = self;
+  Args none;
+  return send(object, message, none);
+}
+
+// obj:data of an exported instance variable: the slot without a call.
+[[gnu::noinline]] Value evalSendNoArgs(const Node& n, Ctx& c) {
+  Value tmp;
+  const Value& self = receiver(c.prog->kid(n, 0), c, tmp);
+  if (const Value* slot = exportedSlot(self.deref(), n.sym, Method::Data)) return *slot;
+  return sendNoArgs(self, n.sym);
+}
+
 [[gnu::noinline]] Value evalSend(const Node& n, Ctx& c) {
-  if (n.op == Op::Send && n.kidCount == 1) {
-    // obj:data of an exported instance variable: the slot without a call.
-    Value tmp;
-    const Value& self = receiver(c.prog->kid(n, 0), c, tmp);
-    if (const Value* slot = exportedSlot(self.deref(), n.sym, Method::Data)) return *slot;
-    NestingGuard guard;
-    Value object = self;
-    Args none;
-    return send(object, n.sym, none);
-  }
   NestingGuard guard;
   if (n.op == Op::MacroSend) {
     Symbol* msg = macroCallName(n, c);
@@ -349,18 +358,28 @@ Value MacroBlock::eval(Args& args) {
   return evalList(d.body, c);
 }
 
-// Self and the arguments go on the evaluation stack once: they are the
-// frame's arguments and, unless a parameter needs a cell, the parameter slots.
+// Self and the arguments are on the evaluation stack once: they are the
+// frame's arguments and, unless a parameter needs a cell, the parameter
+// slots. A send from a macro block leaves them at the top of the stack, self
+// just below the arguments; from elsewhere they are copied there.
 Value MacroBlock::evalMethod(const Value& self, Args& args) {
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
   const auto params = static_cast<size_t>(d.params);
   const size_t passed = static_cast<size_t>(args.count()) + 1;
   EvalStack& st = state().stack;
+  Value* top = &st.data[st.top];
+  Value* base = const_cast<Value*>(&self);
+  const auto at = reinterpret_cast<uintptr_t>(base);
+  const bool inPlace = at >= reinterpret_cast<uintptr_t>(st.data.get()) &&
+                       at + passed * sizeof(Value) == reinterpret_cast<uintptr_t>(top) &&
+                       args.span().data() == base + 1;
   StackMark mark(st);
-  mark.reserve(passed + params);
-  mark.push(self);
-  for (int i = 0; i < args.count(); ++i) mark.push(args.raw(i));
-  Value* base = &st.data[mark.base];
+  mark.reserve(inPlace ? params : passed + params);
+  if (!inPlace) {
+    mark.push(self);
+    for (int i = 0; i < args.count(); ++i) mark.push(args.raw(i));
+    base = &st.data[mark.base];
+  }
   FrameGuard frame(owner, Args(base, static_cast<int>(passed)), true);
   NestingGuard guard;
   Value* slots = base;
@@ -378,21 +397,93 @@ Value MacroBlock::evalMethod(const Value& self, Args& args) {
   return evalList(d.body, c);
 }
 
-Value eval(uint32_t i, Ctx& c) {
+namespace {
+
+// The node kinds below keep their temporaries out of eval(), whose frame then
+// stays small and whose other cases become tail calls.
+[[gnu::noinline]] Value evalName(Symbol* s) { return readName(s); }
+
+[[gnu::noinline]] Value evalGuardedInArea(const Node& n, Ctx& c) {
+  NestingGuard guard;
+  return evalInArea(n, c);
+}
+
+[[gnu::noinline]] Value evalIif(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
-  const Node& n = p.node(i);
+  Value cond = eval(p.kid(n, 0), c);
+  if (!cond.isLogical()) notLogical(cond);
+  return eval(p.kid(n, cond.asLogical() ? 1 : 2), c);
+}
+
+[[gnu::noinline]] Value evalAndOr(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  Value l = eval(p.kid(n, 0), c);
+  if (!l.isLogical()) notLogical(l);
+  if (l.asLogical() == (n.op == Op::Or)) return l;
+  return eval(p.kid(n, 1), c);
+}
+
+[[gnu::noinline]] Value evalUnary(const Node& n, Ctx& c) {
+  Value v = eval(c.prog->kid(n, 0), c);
+  return n.op == Op::Not ? ops::logicalNot(v) : ops::negate(v);
+}
+
+[[gnu::noinline]] Value evalPlus(const Node& n, Ctx& c) {
+  Operands o(n, c);
+  if (o.a->isInteger() && o.b->isInteger()) {
+    int64_t r;
+    if (!__builtin_add_overflow(o.a->asInteger(), o.b->asInteger(), &r)) return Value::integer(r);
+  }
+  return ops::plus(*o.a, *o.b);
+}
+
+[[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {
+  Operands o(n, c);
+  return arith(n.op, *o.a, *o.b);
+}
+
+[[gnu::noinline]] Value evalAssignNode(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  const Node& tn = p.node(p.kid(n, 0));
+  if (tn.op == Op::Name) {
+    Value v = eval(p.kid(n, 1), c);
+    writeName(tn.sym, v);
+    return v;
+  }
+  if (tn.op == Op::Send && n.sym) return evalAssignSend(n, tn, c);
+  return evalAssign(n, c);
+}
+
+[[gnu::noinline]] Value evalIndex(const Node& n, Ctx& c) {
+  Operands o(n, c);
+  return arrayGet(*o.a, *o.b);
+}
+
+[[gnu::noinline]] Value evalRefName(const Node& n) {
+  if (!n.sym->memvar) memvar::get(n.sym);
+  if (!n.sym->memvar) return Value();
+  return Value::ref(n.sym->memvar);
+}
+
+[[gnu::noinline]] Value evalRefParam(const Node& n, Ctx& c) {
+  Value& slot = c.slots[n.slot];
+  if (!slot.isRef()) slot = Value::ref(makeCell(std::move(slot)));
+  return slot;
+}
+
+}  // namespace
+
+Value eval(uint32_t i, Ctx& c) {
+  const Node& n = c.prog->node(i);
   switch (n.op) {
     case Op::Const: return n.k;
     case Op::MacroString: return expandString(n.k);
-    case Op::Name: return readName(n.sym);
+    case Op::Name: return evalName(n.sym);
     case Op::Memvar: return memvar::get(n.sym);
     case Op::Field: return missingField(n.sym);
     case Op::AliasField: return readAlias(n.k.str(), n.sym);
     case Op::AliasExpr: return evalAliasExpr(i, c);
-    case Op::AliasEval: {
-      NestingGuard guard;
-      return evalInArea(n, c);
-    }
+    case Op::AliasEval: return evalGuardedInArea(n, c);
     case Op::Param: return c.slots[n.slot].deref();
     case Op::Upvalue: return c.blk->captured[static_cast<size_t>(n.slot)]->v;
     case Op::Macro:
@@ -400,64 +491,26 @@ Value eval(uint32_t i, Ctx& c) {
     case Op::Call:
     case Op::MacroCall: return evalCallNode(n, c);
     case Op::Send:
+      if (n.kidCount == 1) return evalSendNoArgs(n, c);
+      return evalSend(n, c);
     case Op::MacroSend: return evalSend(n, c);
-    case Op::Iif: {
-      Value cond = eval(p.kid(n, 0), c);
-      if (!cond.isLogical()) notLogical(cond);
-      return eval(p.kid(n, cond.asLogical() ? 1 : 2), c);
-    }
+    case Op::Iif: return evalIif(n, c);
     case Op::And:
-    case Op::Or: {
-      Value l = eval(p.kid(n, 0), c);
-      if (!l.isLogical()) notLogical(l);
-      if (l.asLogical() == (n.op == Op::Or)) return l;
-      return eval(p.kid(n, 1), c);
-    }
-    case Op::Not: return ops::logicalNot(eval(p.kid(n, 0), c));
-    case Op::Negate: return ops::negate(eval(p.kid(n, 0), c));
-    case Op::Plus: {
-      Operands o(n, c);
-      if (o.a->isInteger() && o.b->isInteger()) {
-        int64_t r;
-        if (!__builtin_add_overflow(o.a->asInteger(), o.b->asInteger(), &r)) return Value::integer(r);
-      }
-      return ops::plus(*o.a, *o.b);
-    }
-    case Op::Minus: case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: {
-      Operands o(n, c);
-      return arith(n.op, *o.a, *o.b);
-    }
+    case Op::Or: return evalAndOr(n, c);
+    case Op::Not:
+    case Op::Negate: return evalUnary(n, c);
+    case Op::Plus: return evalPlus(n, c);
+    case Op::Minus: case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: return evalArith(n, c);
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational(n, c);
-    case Op::Assign: {
-      const Node& tn = p.node(p.kid(n, 0));
-      if (tn.op == Op::Name) {
-        Value v = eval(p.kid(n, 1), c);
-        writeName(tn.sym, v);
-        return v;
-      }
-      if (tn.op == Op::Send && n.sym) return evalAssignSend(n, tn, c);
-      return evalAssign(n, c);
-    }
+    case Op::Assign: return evalAssignNode(n, c);
     case Op::OpAssign: return evalOpAssign(n, c);
     case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: return evalIncDec(n, c);
-    case Op::Index: {
-      Value a = eval(p.kid(n, 0), c);
-      Value k = eval(p.kid(n, 1), c);
-      return arrayGet(a, k);
-    }
     case Op::ArrayLit: return evalArray(n, c);
+    case Op::Index: return evalIndex(n, c);
     case Op::BlockLit: return makeBlock(n, c);
-    case Op::RefName: {
-      if (!n.sym->memvar) memvar::get(n.sym);
-      if (!n.sym->memvar) return Value();
-      return Value::ref(n.sym->memvar);
-    }
-    case Op::RefParam: {
-      Value& slot = c.slots[n.slot];
-      if (!slot.isRef()) slot = Value::ref(makeCell(std::move(slot)));
-      return slot;
-    }
+    case Op::RefName: return evalRefName(n);
+    case Op::RefParam: return evalRefParam(n, c);
     case Op::RefUpvalue: return Value::ref(c.blk->captured[static_cast<size_t>(n.slot)]);
     case Op::SymbolRef: return Value::symbol(n.sym);
     case Op::List: return evalList(i, c);

@@ -45,7 +45,11 @@ struct MacroState {
   int nesting = 0;                // nested evaluations (blocks, macros, calls)
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
 };
-MacroState& state();
+inline MacroState& state() {
+  // Lives for the process: values held here may outlive other statics.
+  static MacroState* s = new MacroState;
+  return *s;
+}
 
 // Evaluates node i.
 Value eval(uint32_t i, Ctx& c);

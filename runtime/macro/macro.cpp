@@ -8,11 +8,6 @@
 
 namespace xrt::macro {
 
-MacroState& state() {
-  // Lives for the process: values held here may outlive other statics.
-  static MacroState* s = new MacroState;
-  return *s;
-}
 
 Rc<Program> cachedProgram(std::string_view text) {
   MacroState& s = state();
