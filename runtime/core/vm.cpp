@@ -7,17 +7,12 @@
 
 namespace xrt {
 
-CallStack& CallStack::instance() {
-  static CallStack s;
-  return s;
-}
-
 Frame* CallStack::at(size_t level) {
   if (level >= frames_.size()) return nullptr;
   return &frames_[frames_.size() - 1 - level];
 }
 
-void CallStack::push(Symbol* fn, Args args, bool isBlock) {
+void CallStack::checkDepth(Symbol* fn) {
   if (frames_.size() >= kMaxDepth + (overflowing_ ? kOverflowMargin : 0)) {
     // The error block runs above the limit; if it overflows too, give up.
     if (overflowing_) throw Unrecoverable(1301, "Stack overflow");
@@ -33,18 +28,6 @@ void CallStack::push(Symbol* fn, Args args, bool isBlock) {
     e.operation = fn ? fn->name : std::string();
     raiseNoRecovery(std::move(e));
   }
-  Frame& f = frames_.emplace_back();
-  f.fn = fn;
-  f.isBlock = isBlock;
-  f.args = args;
-  f.privateBase = memvar::privateCount();
-}
-
-void CallStack::pop() {
-  Frame& f = frames_.back();
-  // A block's privates belong to the frame that runs it.
-  if (!f.isBlock) memvar::releasePrivatesAbove(f.privateBase);
-  frames_.pop_back();
 }
 
 std::string CallStack::procName(size_t level) {
@@ -58,9 +41,6 @@ int CallStack::procLine(size_t level) {
   Frame* f = at(level);
   return f ? f->line : 0;
 }
-
-FrameGuard::FrameGuard(Symbol* fn, Args args, bool isBlock) { CallStack::instance().push(fn, args, isBlock); }
-FrameGuard::~FrameGuard() { CallStack::instance().pop(); }
 
 Value call(Symbol* sym, Args& args) {
   if (!sym->fn) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "xrt/memvar.hpp"
 #include "xrt/symbol.hpp"
 
 namespace xrt {
@@ -20,14 +21,25 @@ struct Frame {
 
 class CallStack {
  public:
-  static CallStack& instance();
+  static CallStack& instance() {
+    static CallStack s;
+    return s;
+  }
   size_t depth() const { return frames_.size(); }
   Frame& top() { return frames_.back(); }
   // Frame `level` calls above the top (0 = top); nullptr when out of range.
   Frame* at(size_t level);
-  void push(Symbol* fn, Args args, bool isBlock);
+  void push(Symbol* fn, Args args, bool isBlock) {
+    if (frames_.size() >= kMaxDepth) [[unlikely]] checkDepth(fn);
+    frames_.push_back(Frame{fn, isBlock, 0, args, memvar::privateCount()});
+  }
   // Pops the top frame and releases the privates it created.
-  void pop();
+  void pop() {
+    Frame& f = frames_.back();
+    // A block's privates belong to the frame that runs it.
+    if (!f.isBlock) memvar::releasePrivatesAbove(f.privateBase);
+    frames_.pop_back();
+  }
   // The name PROCNAME(level) reports ("" beyond the stack).
   std::string procName(size_t level);
   int procLine(size_t level);
@@ -37,6 +49,8 @@ class CallStack {
   static constexpr size_t kOverflowMargin = 200;
 
  private:
+  // Raises the overflow error when the stack is full.
+  void checkDepth(Symbol* fn);
   std::vector<Frame> frames_;
   bool overflowing_ = false;  // the overflow error is being raised
 };
@@ -44,8 +58,8 @@ class CallStack {
 // Pushes a frame for its lifetime (exception safe).
 class FrameGuard {
  public:
-  FrameGuard(Symbol* fn, Args args, bool isBlock = false);
-  ~FrameGuard();
+  FrameGuard(Symbol* fn, Args args, bool isBlock = false) { CallStack::instance().push(fn, args, isBlock); }
+  ~FrameGuard() { CallStack::instance().pop(); }
   FrameGuard(const FrameGuard&) = delete;
   FrameGuard& operator=(const FrameGuard&) = delete;
 };
