@@ -2,7 +2,6 @@
 // keeps numbers and logicals inline and passes arguments on a fixed stack.
 #include <pthread.h>
 
-#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -118,6 +117,10 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
   for (uint32_t k = first; k < n.kidCount; ++k) {
     uint32_t kid = c.prog->kid(n, k);
     const Node& a = c.prog->node(kid);
+    if (a.op == Op::Const) {
+      mark.push(a.k);
+      continue;
+    }
     if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) {
       std::vector<Value> items;
       evalMacroItems(a, c, items);
@@ -383,7 +386,7 @@ Value MacroBlock::evalMethod(const Value& self, Args& args) {
   FrameGuard frame(owner, Args(base, static_cast<int>(passed)), true);
   NestingGuard guard;
   Value* slots = base;
-  if (std::find(d.celled.begin(), d.celled.end(), true) != d.celled.end()) {
+  if (d.anyCelled) {
     slots = &st.data[st.top];
     for (size_t i = 0; i < params; ++i) {
       Value v = i < passed ? base[i] : Value();

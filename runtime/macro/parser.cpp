@@ -1,6 +1,7 @@
 // Recursive-descent parser of the expression grammar with precedence
 // climbing, name resolution of block parameters (with captures for nested
 // blocks) and constant folding.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -555,6 +556,8 @@ class Parser {
     if (tok_.kind != Tok::RBrace) body = parseList();
     expect(Tok::RBrace, "missing } after block");
     scopes_.pop_back();
+    const std::vector<bool>& celled = p_.blocks[def].celled;
+    p_.blocks[def].anyCelled = std::find(celled.begin(), celled.end(), true) != celled.end();
     uint32_t list = make(Op::List, body);
     p_.blocks[def].body = list;
     uint32_t n = make(Op::BlockLit, {list});

@@ -65,6 +65,7 @@ struct Capture {
 struct BlockDef {
   int32_t params = 0;
   std::vector<bool> celled;       // parameter lives in a cell (captured or @)
+  bool anyCelled = false;         // some parameter does
   std::vector<Capture> captures;  // upvalues of the block, in slot order
   uint32_t body = 0;              // List node
 };
