@@ -278,12 +278,24 @@ Value classArgError(std::string_view function, Args& args) { return argError(310
 
 using namespace classes;
 
-Value send(const Value& selfIn, Symbol* message, Args& args) {
+namespace {
+
+struct PlainFind {
+  const Method* operator()(ClassDef* cls, Symbol* message) const { return cls->messages.find(message); }
+};
+
+struct CachedFind {
+  SendCache& cache;
+  const Method* operator()(ClassDef* cls, Symbol* message) const { return findMethod(cls, message, cache); }
+};
+
+template <class Find>
+Value sendWith(const Value& selfIn, Symbol* message, Args& args, Find find) {
   const Value& self = selfIn.deref();
   if (self.isObject()) [[likely]] {
     ObjectData& o = self.obj();
     ClassDef* cls = o.cls;
-    if (const Method* m = cls->messages.find(message)) [[likely]] {
+    if (const Method* m = find(cls, message)) [[likely]] {
       // Fast paths: exported data and code; everything else in dispatch().
       if (!(m->scope & (SCOPE_PROTECTED | SCOPE_HIDDEN | SCOPE_READONLY))) {
         auto i = static_cast<size_t>(m->index);
@@ -323,6 +335,14 @@ Value send(const Value& selfIn, Symbol* message, Args& args) {
   if (message == w.className) return Value::string(classNameOf(self));
   if (message == w.classH) return Value::integer(0);
   return unknownMessage(self, message, args);
+}
+
+}  // namespace
+
+Value send(const Value& self, Symbol* message, Args& args) { return sendWith(self, message, args, PlainFind{}); }
+
+Value send(const Value& self, Symbol* message, Args& args, SendCache& cache) {
+  return sendWith(self, message, args, CachedFind{cache});
 }
 
 Value send(const Value& self, std::string_view message, std::initializer_list<Value> list) {

@@ -85,6 +85,7 @@ Method baseMethod(ClassDef* cls, Method::Kind kind, uint8_t scope) {
 // ---- MessageTable ----
 
 Method& MessageTable::set(Symbol* message, Method m) {
+  ++changes_;
   if (Method* existing = find(message)) {
     *existing = std::move(m);
     return *existing;
@@ -105,6 +106,7 @@ void MessageTable::place(Symbol* message, Method m) {
 bool MessageTable::erase(Symbol* message) {
   auto it = std::find(order_.begin(), order_.end(), message);
   if (it == order_.end()) return false;
+  ++changes_;
   order_.erase(it);
   // Linear probing: rebuild rather than leave a hole in a probe chain.
   std::vector<Slot> old(std::move(slots_));

@@ -131,7 +131,7 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
     mark.push(eval(kid, c));
   }
   Args args(&st.data[argBase], static_cast<int>(st.top - argBase));
-  if (self) return send(st.data[mark.base], fn, args);
+  if (self) return fn == n.sym ? send(st.data[mark.base], fn, args, n.cache) : send(st.data[mark.base], fn, args);
   return call(fn, args);
 }
 
@@ -274,29 +274,29 @@ char* stackFloor() {
   Value v = eval(c.prog->kid(n, 1), c);
   Value tmp;
   const Value& self = receiver(c.prog->kid(target, 0), c, tmp);
-  if (Value* slot = exportedSlot(self.deref(), n.sym, Method::Assign)) {
+  if (Value* slot = exportedSlot(self.deref(), n.sym, Method::Assign, n.cache)) {
     *slot = v.deref();
     return *slot;
   }
   Value object = self;
   Value arg[1] = {std::move(v)};
   Args a(arg, 1);
-  return send(object, n.sym, a);
+  return send(object, n.sym, a, n.cache);
 }
 
-[[gnu::noinline]] Value sendNoArgs(const Value& self, Symbol* message) {
+[[gnu::noinline]] Value sendNoArgs(const Value& self, const Node& n) {
   NestingGuard guard;
   Value object = self;
   Args none;
-  return send(object, message, none);
+  return send(object, n.sym, none, n.cache);
 }
 
 // obj:data of an exported instance variable: the slot without a call.
 [[gnu::noinline]] Value evalSendNoArgs(const Node& n, Ctx& c) {
   Value tmp;
   const Value& self = receiver(c.prog->kid(n, 0), c, tmp);
-  if (const Value* slot = exportedSlot(self.deref(), n.sym, Method::Data)) return *slot;
-  return sendNoArgs(self, n.sym);
+  if (const Value* slot = exportedSlot(self.deref(), n.sym, Method::Data, n.cache)) return *slot;
+  return sendNoArgs(self, n);
 }
 
 [[gnu::noinline]] Value evalSend(const Node& n, Ctx& c) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "xrt/object.hpp"
 #include "xrt/symbol.hpp"
 
 namespace xrt::macro {
@@ -54,6 +55,7 @@ struct Node {
   int32_t slot = 0;
   Symbol* sym = nullptr;
   Value k;
+  mutable SendCache cache;  // Send, and Assign to a send: the last lookup
 };
 
 // Where an inner block takes a captured cell from when it is made.

@@ -80,8 +80,12 @@ class MessageTable {
   size_t size() const { return order_.size(); }
   // Message symbols in insertion order.
   const std::vector<Symbol*>& order() const { return order_; }
+  // Counts the changes to every message table: a lookup remembered together
+  // with this count stays right while the count stays the same.
+  static uint64_t changes() { return changes_; }
 
  private:
+  static inline uint64_t changes_ = 0;
   struct Slot {
     Symbol* key = nullptr;
     Method method;
@@ -123,19 +127,36 @@ struct ClassDef {
 
 // ---- sending ----
 
+// What a send site found for the class it last saw.
+struct SendCache {
+  const ClassDef* cls = nullptr;
+  uint64_t changes = 0;
+  const Method* method = nullptr;
+};
+
+// cls->messages.find(message), remembered in cache.
+inline const Method* findMethod(ClassDef* cls, Symbol* message, SendCache& cache) {
+  if (cache.cls == cls && cache.changes == MessageTable::changes()) return cache.method;
+  const Method* m = cls->messages.find(message);
+  cache = {cls, MessageTable::changes(), m};
+  return m;
+}
+
 // Sends message (a symbol) to self with args; raises the standard errors for
 // unknown messages and non-objects.
 Value send(const Value& self, Symbol* message, Args& args);
 Value send(const Value& self, std::string_view message, std::initializer_list<Value> args = {});
+// send() from a site that remembers its lookup.
+Value send(const Value& self, Symbol* message, Args& args, SendCache& cache);
 
 // The slot of an exported instance variable that message (of the given kind,
 // Method::Data or Method::Assign) reaches on self; nullptr when send() must
 // decide (another kind, a scope to check, an instance still to grow). Compiled code reads and assigns such a
 // slot directly: what send() does for it, without the call.
-inline Value* exportedSlot(const Value& self, Symbol* message, uint8_t kind) {
+inline Value* exportedSlot(const Value& self, Symbol* message, uint8_t kind, SendCache& cache) {
   if (!self.isObject()) return nullptr;
   ObjectData& o = self.obj();
-  const Method* m = o.cls->messages.find(message);
+  const Method* m = findMethod(o.cls, message, cache);
   if (!m || m->kind != kind || (m->scope & (SCOPE_PROTECTED | SCOPE_HIDDEN | SCOPE_READONLY))) return nullptr;
   auto i = static_cast<size_t>(m->index);
   return i < o.slots.size() ? &o.slots[i] : nullptr;

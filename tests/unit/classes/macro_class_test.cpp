@@ -13,6 +13,7 @@ namespace {
 struct Step {
   const char* text;
   const char* shows;  // what ? prints for the value; nullptr: not checked
+  const char* fails = nullptr;  // the OPERATION of the error it raises; nullptr: none
 };
 
 void runSteps(const std::vector<Step>& steps) {
@@ -25,6 +26,10 @@ void runSteps(const std::vector<Step>& steps) {
         EXPECT_EQ(fmt::display(v), s.shows);
       }
     });
+    if (s.fails) {
+      EXPECT_TRUE(e.isObject() && text(e, "OPERATION") == s.fails);
+      continue;
+    }
     EXPECT_TRUE(e.isNil()) << (e.isObject() ? text(e, "DESCRIPTION") + " " + text(e, "OPERATION") : "");
   }
 }
@@ -140,4 +145,38 @@ TEST(MacroClasses, InlineMethodParameters) {
   EXPECT_TRUE(e.isObject());
   e = errorOf([] { macro::evaluate("o:nHidden := 1"); });
   EXPECT_TRUE(e.isObject());
+}
+
+// One compiled send site sees every class it meets, and every change to a
+// class's messages made between two of its sends.
+TEST(MacroClasses, SendSiteFollowsClassesAndChanges) {
+  runSteps({
+      {"oA := TClass():New( \"TSiteA\", __CLS_PARAM() )", nullptr},
+      {"oA:AddMultiData( NIL, 1, 1, { \"nVal\" }, .F. )", nullptr},
+      {"oA:AddInline( \"Who\", {|Self| \"a\" }, 1 )", nullptr},
+      {"oA:Create()", nullptr},
+      {"oB := TClass():New( \"TSiteB\", __CLS_PARAM() )", nullptr},
+      {"oB:AddMultiData( NIL, 0, 1, { \"nPad\" }, .F. )", nullptr},
+      {"oB:AddMultiData( NIL, 2, 1, { \"nVal\" }, .F. )", nullptr},
+      {"oB:AddInline( \"Who\", {|Self| \"b\" }, 1 )", nullptr},
+      {"oB:Create()", nullptr},
+      {"a := oA:Instance()", nullptr},
+      {"b := oB:Instance()", nullptr},
+      {"who := {|o| o:Who() }", nullptr},
+      {"val := {|o| o:nVal }", nullptr},
+      {"put := {|o, x| o:nVal := x }", nullptr},
+      {"Eval( who, a ) + Eval( who, b ) + Eval( who, a )", "aba"},
+      {"Eval( val, a ) * 10 + Eval( val, b )", "        12"},
+      {"Eval( put, b, 5 ) + Eval( put, a, 7 )", "        12"},
+      {"Eval( val, a ) * 10 + Eval( val, b )", "        75"},
+      {"b:nPad", "         0"},
+      {"__objModInline( a, \"Who\", {|Self| \"A\" } )", nullptr},
+      {"Eval( who, a ) + Eval( who, b )", "Ab"},
+      {"__objDelMethod( b, \"Who\" )", nullptr},
+      {"__objAddInline( b, \"Who\", {|Self| \"B\" } )", nullptr},
+      {"Eval( who, b ) + Eval( who, a )", "BA"},
+      {"__objDelMethod( a, \"Who\" )", nullptr},
+      {"Eval( who, a )", nullptr, "WHO"},
+      {"Eval( who, b )", "B"},
+  });
 }
