@@ -62,11 +62,11 @@ std::vector<std::string> splitIncludePaths(const std::string& list) {
   return out;
 }
 
-DriverResult VX_MAIN(const std::vector<std::string>& args) {
+// The driver's work, inside the caller's VX_MAIN frame.
+DriverResult driverMain(const std::vector<std::string>& args) {
   DriverResult result;
   auto& files = filePpState();
   auto& pp = ppState();
-  xrt::FrameGuard frame(xrt::intern("VX_MAIN"), xrt::Args());
 
   std::string raw;
   for (size_t i = 1; i < args.size() && i < 10; ++i) raw += args[i];
@@ -124,4 +124,18 @@ DriverResult VX_MAIN(const std::vector<std::string>& args) {
   return result;
 }
 
+DriverResult VX_MAIN(const std::vector<std::string>& args) {
+  // Traces and messages name the driver as the outermost procedure.
+  xrt::FrameGuard frame(xrt::intern("VX_MAIN"), xrt::Args());
+  return driverMain(args);
+}
+
 }  // namespace vx
+
+// VX_MAIN(file, switches...): the driver from a script; up to ten strings.
+XRT_FUNC(VX_MAIN) {
+  std::vector<std::string> argv;
+  for (int i = 0; i < args.count() && i < 10; ++i) argv.push_back(args[i].isString() ? args[i].str() : std::string());
+  vx::driverMain(argv);
+  return xrt::Value();
+}

@@ -14,6 +14,8 @@ struct DriverResult {
 // args[0] is the file argument (with "-R", it may carry the script's
 // parameters after a blank); args[1..9] are switches, joined into one text.
 DriverResult VX_MAIN(const std::vector<std::string>& args);
+// The same without pushing the VX_MAIN frame (for the script function).
+DriverResult driverMain(const std::vector<std::string>& args);
 
 // Include directories from a ";"-separated list, as INCLUDE and "-I" give
 // them: each gets a "\" unless it ends with "\" or "/"; an empty element
