@@ -24,17 +24,25 @@ bool validProc(const Value& proc) {
 void suspend(CallFrame& caller) {
   for (Declared& d : caller.declared) {
     if (!d.isLocal()) continue;
-    d.saved = readVar(d.sym);
-    writeVar(d.sym, d.prior);
+    d.saved = d.sym->memvar;
+    // A name that hid nothing reads as NIL meanwhile.
+    if (d.prior) {
+      d.sym->memvar = d.prior;
+    } else {
+      if (d.hole) d.hole->v = Value();
+      else d.hole = xrt::makeCell();
+      d.sym->memvar = d.hole;
+    }
   }
 }
 
 void resume(CallFrame& caller) {
   for (Declared& d : caller.declared) {
     if (!d.isLocal()) continue;
-    d.prior = readVar(d.sym);  // the hidden variable may have changed meanwhile
-    writeVar(d.sym, std::move(d.saved));
-    d.saved = Value();
+    // A value the callee gave the hidden name stays hidden behind the local.
+    if (!d.prior && d.sym->memvar && !d.sym->memvar->v.isNil()) d.prior = d.sym->memvar;
+    d.sym->memvar = std::move(d.saved);
+    d.saved = xrt::Rc<xrt::VarCell>();
   }
 }
 
@@ -60,7 +68,7 @@ class Activation {
     for (size_t i = f.declared.size(); i-- > 0;) {
       Declared& d = f.declared[i];
       if (d.kind == Declared::Static) st_.aProcStatics[procStaticKey(f.name, d.sym)] = readVar(d.sym);
-      writeVar(d.sym, std::move(d.prior));
+      restoreDeclared(d);
     }
     f.declared.clear();
     f.name = Value();

@@ -214,8 +214,9 @@ bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args,
   setProcResult(Value());
   Value proc = procedures.items()[static_cast<size_t>(index)];
   if (anyByReference(args)) {
-    // Taken as they are now, as the error object would hold them.
-    setPendingArgs(args.toArray());
+    // By-reference arguments stay references, so that the parameters they
+    // become share the caller's variables.
+    setPendingArgs(Value::array(std::vector<Value>(args.span().begin(), args.span().end())));
     execProcedure(proc);
   } else {
     // The arguments stay where the caller put them while the call runs.

@@ -41,13 +41,18 @@ struct NestEntry {
 };
 
 // A variable declared by one activation (LOCAL, PRIVATE or a parameter).
-// `prior` is what the name held before, put back when the activation ends;
-// a local's own value waits in `saved` while the activation is suspended.
+// The declaration gives the name a variable of its own (a new cell, or the
+// caller's cell for a parameter passed by reference); `prior` is the cell the
+// name had before, put back when the activation ends; a local's own cell
+// waits in `saved` while the activation is suspended.
 struct Declared {
   enum Kind : uint8_t { Local, Private, LocalParam, Param, Static };
   xrt::Symbol* sym = nullptr;
-  xrt::Value prior;
-  xrt::Value saved;
+  xrt::Rc<xrt::VarCell> prior;
+  uint8_t priorScope = 0;
+  xrt::Rc<xrt::VarCell> saved;
+  xrt::Rc<xrt::VarCell> hole;  // what the name reads while suspended, when it hid nothing
+  bool byReference = false;    // the variable is the caller's (a parameter passed by reference)
   int line = 0;               // source line of the declaration
   Kind kind = Local;
   // Hidden from callees while the activation is suspended.

@@ -72,14 +72,19 @@ Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
   return nullptr;
 }
 
-// Declares sym in the running activation, remembering what it hides.
+// Declares sym in the running activation with a variable of its own,
+// remembering the one it hides. A parameter passed by reference shares the
+// caller's variable.
 void declareIn(CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
   Declared d;
   d.sym = sym;
-  d.prior = readVar(sym);
+  d.prior = sym->memvar;
+  d.priorScope = sym->memvarScope;
   d.line = f.line;
   d.kind = kind;
-  assignVar(sym, std::move(v));
+  d.byReference = v.isRef();
+  sym->memvar = d.byReference ? v.cellRc() : xrt::makeCell(std::move(v));
+  sym->memvarScope = xrt::memvar::Public;
   f.declared.push_back(std::move(d));
 }
 
@@ -227,6 +232,19 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
       st.aStaticNames.push_back({sym, proc, line});
       return;
     }
+  }
+}
+
+void restoreDeclared(Declared& d) {
+  // A name that hid nothing keeps existing, with the value NIL.
+  if (d.prior) {
+    d.sym->memvar = std::move(d.prior);
+    d.sym->memvarScope = d.priorScope;
+  } else {
+    // The activation's own cell can stay, emptied; a caller's cannot.
+    if (d.byReference || !d.sym->memvar) d.sym->memvar = xrt::makeCell();
+    else d.sym->memvar->v = Value();
+    d.sym->memvarScope = xrt::memvar::Public;
   }
 }
 

@@ -185,6 +185,18 @@ TEST_F(InterpTest, ScriptErrorBlockSeesCallsOfScriptProcedures) {
   EXPECT_EQ(num(r.items()[2]), 1001);
 }
 
+TEST_F(InterpTest, ParametersPassedByReferenceShareTheCallersVariable) {
+  Value r = run(
+      "VX_PROC Main\nVX_Locals( { \"n := 1\" } )\nVX_Privates( { \"p := 10\" } )\n"
+      "Bump( @n )\nBumpPrivate( @p )\nBump( n )\nVX_SetReturn( { n, p } )\n"
+      "VX_PROC Bump\nVX_LocalParams( { \"x\" } )\nx := x + 41\n"
+      "VX_PROC BumpPrivate\nVX_Params( { \"y\" } )\ny := y * 2");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 42) << "by value the callee's change stays in the callee";
+  EXPECT_EQ(num(r.items()[1]), 20);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(InterpTest, EachProcedureHasItsOwnStatics) {
   // Two class functions each keep their class in `static s_oClass`.
   Value r = run(
