@@ -403,7 +403,11 @@ class ExpScanner {
       if ((n == "--" || n == "++") && (isLetter(L) || isDigit(L) || L == '_' || L == '.' || L == ']')) {
         text_ += N;
         consumePeeked(false);
-        return false;  // a postfix operator ends the operand; "+"/"-" is no comma
+        // A postfix operator ends the operand; in a list a comma after it
+        // still separates elements (? x++, y).
+        if (isBlankText(line_)) return false;
+        std::string_view after = peek();
+        return !after.empty() && after[0] == ',' && listComma(after);
       }
       if (continuesAfterOperand(n)) {
         text_ += N;
@@ -415,19 +419,24 @@ class ExpScanner {
       consumePeeked(false);
       return true;
     }
-    if (f == ',') {
-      if (mode_ == ',') {
-        listText_ += text_ + std::string(N);
-        consumePeeked(false);
-        text_.clear();
-        return true;
-      }
-      if (mode_ == 'A') {
-        list_.push_back(text_);
-        consumePeeked(false);
-        text_.clear();
-        return true;
-      }
+    if (f == ',') return listComma(N);
+    return false;
+  }
+
+  // The comma test: in a list a peeked comma N ends the element and
+  // scanning goes on; in other modes it ends the expression.
+  bool listComma(std::string_view N) {
+    if (mode_ == ',') {
+      listText_ += text_ + std::string(N);
+      consumePeeked(false);
+      text_.clear();
+      return true;
+    }
+    if (mode_ == 'A') {
+      list_.push_back(text_);
+      consumePeeked(false);
+      text_.clear();
+      return true;
     }
     return false;
   }

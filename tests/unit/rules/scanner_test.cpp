@@ -25,6 +25,13 @@ TEST_F(Scanner, CutsOneValue) {
       {"1, 2 SAY x", 'A', nullptr, {}, false, false, {"1", "2 "}, "SAY x", nullptr},
       {"foo(1, {|x| x+1}) TO y", '<', "TO", {}, false, false, {"foo(1, {|x| x+1}) "}, "TO y", nullptr},
       {"x++ + 1", '<', nullptr, {}, false, false, {"x++ "}, "+ 1", nullptr},
+      // In a list a comma after a postfix operator still separates elements.
+      {"x++, y--, z", 'A', nullptr, {}, false, false, {"x++", "y--", "z"}, "", nullptr},
+      {"x++, y", '<', nullptr, {}, false, false, {"x++"}, ", y", nullptr},
+      // Extended markers take file names; the restricted word & the macro.
+      {"customers.dbf NEW", '(', nullptr, {}, false, false, {"customers.dbf "}, "NEW", nullptr},
+      {"(cFile) NEW", '(', nullptr, {}, false, false, {"(cFile) "}, "NEW", nullptr},
+      {"&cVar. x", ':', nullptr, {"ON", "OFF", "&"}, false, false, {"&cVar. "}, "x", nullptr},
       {"a ?? b", '<', nullptr, {}, false, false, {"a "}, "?? b", nullptr},
       {"&cVar.suffix + 1", '<', nullptr, {}, false, false, {"&cVar.suffix + 1"}, "", nullptr},
       {"& 1", '<', nullptr, {}, false, false, {"& "}, "1", "ERROR! Invalid '&' at: & 1"},
