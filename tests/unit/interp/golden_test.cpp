@@ -8,6 +8,7 @@
 //
 // These run when tests/golden/interp.sh sets VX_GOLDEN_INTERP; each run is
 // a child process of its own, so that no state leaks from one to the next.
+#include "test_files.hpp"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vxtest::readFile;
 
 struct RunResult {
   std::string out, messages, ppo, trace;

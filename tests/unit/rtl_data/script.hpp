@@ -3,6 +3,7 @@
 // which are enough for the loops the scripts use.
 #pragma once
 
+#include "test_files.hpp"
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -68,12 +69,7 @@ inline std::string runScript(const std::vector<std::string_view>& prog) {
   return cap.take();
 }
 
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vxtest::readFile;
 
 inline std::vector<std::string> lines(const std::string& s) {
   std::vector<std::string> out;

@@ -2,6 +2,7 @@
 // that each test runs in, calls by name, and `?`-style output lines.
 #pragma once
 
+#include "test_files.hpp"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,12 +37,7 @@ inline std::string line(std::initializer_list<Value> values) {
   return out;
 }
 
-inline std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vxtest::readFile;
 
 inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);

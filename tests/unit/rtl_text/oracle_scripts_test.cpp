@@ -4,6 +4,7 @@
 // interpreter: LOCAL initialisers and assignments become private variables,
 // FOR ... NEXT loops are unrolled, and the SET commands these scripts use
 // set the runtime's settings directly.
+#include "test_files.hpp"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -164,12 +165,7 @@ class ScriptWalker {
   std::string out_;
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vxtest::readFile;
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;

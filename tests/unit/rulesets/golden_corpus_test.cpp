@@ -13,6 +13,7 @@
 //
 // VX_GOLDEN_UPDATE=1 writes the .out files that do not exist yet; an existing
 // expected file is never overwritten.
+#include "test_files.hpp"
 #include <algorithm>
 #include <regex>
 #include <set>
@@ -37,12 +38,7 @@ namespace fs = std::filesystem;
 
 fs::path corpusDir() { return fs::path(VX_SOURCE_DIR) / "tests" / "golden" / "pp"; }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vxtest::readFile;
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
