@@ -197,12 +197,7 @@ uintptr_t measureStackFloor() {
 void checkStack(MethodContext& c, Symbol* message) {
   if (c.stackFloor == 0) c.stackFloor = measureStackFloor();
   if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) >= c.stackFloor) return;
-  ErrorInfo e;
-  e.genCode = EG_LIMIT;
-  e.subCode = 1301;
-  e.description = "Stack overflow";
-  e.operation = message ? message->name : std::string();
-  raiseNoRecovery(std::move(e));
+  raiseStackOverflow(message ? std::string_view(message->name) : std::string_view());
 }
 
 }  // namespace

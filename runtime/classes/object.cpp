@@ -184,17 +184,23 @@ ClassDef* castViewOf(ClassDef* cls) {
 
 // ---- definition ----
 
+namespace {
+// The read message `name` and the assign message `_name` of one slot.
+void addAccessors(ClassDef* cls, std::string_view name, Method get, int index, Method::Kind assignKind) {
+  get.index = index;
+  Method set = get;
+  set.kind = assignKind;
+  std::string key = upper(name);
+  cls->messages.set(intern(key), get);
+  cls->messages.set(intern("_" + key), set);
+}
+}  // namespace
+
 int addData(ClassDef* cls, std::string_view name, Value init, uint8_t scope) {
   int index = static_cast<int>(cls->dataInit.size());
   cls->dataInit.push_back(std::move(init));
   cls->sealedSlots = cls->dataInit.size();
-  Method get = baseMethod(cls, Method::Data, scope);
-  get.index = index;
-  Method set = get;
-  set.kind = Method::Assign;
-  std::string key = upper(name);
-  cls->messages.set(intern(key), get);
-  cls->messages.set(intern("_" + key), set);
+  addAccessors(cls, name, baseMethod(cls, Method::Data, scope), index, Method::Assign);
   return index;
 }
 
@@ -202,13 +208,7 @@ int addClassData(ClassDef* cls, std::string_view name, Value init, uint8_t scope
   int index = static_cast<int>(cls->classData.size());
   cls->classData.push_back(makeCell(std::move(init)));
   cls->classDataShared.push_back((scope & SCOPE_SHARED) ? 1 : 0);
-  Method get = baseMethod(cls, Method::ClassData, scope);
-  get.index = index;
-  Method set = get;
-  set.kind = Method::ClassAssign;
-  std::string key = upper(name);
-  cls->messages.set(intern(key), get);
-  cls->messages.set(intern("_" + key), set);
+  addAccessors(cls, name, baseMethod(cls, Method::ClassData, scope), index, Method::ClassAssign);
   return index;
 }
 

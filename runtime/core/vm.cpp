@@ -21,12 +21,7 @@ void CallStack::checkDepth(Symbol* fn) {
       ~Raising() { flag = false; }
     } raising{overflowing_};
     overflowing_ = true;
-    ErrorInfo e;
-    e.genCode = EG_LIMIT;
-    e.subCode = 1301;
-    e.description = "Stack overflow";
-    e.operation = fn ? fn->name : std::string();
-    raiseNoRecovery(std::move(e));
+    raiseStackOverflow(fn ? std::string_view(fn->name) : std::string_view());
   }
 }
 

@@ -187,6 +187,15 @@ void raiseNoRecovery(ErrorInfo info) {
   throw Unrecoverable(9001, "Error recovery failure");
 }
 
+void raiseStackOverflow(std::string_view operation) {
+  ErrorInfo e;
+  e.genCode = EG_LIMIT;
+  e.subCode = 1301;
+  e.description = "Stack overflow";
+  e.operation = std::string(operation);
+  raiseNoRecovery(std::move(e));
+}
+
 SequenceMark::SequenceMark() : depth(CallStack::instance().depth()), privates(0) {}
 
 void SequenceMark::restore() const {

@@ -16,14 +16,7 @@
 
 namespace xrt::macro {
 
-[[noreturn]] void tooDeep(const char* op) {
-  ErrorInfo e;
-  e.genCode = EG_LIMIT;
-  e.subCode = 1301;
-  e.description = "Stack overflow";
-  e.operation = op;
-  raiseNoRecovery(std::move(e));
-}
+[[noreturn]] void tooDeep(const char* op) { raiseStackOverflow(op); }
 
 namespace {
 

@@ -28,13 +28,7 @@ Value missingField(Symbol* s) {
     auto& h = memvar::fieldHooks();
     Value out;
     if (h.get && h.get(s, out)) return out;
-    ErrorInfo e;
-    e.genCode = EG_NOVAR;
-    e.subCode = 1003;
-    e.operation = s->name;
-    e.canRetry = true;
-    e.tries = tries;
-    Recovered r = raise(e);
+    Recovered r = memvar::raiseMissing(s, tries);
     if (r.how != Recovery::Retry) return r.value;
   }
 }

@@ -36,15 +36,19 @@ void declarePrivate(Symbol* sym, Value init) {
 Value get(Symbol* sym) {
   for (int tries = 1;; ++tries) {
     if (sym->memvar) return sym->memvar->v;
-    ErrorInfo e;
-    e.genCode = EG_NOVAR;
-    e.subCode = 1003;
-    e.operation = sym->name;
-    e.canRetry = true;
-    e.tries = tries;
-    Recovered r = raise(e);
+    Recovered r = raiseMissing(sym, tries);
     if (r.how != Recovery::Retry) return r.value;
   }
+}
+
+Recovered raiseMissing(Symbol* sym, int tries) {
+  ErrorInfo e;
+  e.genCode = EG_NOVAR;
+  e.subCode = 1003;
+  e.operation = sym->name;
+  e.canRetry = true;
+  e.tries = tries;
+  return raise(e);
 }
 
 void put(Symbol* sym, Value v) {

@@ -78,6 +78,8 @@ Value raiseSubstitute(ErrorInfo info);
 Value argError(int subCode, std::string_view operation, const Value& args);
 // an error whose only recovery is a break (any return is unrecoverable).
 [[noreturn]] void raiseNoRecovery(ErrorInfo info);
+// BASE/1301 "Stack overflow" for runaway nesting (no recovery but a break).
+[[noreturn]] void raiseStackOverflow(std::string_view operation);
 
 // A shortcut for calls of functions that do not exist. Before raising
 // BASE/1001, call() offers the call to the resolver together with the

@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "xrt/error.hpp"
 #include "xrt/symbol.hpp"
 
 namespace xrt::memvar {
@@ -28,6 +29,10 @@ void declarePrivate(Symbol* sym, Value init = Value());
 // Reads the variable; raises BASE/1003 "Variable does not exist" (retryable)
 // when there is none.
 Value get(Symbol* sym);
+// Raises BASE/1003 "Variable does not exist" for sym (retryable); `tries`
+// counts the attempts so far, from 1.
+Recovered raiseMissing(Symbol* sym, int tries);
+
 // Assigns; a name without a variable gets a new PRIVATE.
 void put(Symbol* sym, Value v);
 
