@@ -1,7 +1,5 @@
 // Message dispatch: sends, scope checks, super access, the messages every
 // value answers, and the running-method context.
-#include <pthread.h>
-
 #include <algorithm>
 #include <new>
 
@@ -52,8 +50,8 @@ Value unknownMessage(const Value& self, Symbol* message, Args& args) {
 }
 
 ClassDef* callerClass() {
-  auto& active = methodContext().active;
-  return active.empty() ? nullptr : active.back().cls;
+  ActiveMethod* top = methodContext().top;
+  return top ? top->cls : nullptr;
 }
 
 bool related(const ClassDef* a, const ClassDef* b) { return derivesFrom(a, b) || derivesFrom(b, a); }
@@ -173,39 +171,13 @@ Value notFound(const Value& self, ClassDef* cls, Symbol* message, Args& args) {
 
 }  // namespace
 
-MethodContext& methodContext() {
-  static MethodContext c;
-  return c;
-}
-
-namespace {
-
-// Where the machine stack ends, less a margin for raising the error.
-uintptr_t measureStackFloor() {
-  pthread_attr_t attr;
-  void* base = nullptr;
-  size_t size = 0;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 1;
-  pthread_attr_getstack(&attr, &base, &size);
-  pthread_attr_destroy(&attr);
-  size_t margin = std::max<size_t>(size / 4, 256 * 1024);
-  return size > margin ? reinterpret_cast<uintptr_t>(base) + margin : 1;
-}
-
-// Runaway recursion through methods ends in an error before the machine
-// stack does.
-void checkStack(MethodContext& c, Symbol* message) {
-  if (c.stackFloor == 0) c.stackFloor = measureStackFloor();
-  if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) >= c.stackFloor) return;
-  raiseStackOverflow(message ? std::string_view(message->name) : std::string_view());
-}
-
-}  // namespace
+constinit MethodContext MethodContext::current;
 
 Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
-  MethodContext& c = methodContext();
-  checkStack(c, message);
-  MethodGuard running(c, self, message, m.owner);
+  // Runaway recursion through methods ends in an error before the machine
+  // stack does.
+  MachineStack::check(message ? std::string_view(message->name) : std::string_view());
+  MethodGuard running(methodContext(), self, message, m.owner);
   switch (m.kind) {
     case Method::Native:
       return m.native(self, args);
@@ -347,18 +319,18 @@ Value send(const Value& self, std::string_view message, std::initializer_list<Va
 }
 
 Value currentSelf() {
-  auto& active = methodContext().active;
-  return active.empty() ? Value() : active.back().self;
+  ActiveMethod* top = methodContext().top;
+  return top ? top->self : Value();
 }
 
 Symbol* currentMessage() {
-  auto& active = methodContext().active;
-  return active.empty() ? nullptr : active.back().message;
+  ActiveMethod* top = methodContext().top;
+  return top ? top->message : nullptr;
 }
 
 Value currentSender() {
-  auto& active = methodContext().active;
-  return active.size() < 2 ? Value() : active[active.size() - 2].self;
+  ActiveMethod* top = methodContext().top;
+  return top && top->caller ? top->caller->self : Value();
 }
 
 // ---- script-callable functions ----

@@ -1,5 +1,8 @@
 #include "xrt/vm.hpp"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <new>
 
 #include "xrt/error.hpp"
@@ -7,13 +10,15 @@
 
 namespace xrt {
 
+constinit CallStack CallStack::stack_;
+
 Frame* CallStack::at(size_t level) {
-  if (level >= frames_.size()) return nullptr;
-  return &frames_[frames_.size() - 1 - level];
+  if (level >= size_) return nullptr;
+  return &frames_[size_ - 1 - level];
 }
 
 void CallStack::checkDepth(Symbol* fn) {
-  if (frames_.size() >= kMaxDepth + (overflowing_ ? kOverflowMargin : 0)) {
+  if (size_ >= kMaxDepth + (overflowing_ ? kOverflowMargin : 0)) {
     // The error block runs above the limit; if it overflows too, give up.
     if (overflowing_) throw Unrecoverable(1301, "Stack overflow");
     struct Raising {
@@ -35,6 +40,38 @@ std::string CallStack::procName(size_t level) {
 int CallStack::procLine(size_t level) {
   Frame* f = at(level);
   return f ? f->line : 0;
+}
+
+namespace {
+
+// The thread's stack end plus room for raising the error and running the
+// error block; 3 MB below the caller when the stack cannot be read.
+uintptr_t measureStackFloor() {
+  const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  uintptr_t floor = here > (uintptr_t{3} << 20) ? here - (uintptr_t{3} << 20) : 1;
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    void* low = nullptr;
+    size_t size = 0;
+    if (pthread_attr_getstack(&attr, &low, &size) == 0 && low && size) {
+      size_t margin = std::max(size / 4, std::min<size_t>(size_t{1} << 20, size / 2));
+      uintptr_t limit = reinterpret_cast<uintptr_t>(low) + margin;
+      if (limit < here) floor = limit;
+    }
+    pthread_attr_destroy(&attr);
+  }
+  return floor;
+}
+
+}  // namespace
+
+bool MachineStack::measuredLow() {
+  if (floor_ == UINTPTR_MAX) floor_ = measureStackFloor();
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < floor_;
+}
+
+void MachineStack::low(std::string_view op) {
+  if (measuredLow()) raiseStackOverflow(op);
 }
 
 Value call(Symbol* sym, Args& args) {
@@ -113,7 +150,7 @@ class SelfArgs {
 Value BlockData::evalMethod(const Value& self, Args& args) {
   SelfArgs all(self, args);
   Args a = all.args();
-  FrameGuard guard(owner, a, true);
+  BlockFrameGuard guard(owner, a);
   return eval(a);
 }
 
@@ -121,7 +158,7 @@ Value evalBlock(const Value& block, Args& args) {
   const Value& b = block.deref();
   if (!b.isBlock()) return notABlock(b);
   Rc<BlockData> keep = b.blockRc();
-  FrameGuard guard(keep->owner, args, true);
+  BlockFrameGuard guard(keep->owner, args);
   return keep->eval(args);
 }
 

@@ -1,9 +1,6 @@
 // Evaluation of compiled macro texts: a switch over the node tree that
 // keeps numbers and logicals inline and passes arguments on a fixed stack.
-#include <pthread.h>
-
 #include <string>
-#include <thread>
 
 #include "internal.hpp"
 #include "places.hpp"
@@ -20,12 +17,8 @@ namespace xrt::macro {
 
 namespace {
 
-// Bounds of nesting: evaluations in progress and machine stack in use.
+// Bound of nesting: evaluations in progress.
 constexpr int kMaxNesting = 100000;
-// Stack to keep free below the deepest evaluation, and the stack assumed
-// when the thread's own size cannot be read.
-constexpr size_t kStackMargin = size_t{1} << 20;
-constexpr ptrdiff_t kStackLimit = 3 * 1024 * 1024;
 
 // Releases the stack entries pushed since construction.
 struct StackMark {
@@ -161,36 +154,6 @@ Value evalInArea(const Node& n, Ctx& c) {
 
 namespace {
 
-// The lowest machine-stack address evaluation may reach on each thread,
-// measured on the thread's first evaluation.
-struct ThreadStack {
-  char* floor = nullptr;
-};
-thread_local ThreadStack threadStack;
-
-// The thread's stack end plus a margin for the code between two checks.
-[[gnu::noinline]] char* measureStackFloor() {
-  char* here = static_cast<char*>(__builtin_frame_address(0));
-  char* floor = here - kStackLimit;
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-    void* low = nullptr;
-    size_t size = 0;
-    if (pthread_attr_getstack(&attr, &low, &size) == 0 && low && size > 2 * kStackMargin) {
-      char* limit = static_cast<char*>(low) + kStackMargin;
-      if (limit < here) floor = limit;
-    }
-    pthread_attr_destroy(&attr);
-  }
-  threadStack.floor = floor;
-  return floor;
-}
-
-char* stackFloor() {
-  char* floor = threadStack.floor;
-  return floor ? floor : measureStackFloor();
-}
-
 // Heavier node kinds, kept out of eval() so that its frame stays small.
 [[gnu::noinline]] Value evalAliasExpr(uint32_t i, Ctx& c) {
   Target t;
@@ -277,8 +240,9 @@ char* stackFloor() {
   return send(object, n.sym, a, n.cache);
 }
 
+// Sends need no nesting guard of their own: a method runs behind the class
+// system's stack check, a block behind its own guard.
 [[gnu::noinline]] Value sendNoArgs(const Value& self, const Node& n) {
-  NestingGuard guard;
   Value object = self;
   Args none;
   return send(object, n.sym, none, n.cache);
@@ -293,7 +257,6 @@ char* stackFloor() {
 }
 
 [[gnu::noinline]] Value evalSend(const Node& n, Ctx& c) {
-  NestingGuard guard;
   if (n.op == Op::MacroSend) {
     Symbol* msg = macroCallName(n, c);
     if (!msg) return Value();
@@ -318,9 +281,8 @@ char* stackFloor() {
 
 NestingGuard::NestingGuard() {
   MacroState& s = state();
-  char* here = static_cast<char*>(__builtin_frame_address(0));
   ++s.nesting;
-  if (s.nesting > kMaxNesting || here < stackFloor()) {
+  if (s.nesting > kMaxNesting || MachineStack::isLow()) [[unlikely]] {
     --s.nesting;
     tooDeep("&");
   }
@@ -376,8 +338,8 @@ Value MacroBlock::evalMethod(const Value& self, Args& args) {
     for (int i = 0; i < args.count(); ++i) mark.push(args.raw(i));
     base = &st.data[mark.base];
   }
-  FrameGuard frame(owner, Args(base, static_cast<int>(passed)), true);
-  NestingGuard guard;
+  // The send that runs the method has checked the machine stack.
+  BlockFrameGuard frame(owner, Args(base, static_cast<int>(passed)));
   Value* slots = base;
   if (d.anyCelled) {
     slots = &st.data[st.top];

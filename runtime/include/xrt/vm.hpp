@@ -1,7 +1,9 @@
 // Calls, the call stack and code-block evaluation.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -21,24 +23,29 @@ struct Frame {
 
 class CallStack {
  public:
-  static CallStack& instance() {
-    static CallStack s;
-    return s;
-  }
-  size_t depth() const { return frames_.size(); }
-  Frame& top() { return frames_.back(); }
+  // The process's call stack: a module object, constant-initialised, so
+  // reaching it costs no initialisation check.
+  static CallStack& instance() { return stack_; }
+  size_t depth() const { return size_; }
+  Frame& top() { return frames_[size_ - 1]; }
   // Frame `level` calls above the top (0 = top); nullptr when out of range.
   Frame* at(size_t level);
   void push(Symbol* fn, Args args, bool isBlock) {
-    if (frames_.size() >= kMaxDepth) [[unlikely]] checkDepth(fn);
-    frames_.push_back(Frame{fn, isBlock, 0, args, memvar::privateCount()});
+    if (size_ >= kMaxDepth) [[unlikely]] checkDepth(fn);
+    // A block's privates belong to the frame that runs it: its own base is
+    // never read.
+    frames_[size_++] = Frame{fn, isBlock, 0, args, isBlock ? 0 : memvar::privateCount()};
+  }
+  // A block frame (PROCNAME "(b)" + owner).
+  void pushBlock(Symbol* owner, Args args) {
+    if (size_ >= kMaxDepth) [[unlikely]] checkDepth(owner);
+    frames_[size_++] = Frame{owner, true, 0, args, 0};
   }
   // Pops the top frame and releases the privates it created.
   void pop() {
-    Frame& f = frames_.back();
-    // A block's privates belong to the frame that runs it.
+    Frame& f = frames_[size_ - 1];
     if (!f.isBlock) memvar::releasePrivatesAbove(f.privateBase);
-    frames_.pop_back();
+    --size_;
   }
   // The name PROCNAME(level) reports ("" beyond the stack).
   std::string procName(size_t level);
@@ -49,9 +56,11 @@ class CallStack {
   static constexpr size_t kOverflowMargin = 200;
 
  private:
+  static CallStack stack_;
   // Raises the overflow error when the stack is full.
   void checkDepth(Symbol* fn);
-  std::vector<Frame> frames_;
+  Frame frames_[kMaxDepth + kOverflowMargin];
+  size_t size_ = 0;
   bool overflowing_ = false;  // the overflow error is being raised
 };
 
@@ -62,6 +71,37 @@ class FrameGuard {
   ~FrameGuard() { CallStack::instance().pop(); }
   FrameGuard(const FrameGuard&) = delete;
   FrameGuard& operator=(const FrameGuard&) = delete;
+};
+
+// Pushes a block frame for its lifetime.
+class BlockFrameGuard {
+ public:
+  BlockFrameGuard(Symbol* owner, Args args) { CallStack::instance().pushBlock(owner, args); }
+  ~BlockFrameGuard() { CallStack::instance().pop(); }
+  BlockFrameGuard(const BlockFrameGuard&) = delete;
+  BlockFrameGuard& operator=(const BlockFrameGuard&) = delete;
+};
+
+// Runaway recursion ends in BASE/1301 before the machine stack does: code
+// that can recurse without pushing a frame checks the stack pointer against
+// a floor measured once per thread.
+class MachineStack {
+ public:
+  // Raises BASE/1301 with operation op when little stack is left.
+  [[gnu::always_inline]] static void check(std::string_view op) {
+    if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < floor_) [[unlikely]] low(op);
+  }
+  // The same test without raising.
+  [[gnu::always_inline]] static bool isLow() {
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < floor_ && measuredLow();
+  }
+
+ private:
+  // Measures the floor on first use, then raises if the stack is low.
+  [[gnu::noinline]] static void low(std::string_view op);
+  [[gnu::noinline]] static bool measuredLow();
+  // Lowest address a check may pass at; the maximum until measured.
+  static inline thread_local uintptr_t floor_ = UINTPTR_MAX;
 };
 
 // Calls the function of sym with args. A symbol without a function raises
