@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "interp/executor.hpp"
 #include "interp/loop_blocks.hpp"
 #include "interp/marker_blocks.hpp"
 #include "interp/simple_blocks.hpp"
@@ -136,7 +137,10 @@ void LineCompiler::statement(std::string_view stmt) {
     size_t blank = stmt.find(' ');
     std::string name = blank == std::string_view::npos ? std::string() : xrt::upper(text::trim(stmt.substr(blank + 1)));
     int list = 0;
-    if (text::startsWith(stmt, "VX_PROC_PRG")) name = st_.runModulePrefix() + name;
+    if (text::startsWith(stmt, "VX_PROC_PRG")) {
+      name = st_.runModulePrefix() + name;
+      noteModuleProcedure(xrt::intern(name));
+    }
     else if (text::startsWith(stmt, "VX_PROC_INIT")) list = 1;
     else if (text::startsWith(stmt, "VX_PROC_EXIT")) list = 2;
     newProc(std::move(name), list);

@@ -215,9 +215,18 @@ Value execProcedure(const Value& proc) {
 
 namespace {
 
+// The lookup cache hung on sym, made on first use (owned by the module state).
+ProcCache& procCacheOf(xrt::Symbol* sym) {
+  auto* cache = static_cast<ProcCache*>(sym->cache);
+  if (!cache) {
+    cache = interpState().aProcCaches.emplace_back(std::make_unique<ProcCache>()).get();
+    sym->cache = cache;
+  }
+  return *cache;
+}
+
 long findProcedureAs(const Value& table, xrt::Symbol* sym, std::string_view name) {
   if (!table.isArray()) return -1;
-  InterpState& st = interpState();
   const auto& procs = table.items();
   auto nameAt = [&](size_t i) -> const Value* {
     const Value& p = procs[i];
@@ -232,13 +241,9 @@ long findProcedureAs(const Value& table, xrt::Symbol* sym, std::string_view name
   for (size_t i = 0; i < procs.size(); ++i) {
     const Value* n = nameAt(i);
     if (n && n->str() == name) {
-      if (!cache) {
-        // One entry per name, owned by the module state.
-        cache = st.aProcCaches.emplace_back(std::make_unique<ProcCache>()).get();
-        sym->cache = cache;
-      }
-      cache->table = &table.arr();
-      cache->index = i;
+      ProcCache& c = procCacheOf(sym);
+      c.table = &table.arr();
+      c.index = i;
       return static_cast<long>(i);
     }
   }
@@ -246,6 +251,13 @@ long findProcedureAs(const Value& table, xrt::Symbol* sym, std::string_view name
 }
 
 }  // namespace
+
+void noteModuleProcedure(xrt::Symbol* sym) { procCacheOf(sym).moduleName = true; }
+
+bool isModuleProcedure(const xrt::Symbol* sym) {
+  auto* cache = static_cast<const ProcCache*>(sym->cache);
+  return cache && cache->moduleName;
+}
 
 long findProcedure(const Value& table, std::string_view name) {
   if (!table.isArray()) return -1;

@@ -24,6 +24,11 @@ long findProcedure(const xrt::Value& table, xrt::Symbol* sym);
 // The same for a name spelled exactly `name` whose symbol is sym.
 long findProcedure(const xrt::Value& table, xrt::Symbol* sym, std::string_view name);
 
+// Marks sym as the name of a module's own procedure (module prefix + name).
+void noteModuleProcedure(xrt::Symbol* sym);
+// Whether sym was ever so marked.
+bool isModuleProcedure(const xrt::Symbol* sym);
+
 // The arguments the next parameter declarations take, in order.
 void setPendingArgs(xrt::Value args);
 // The same for arguments of a call in progress, taken where they stand

@@ -184,6 +184,8 @@ long prefixedIndex(const Value& procedures, const std::string& prefix, xrt::Symb
     slot.name = prefix + sym->name;
     slot.prefixed = xrt::intern(slot.name);
   }
+  // A name the compiler never gave a module's procedure is in no table.
+  if (!isModuleProcedure(slot.prefixed)) return -1;
   return findProcedure(procedures, slot.prefixed, slot.name);
 }
 

@@ -88,6 +88,9 @@ struct LineTable : xrt::HeapObj {
 struct ProcCache {
   const xrt::ArrayData* table = nullptr;
   size_t index = 0;
+  // The compiler gave a module's own procedure this name: only such names
+  // are looked up with the module prefix.
+  bool moduleName = false;
 };
 
 // A called name with the run's module prefix: prefix + sym's name, spelled
@@ -154,12 +157,32 @@ struct InterpState {
   std::array<PrefixedName, 32> aPrefixedNames;  // direct-mapped by symbol
   unsigned nNameNext = 0;
 
+  // Emptied variable cells of ended activations that nothing else held,
+  // reused by the next declarations instead of allocating.
+  std::vector<xrt::Rc<xrt::VarCell>> aSpareCells;
+
   // Compiled initial-value expressions of declarations, by text.
   std::unordered_map<std::string, xrt::Value> initBlocks;
 
   CallFrame* top() { return pTop; }
   std::string runModulePrefix() const { return cRunModule.isString() ? cRunModule.str() : std::string(); }
 };
+
+// A variable cell holding v: a spare one when there is one.
+inline xrt::Rc<xrt::VarCell> freshCell(InterpState& st, xrt::Value v) {
+  if (st.aSpareCells.empty()) return xrt::makeCell(std::move(v));
+  xrt::Rc<xrt::VarCell> c = std::move(st.aSpareCells.back());
+  st.aSpareCells.pop_back();
+  c->v = std::move(v);
+  return c;
+}
+// Takes back a cell that nothing else holds, emptied; others just drop.
+inline void recycleCell(InterpState& st, xrt::Rc<xrt::VarCell> c) {
+  constexpr size_t kSpareLimit = 256;
+  if (!c || c->refs != 1 || st.aSpareCells.size() >= kSpareLimit) return;
+  c->v = xrt::Value();
+  st.aSpareCells.push_back(std::move(c));
+}
 
 // The one instance, made on first use (so that it goes before the runtime's
 // registries at exit).

@@ -2,6 +2,7 @@
 #include "interp/variables.hpp"
 
 #include <string>
+#include <utility>
 
 #include "interp/executor.hpp"
 #include "interp/state.hpp"
@@ -83,7 +84,7 @@ void declareIn(CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
   d.line = f.line;
   d.kind = kind;
   d.byReference = v.isRef();
-  sym->memvar = d.byReference ? v.cellRc() : xrt::makeCell(std::move(v));
+  sym->memvar = d.byReference ? v.cellRc() : freshCell(interpState(), std::move(v));
   sym->memvarScope = xrt::memvar::Public;
   f.declared.push_back(std::move(d));
 }
@@ -238,7 +239,7 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
 void restoreDeclared(Declared& d) {
   // A name that hid nothing keeps existing, with the value NIL.
   if (d.prior) {
-    d.sym->memvar = std::move(d.prior);
+    recycleCell(interpState(), std::exchange(d.sym->memvar, std::move(d.prior)));
     d.sym->memvarScope = d.priorScope;
   } else {
     // The activation's own cell can stay, emptied; a caller's cannot.

@@ -6,10 +6,7 @@
 namespace xrt::memvar {
 namespace {
 
-std::vector<PrivateEntry>& stack() {
-  static std::vector<PrivateEntry> s;
-  return s;
-}
+std::vector<PrivateEntry>& stack() { return privates; }
 
 }  // namespace
 
@@ -17,8 +14,6 @@ FieldHooks& fieldHooks() {
   static FieldHooks h;
   return h;
 }
-
-const std::vector<PrivateEntry>& privateStack() { return stack(); }
 
 bool declarePublic(Symbol* sym, Value init) {
   if (sym->memvar) return false;
@@ -79,9 +74,7 @@ int scope(Symbol* sym) {
   return PrivateGlobal;
 }
 
-size_t privateCount() { return stack().size(); }
-
-void releasePrivatesAbove(size_t base) {
+void releasePrivatesFrom(size_t base) {
   auto& s = stack();
   while (s.size() > base) {
     PrivateEntry e = std::move(s.back());

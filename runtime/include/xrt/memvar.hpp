@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "xrt/error.hpp"
 #include "xrt/symbol.hpp"
@@ -40,9 +41,10 @@ void put(Symbol* sym, Value v);
 void release(Symbol* sym);
 int scope(Symbol* sym);
 
-// Private stack bookkeeping, used by the call stack.
-size_t privateCount();
-void releasePrivatesAbove(size_t base);
+// Private stack bookkeeping, used by the call stack (inline: every frame
+// push and pop asks).
+inline size_t privateCount();
+inline void releasePrivatesAbove(size_t base);
 // Makes privates created so far belong to the caller of the running native
 // function (for __MVPRIVATE and friends).
 void keepPrivatesForCaller();
@@ -64,7 +66,16 @@ struct PrivateEntry {
   Rc<VarCell> hidden;   // what the private hides (may be null)
   uint8_t hiddenScope;
 };
-const std::vector<PrivateEntry>& privateStack();
+// The private stack, newest last (constant-initialized: no guard on access).
+inline std::vector<PrivateEntry> privates;
+inline const std::vector<PrivateEntry>& privateStack() { return privates; }
+
+// Pops the privates above base, giving their names back what they hid.
+void releasePrivatesFrom(size_t base);
+inline size_t privateCount() { return privates.size(); }
+inline void releasePrivatesAbove(size_t base) {
+  if (privates.size() > base) [[unlikely]] releasePrivatesFrom(base);
+}
 
 template <class F> void forEachPrivate(F&& f) {
   for (const auto& e : privateStack()) f(e);
