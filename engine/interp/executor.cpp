@@ -51,9 +51,9 @@ class Activation {
  public:
   explicit Activation(const Value& name) : st_(interpState()), caller_(st_.top()) {
     if (caller_) suspend(*caller_);
-    if (st_.aCallStack.size() <= st_.nCallDepth) st_.aCallStack.emplace_back();
-    // Stable: frames live in a deque that only grows at its end.
-    frame_ = &st_.aCallStack[st_.nCallDepth++];
+    if (st_.aCallStack.size() <= st_.nCallDepth) st_.aCallStack.push_back(std::make_unique<CallFrame>());
+    // Stable: each frame has its own allocation, kept for reuse.
+    frame_ = st_.aCallStack[st_.nCallDepth++].get();
     st_.pTop = frame_;
     CallFrame& f = *frame_;
     f.name = name;
@@ -276,7 +276,7 @@ void syncRuntimeLines() {
   size_t frame = st.nCallDepth;
   for (size_t level = 0; level < cs.depth() && frame > 0; ++level) {
     xrt::Frame* f = cs.at(level);
-    if (f->fn == execSymbol() && !f->isBlock) f->line = st.aCallStack[--frame].line;
+    if (f->fn == execSymbol() && !f->isBlock) f->line = st.aCallStack[--frame]->line;
   }
 }
 
@@ -316,14 +316,14 @@ const Value& procResult() { return interpState().xProcResult; }
 std::string procName(long level) {
   InterpState& st = interpState();
   if (level < 0 || static_cast<size_t>(level) >= st.nCallDepth) return {};
-  const Value& n = st.aCallStack[st.nCallDepth - 1 - level].name;
+  const Value& n = st.aCallStack[st.nCallDepth - 1 - level]->name;
   return n.isString() ? n.str() : std::string();
 }
 
 int procLine(long level) {
   InterpState& st = interpState();
   if (level < 0 || static_cast<size_t>(level) >= st.nCallDepth) return 0;
-  return st.aCallStack[st.nCallDepth - 1 - level].line;
+  return st.aCallStack[st.nCallDepth - 1 - level]->line;
 }
 
 void setReturn(Value v) {

@@ -205,15 +205,20 @@ bool anyByReference(const xrt::Args& args) {
 // A call of a script procedure while the run error block is installed: what
 // ZT_RUN_ERR does for it, without building the error object first. The
 // frames of the error block and of its handler stand as they would.
+xrt::Symbol* const kRunErrorHandler = xrt::intern("ZT_RUN_ERR");
+
 bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args, Value& result) {
   if (typeid(block) != typeid(RunErrorBlock)) return false;
+  auto* runBlock = static_cast<RunErrorBlock*>(&block);
+  InterpState& st = interpState();
   // Read only before the procedure runs (it may replace the error block).
-  const Value& procedures = static_cast<RunErrorBlock&>(block).procedures;
-  long index = procedureIndex(procedures, interpState().cRunModule, sym);
+  const Value& procedures = runBlock->procedures;
+  long index = procedureIndex(procedures, st.cRunModule, sym);
   if (index < 0) return false;
   xrt::FrameGuard blockFrame(block.owner, xrt::Args(), true);
-  xrt::FrameGuard handlerFrame(msgs().ztRunErr, xrt::Args());
-  setProcResult(Value());
+  xrt::FrameGuard handlerFrame(kRunErrorHandler, xrt::Args());
+  st.xProcResult = Value();
+  // Held: the procedure may replace the table it came from.
   Value proc = procedures.items()[static_cast<size_t>(index)];
   if (anyByReference(args)) {
     // By-reference arguments stay references, so that the parameters they
@@ -230,7 +235,7 @@ bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args,
     } withdraw{lent};
     execProcedure(proc);
   }
-  result = procResult();
+  result = st.xProcResult;
   return true;
 }
 

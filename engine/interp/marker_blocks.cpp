@@ -5,6 +5,7 @@
 
 #include "interp/compiler.hpp"
 #include "interp/executor.hpp"
+#include "interp/simple_blocks.hpp"
 #include "interp/text.hpp"
 #include "interp/variables.hpp"
 #include "xrt/macro.hpp"
@@ -111,6 +112,15 @@ struct ReturnBlock : xrt::BlockData {
   }
 };
 
+// RETURN of a plain name or number literal: read without the evaluator.
+struct ReturnOperandBlock : xrt::BlockData {
+  SimpleOperand operand;
+  Value eval(xrt::Args&) override {
+    setReturn(operand.get());
+    return Value();
+  }
+};
+
 template <class T>
 Value wrap(T* b) {
   xrt::Rc<xrt::BlockData> keep(b);
@@ -131,6 +141,11 @@ Value markerBlock(std::string_view stmt) {
     size_t len = std::string_view(f.name).size();
     if (!startsWithWord(stmt, f.name) || !callArgument(stmt, len, arg)) continue;
     if (f.kind == 9) {
+      if (SimpleOperand o = simpleOperand(arg); o.valid) {
+        auto* r = new ReturnOperandBlock;
+        r->operand = std::move(o);
+        return wrap(r);
+      }
       auto* b = new ReturnBlock;
       Value keep = wrap(b);
       if (!arg.empty()) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -123,12 +122,12 @@ struct InterpState {
   int nCompileLine = 0;       // line being compiled (for compile-time STATICs)
 
   // Executor. Frames above nCallDepth are kept for reuse.
-  std::deque<CallFrame> aCallStack;
+  std::vector<std::unique_ptr<CallFrame>> aCallStack;
   // Line tables of recently run procedures, by the address of their lines
   // array (direct-mapped).
   std::array<xrt::Rc<LineTable>, 64> aLineTables;
   size_t nCallDepth = 0;
-  CallFrame* pTop = nullptr;  // aCallStack[nCallDepth - 1], or null
+  CallFrame* pTop = nullptr;  // *aCallStack[nCallDepth - 1], or null
   std::vector<StaticDecl> aPublicNames;
   std::vector<StaticDecl> aStaticNames;
   // Values of the STATICs declared inside procedures, by procedure and name:

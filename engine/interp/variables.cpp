@@ -77,16 +77,15 @@ Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
 // remembering the one it hides. A parameter passed by reference shares the
 // caller's variable.
 void declareIn(CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
-  Declared d;
+  Declared& d = f.declared.emplace_back();
   d.sym = sym;
-  d.prior = sym->memvar;
   d.priorScope = sym->memvarScope;
   d.line = f.line;
   d.kind = kind;
   d.byReference = v.isRef();
-  sym->memvar = d.byReference ? v.cellRc() : freshCell(interpState(), std::move(v));
+  xrt::Rc<xrt::VarCell> own = d.byReference ? v.cellRc() : freshCell(interpState(), std::move(v));
+  d.prior = std::exchange(sym->memvar, std::move(own));
   sym->memvarScope = xrt::memvar::Public;
-  f.declared.push_back(std::move(d));
 }
 
 std::string where() { return procName() + " (" + std::to_string(procLine()) + ") "; }
