@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,26 +99,33 @@ class Value {
   static constexpr uint8_t kTextWidth = 2;  // number whose width came from text (VAL): SET FIXED leaves it alone
 
   Value() noexcept : type_(Type::Nil) { u_.i = 0; }
-  Value(const Value& o) noexcept : type_(o.type_), width_(o.width_), dec_(o.dec_), flags_(o.flags_), u_(o.u_) {
+  Value(const Value& o) noexcept {
+    copyBits(o);
     if (isHeap()) retain(u_.h);
   }
-  Value(Value&& o) noexcept : type_(o.type_), width_(o.width_), dec_(o.dec_), flags_(o.flags_), u_(o.u_) {
+  Value(Value&& o) noexcept {
+    copyBits(o);
     o.type_ = Type::Nil;
   }
   ~Value() { if (isHeap()) release(u_.h); }
   Value& operator=(const Value& o) noexcept {
     if (o.isHeap()) retain(o.u_.h);
     if (isHeap()) release(u_.h);
-    type_ = o.type_; width_ = o.width_; dec_ = o.dec_; flags_ = o.flags_; u_ = o.u_;
+    copyBits(o);
     return *this;
   }
   Value& operator=(Value&& o) noexcept {
     if (this != &o) {
       if (isHeap()) release(u_.h);
-      type_ = o.type_; width_ = o.width_; dec_ = o.dec_; flags_ = o.flags_; u_ = o.u_;
+      copyBits(o);
       o.type_ = Type::Nil;
     }
     return *this;
+  }
+  // Becomes NIL, releasing what it held.
+  void reset() noexcept {
+    if (isHeap()) release(u_.h);
+    copyBits(Value());
   }
 
   // ---- construction ----
@@ -215,6 +223,8 @@ class Value {
       1u << unsigned(Type::String) | 1u << unsigned(Type::Array) | 1u << unsigned(Type::Block) |
       1u << unsigned(Type::Object) | 1u << unsigned(Type::Ref);
   bool isHeap() const { return (kHeapTypes >> static_cast<unsigned>(type_)) & 1u; }
+  // The whole item, tag and payload, as two words.
+  void copyBits(const Value& o) noexcept { std::memcpy(static_cast<void*>(this), static_cast<const void*>(&o), sizeof(Value)); }
 
   Type type_;
   uint8_t width_ = 0;
