@@ -10,39 +10,6 @@
 
 namespace xrt::classes {
 
-// A method being executed: what QSELF(), __GETMESSAGE(), __SENDER() and the
-// scope checks see. It lives in the frame of the send that runs it; the
-// running methods form a list from the newest down.
-struct ActiveMethod {
-  Value self;  // a copy: the method may drop the receiver's last other reference
-  Symbol* message = nullptr;
-  ClassDef* cls = nullptr;          // the class that declared the running method
-  ActiveMethod* caller = nullptr;   // the method running below this one
-};
-
-// Module state: the newest running method (nullptr outside methods).
-struct MethodContext {
-  ActiveMethod* top = nullptr;
-  static MethodContext current;
-};
-inline MethodContext& methodContext() { return MethodContext::current; }
-
-// Makes a method the running one for its lifetime (exception safe).
-class MethodGuard {
- public:
-  MethodGuard(MethodContext& c, const Value& self, Symbol* message, ClassDef* cls)
-      : c_(c), entry_{self, message, cls, c.top} {
-    c_.top = &entry_;
-  }
-  ~MethodGuard() { c_.top = entry_.caller; }
-  MethodGuard(const MethodGuard&) = delete;
-  MethodGuard& operator=(const MethodGuard&) = delete;
-
- private:
-  MethodContext& c_;
-  ActiveMethod entry_;
-};
-
 // Runs a Native, Block or Function method with self (Block methods get
 // self as their first parameter).
 Value invoke(const Value& self, const Method& m, Symbol* message, Args& args);

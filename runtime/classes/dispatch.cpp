@@ -50,7 +50,7 @@ Value unknownMessage(const Value& self, Symbol* message, Args& args) {
 }
 
 ClassDef* callerClass() {
-  ActiveMethod* top = methodContext().top;
+  ActiveMethod* top = MethodContext::current.top;
   return top ? top->cls : nullptr;
 }
 
@@ -171,13 +171,8 @@ Value notFound(const Value& self, ClassDef* cls, Symbol* message, Args& args) {
 
 }  // namespace
 
-constinit MethodContext MethodContext::current;
-
 Value invoke(const Value& self, const Method& m, Symbol* message, Args& args) {
-  // Runaway recursion through methods ends in an error before the machine
-  // stack does.
-  MachineStack::check(message ? std::string_view(message->name) : std::string_view());
-  MethodGuard running(methodContext(), self, message, m.owner);
+  RunningMethod running(self, message, m.owner);
   switch (m.kind) {
     case Method::Native:
       return m.native(self, args);
@@ -244,6 +239,8 @@ Value classArgError(std::string_view function, Args& args) { return argError(310
 }  // namespace classes
 
 using namespace classes;
+
+constinit MethodContext MethodContext::current;
 
 namespace {
 
@@ -319,17 +316,17 @@ Value send(const Value& self, std::string_view message, std::initializer_list<Va
 }
 
 Value currentSelf() {
-  ActiveMethod* top = methodContext().top;
+  ActiveMethod* top = MethodContext::current.top;
   return top ? top->self : Value();
 }
 
 Symbol* currentMessage() {
-  ActiveMethod* top = methodContext().top;
+  ActiveMethod* top = MethodContext::current.top;
   return top ? top->message : nullptr;
 }
 
 Value currentSender() {
-  ActiveMethod* top = methodContext().top;
+  ActiveMethod* top = MethodContext::current.top;
   return top && top->caller ? top->caller->self : Value();
 }
 

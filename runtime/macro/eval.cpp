@@ -15,24 +15,20 @@ namespace xrt::macro {
 
 [[noreturn]] void tooDeep(const char* op) { raiseStackOverflow(op); }
 
+constinit EvalStack EvalStack::current;
+
+void StackMark::grow(size_t n) {
+  if (!st.data) {
+    st.data = new Value[EvalStack::kCapacity];
+    st.capacity = EvalStack::kCapacity;
+  }
+  if (st.top + n > st.capacity) tooDeep("&");
+}
+
 namespace {
 
 // Bound of nesting: evaluations in progress.
 constexpr int kMaxNesting = 100000;
-
-// Releases the stack entries pushed since construction.
-struct StackMark {
-  EvalStack& st;
-  size_t base;
-  explicit StackMark(EvalStack& s) : st(s), base(s.top) {}
-  ~StackMark() {
-    while (st.top > base) st.data[--st.top] = Value();
-  }
-  void reserve(size_t n) {
-    if (st.top + n > EvalStack::kCapacity) tooDeep("&");
-  }
-  void push(Value v) { st.data[st.top++] = std::move(v); }
-};
 
 Value arith(Op op, const Value& a, const Value& b) {
   switch (op) {
@@ -95,7 +91,7 @@ Value makeBlock(const Node& n, Ctx& c) {
 // stack. A send's receiver goes just below them, where an inline method
 // takes self and its arguments from without copying them.
 Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* self) {
-  EvalStack& st = state().stack;
+  EvalStack& st = evalStack();
   StackMark mark(st);
   mark.reserve(n.kidCount + 1);
   if (self) mark.push(*self);
@@ -117,8 +113,10 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
     mark.push(eval(kid, c));
   }
   Args args(&st.data[argBase], static_cast<int>(st.top - argBase));
-  if (self) return fn == n.sym ? send(st.data[mark.base], fn, args, n.cache) : send(st.data[mark.base], fn, args);
-  return call(fn, args);
+  if (!self) return call(fn, args);
+  const Value& receiver = st.data[mark.base];
+  if (fn != n.sym) return send(receiver, fn, args);
+  return sendFrom(n, receiver, args);
 }
 
 // alias->( list ): selects the alias's work area for the list and
@@ -230,14 +228,7 @@ namespace {
   Value v = eval(c.prog->kid(n, 1), c);
   Value tmp;
   const Value& self = receiver(c.prog->kid(target, 0), c, tmp);
-  if (Value* slot = exportedSlot(self.deref(), n.sym, Method::Assign, n.cache)) {
-    *slot = v.deref();
-    return *slot;
-  }
-  Value object = self;
-  Value arg[1] = {std::move(v)};
-  Args a(arg, 1);
-  return send(object, n.sym, a, n.cache);
+  return assignSend(n, self, std::move(v));
 }
 
 // Sends need no nesting guard of their own: a method runs behind the class
@@ -288,8 +279,28 @@ NestingGuard::NestingGuard() {
   }
 }
 
+Value sendFrom(const Node& n, const Value& receiver, Args& args) {
+  if (const Method* m = exportedBlockMethod(receiver, n.sym, n.cache)) {
+    RunningMethod running(receiver, n.sym, m->owner);
+    return evalMethodBlock(m->block, receiver, args);
+  }
+  return send(receiver, n.sym, args, n.cache);
+}
+
+Value assignSend(const Node& n, const Value& self, Value v) {
+  if (Value* slot = exportedSlot(self.deref(), n.sym, Method::Assign, n.cache)) {
+    *slot = v.deref();
+    return *slot;
+  }
+  Value object = self;
+  Value arg[1] = {std::move(v)};
+  Args a(arg, 1);
+  return send(object, n.sym, a, n.cache);
+}
+
 Value evalList(uint32_t i, Ctx& c) {
   const Node& n = c.prog->node(i);
+  if (n.kidCount == 1) return eval(c.prog->kid(n, 0), c);
   Value last;
   for (uint32_t k = 0; k < n.kidCount; ++k) last = eval(c.prog->kid(n, k), c);
   return last;
@@ -304,7 +315,7 @@ Value evalProgram(const Rc<Program>& p) {
 Value MacroBlock::eval(Args& args) {
   NestingGuard guard;
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
-  EvalStack& st = state().stack;
+  EvalStack& st = evalStack();
   StackMark mark(st);
   mark.reserve(static_cast<size_t>(d.params));
   for (int i = 0; i < d.params; ++i) {
@@ -324,11 +335,11 @@ Value MacroBlock::evalMethod(const Value& self, Args& args) {
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
   const auto params = static_cast<size_t>(d.params);
   const size_t passed = static_cast<size_t>(args.count()) + 1;
-  EvalStack& st = state().stack;
+  EvalStack& st = evalStack();
   Value* top = &st.data[st.top];
   Value* base = const_cast<Value*>(&self);
   const auto at = reinterpret_cast<uintptr_t>(base);
-  const bool inPlace = at >= reinterpret_cast<uintptr_t>(st.data.get()) &&
+  const bool inPlace = at >= reinterpret_cast<uintptr_t>(st.data) &&
                        at + passed * sizeof(Value) == reinterpret_cast<uintptr_t>(top) &&
                        args.span().data() == base + 1;
   StackMark mark(st);
@@ -431,8 +442,7 @@ namespace {
 
 }  // namespace
 
-Value eval(uint32_t i, Ctx& c) {
-  const Node& n = c.prog->node(i);
+Value evalNode(const Node& n, Ctx& c) {
   switch (n.op) {
     case Op::Const: return n.k;
     case Op::MacroString: return expandString(n.k);
@@ -440,7 +450,7 @@ Value eval(uint32_t i, Ctx& c) {
     case Op::Memvar: return memvar::get(n.sym);
     case Op::Field: return missingField(n.sym);
     case Op::AliasField: return readAlias(n.k.str(), n.sym);
-    case Op::AliasExpr: return evalAliasExpr(i, c);
+    case Op::AliasExpr: return evalAliasExpr(c.prog->index(n), c);
     case Op::AliasEval: return evalGuardedInArea(n, c);
     case Op::Param: return c.slots[n.slot].deref();
     case Op::Upvalue: return c.blk->captured[static_cast<size_t>(n.slot)]->v;
@@ -471,7 +481,7 @@ Value eval(uint32_t i, Ctx& c) {
     case Op::RefParam: return evalRefParam(n, c);
     case Op::RefUpvalue: return Value::ref(c.blk->captured[static_cast<size_t>(n.slot)]);
     case Op::SymbolRef: return Value::symbol(n.sym);
-    case Op::List: return evalList(i, c);
+    case Op::List: return evalList(c.prog->index(n), c);
   }
   return Value();
 }

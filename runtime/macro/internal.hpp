@@ -30,15 +30,37 @@ struct Ctx {
 };
 
 // The evaluator's argument and parameter stack: fixed, so Args windows
-// into it stay valid while nested calls push above them.
+// into it stay valid while nested calls push above them. A module object,
+// constant-initialised; its storage is allocated by the first reserve() and
+// lives for the process (values held there may outlive other statics).
 struct EvalStack {
   static constexpr size_t kCapacity = size_t{1} << 16;
-  std::unique_ptr<Value[]> data{new Value[kCapacity]};
+  Value* data = nullptr;
   size_t top = 0;
+  size_t capacity = 0;  // 0 until allocated
+  static EvalStack current;
+};
+inline EvalStack& evalStack() { return EvalStack::current; }
+
+// Releases the stack entries pushed since construction.
+struct StackMark {
+  EvalStack& st;
+  size_t base;
+  explicit StackMark(EvalStack& s) : st(s), base(s.top) {}
+  ~StackMark() {
+    while (st.top > base) st.data[--st.top].reset();
+  }
+  // Makes room for n more entries; raises BASE/1301 when they do not fit.
+  void reserve(size_t n) {
+    if (st.top + n > st.capacity) [[unlikely]] grow(n);
+  }
+  void push(Value v) { st.data[st.top++] = std::move(v); }
+
+ private:
+  [[gnu::noinline]] void grow(size_t n);
 };
 
 struct MacroState {
-  EvalStack stack;
   std::unordered_map<std::string, Rc<Program>> cache;  // texts compiled by & and TYPE
   static constexpr size_t kCacheLimit = 2048;      // entries
   static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
@@ -51,8 +73,14 @@ inline MacroState& state() {
   return *s;
 }
 
-// Evaluates node i.
-Value eval(uint32_t i, Ctx& c);
+// Evaluates node i by its handler.
+inline Value eval(uint32_t i, Ctx& c) {
+  const Node& n = c.prog->node(i);
+  return n.run(n, c);
+}
+inline Value eval(const Node& n, Ctx& c) { return n.run(n, c); }
+// The general handler: evaluates any node by its kind.
+Value evalNode(const Node& n, Ctx& c);
 // Evaluates a List node: every item, the value of the last.
 Value evalList(uint32_t i, Ctx& c);
 // Evaluates a compiled text at top level.
@@ -91,6 +119,13 @@ Value evalMacro(const Node& n, Ctx& c, bool* produced);
 void evalMacroItems(const Node& n, Ctx& c, std::vector<Value>& out);
 // The function or message a macro names (kid 0 of n); null after an error.
 Symbol* macroCallName(const Node& n, Ctx& c);
+
+// Sends message n.sym with args to receiver (an exported inline method runs
+// directly, as send() would run it), remembering the lookup in n.cache.
+Value sendFrom(const Node& n, const Value& receiver, Args& args);
+// obj:data := v, with v evaluated and self the receiver read after it: the
+// slot of an exported instance variable directly, else the setter n.sym.
+Value assignSend(const Node& n, const Value& self, Value v);
 
 // Thrown inside TYPE() when a nested macro calls a function TYPE must not.
 struct TypeVerdict {

@@ -621,6 +621,7 @@ Rc<Program> parse(std::string_view text, std::string* error) {
     if (error) *error = e.reason;
     return Rc<Program>();
   }
+  link(*prog);
   return prog;
 }
 

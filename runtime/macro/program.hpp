@@ -46,6 +46,11 @@ enum class Op : uint8_t {
   List,         // kids: expressions, value of the last
 };
 
+struct Node;
+struct Ctx;
+// Evaluates a node; chosen for each node when its text is compiled.
+using Handler = Value (*)(const Node& n, Ctx& c);
+
 struct Node {
   Op op;
   Op aux = Op::Const;   // OpAssign: the arithmetic operator
@@ -56,6 +61,7 @@ struct Node {
   Symbol* sym = nullptr;
   Value k;
   mutable SendCache cache;  // Send, and Assign to a send: the last lookup
+  Handler run = nullptr;    // set by link()
 };
 
 // Where an inner block takes a captured cell from when it is made.
@@ -83,11 +89,14 @@ struct Program : HeapObj {
   uint32_t root = 0;             // List node of blocks[0]
 
   const Node& node(uint32_t i) const { return nodes[i]; }
+  uint32_t index(const Node& n) const { return static_cast<uint32_t>(&n - nodes.data()); }
   uint32_t kid(const Node& n, uint32_t k) const { return kids[n.kidStart + k]; }
 };
 
 // Parses text; on failure returns null and sets *error (a short reason).
 Rc<Program> parse(std::string_view text, std::string* error);
+// Chooses the handler of every node of a parsed program.
+void link(Program& p);
 
 // Nesting bound of the parser and of a compiled tree.
 constexpr int kMaxDepth = 400;

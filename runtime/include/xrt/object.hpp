@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "xrt/symbol.hpp"
+#include "xrt/vm.hpp"
 
 namespace xrt {
 
@@ -161,6 +162,55 @@ inline Value* exportedSlot(const Value& self, Symbol* message, uint8_t kind, Sen
   auto i = static_cast<size_t>(m->index);
   return i < o.slots.size() ? &o.slots[i] : nullptr;
 }
+
+// The inline method (a block, exported) that message reaches on self, which
+// a send would run without further checks; nullptr when send() must decide.
+inline const Method* exportedBlockMethod(const Value& self, Symbol* message, SendCache& cache) {
+  if (!self.isObject()) return nullptr;
+  const Method* m = findMethod(self.obj().cls, message, cache);
+  if (!m || m->kind != Method::Block || (m->scope & (SCOPE_PROTECTED | SCOPE_HIDDEN | SCOPE_READONLY))) return nullptr;
+  return m;
+}
+
+// ---- running methods ----
+
+// A method being executed: what QSELF(), __GETMESSAGE(), __SENDER() and the
+// scope checks see. It lives in the frame of the send that runs it; the
+// running methods form a list from the newest down.
+struct ActiveMethod {
+  Value self;  // a copy: the method may drop the receiver's last other reference
+  Symbol* message = nullptr;
+  ClassDef* cls = nullptr;         // the class that declared the running method
+  ActiveMethod* caller = nullptr;  // the method running below this one
+};
+
+// Module state of the class system: the newest running method (nullptr
+// outside methods).
+struct MethodContext {
+  ActiveMethod* top = nullptr;
+  static MethodContext current;
+};
+
+// What every send does around the method it runs, for the method's
+// lifetime: runaway recursion through methods ends in BASE/1301 before the
+// machine stack does, and the method is the running one (exception safe).
+class RunningMethod {
+ public:
+  RunningMethod(const Value& self, Symbol* message, ClassDef* cls)
+      : entry_{checked(self, message), message, cls, MethodContext::current.top} {
+    MethodContext::current.top = &entry_;
+  }
+  ~RunningMethod() { MethodContext::current.top = entry_.caller; }
+  RunningMethod(const RunningMethod&) = delete;
+  RunningMethod& operator=(const RunningMethod&) = delete;
+
+ private:
+  static const Value& checked(const Value& self, Symbol* message) {
+    MachineStack::check(message ? std::string_view(message->name) : std::string_view());
+    return self;
+  }
+  ActiveMethod entry_;
+};
 
 // The object whose method is running (QSELF()), NIL outside methods; the
 // message that started it (__GETMESSAGE()); the object that sent it

@@ -1,0 +1,109 @@
+// Handlers for the common shapes of nodes, chosen once per node when a text
+// is compiled: constants and parameters read in place as operands, sends
+// to a parameter with constant or parameter arguments, and an instance
+// variable of a parameter read and assigned. Each does what evalNode() does
+// for its node, without the general paths, and leaves anything else to it.
+#include "internal.hpp"
+#include "xrt/object.hpp"
+#include "xrt/ops.hpp"
+#include "xrt/vm.hpp"
+
+namespace xrt::macro {
+namespace {
+
+// Sends with more arguments than this take the general path.
+constexpr uint32_t kMaxPlainArgs = 8;
+
+bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
+
+// A constant or a parameter, read in place.
+[[gnu::always_inline]] inline const Value& plain(const Node& n, Ctx& c) {
+  return n.op == Op::Const ? n.k : c.slots[n.slot].deref();
+}
+
+const Node& kidOf(const Program& p, const Node& n, uint32_t k) { return p.node(p.kid(n, k)); }
+
+Value constNode(const Node& n, Ctx&) { return n.k; }
+
+Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
+
+// left + right with right a constant or a parameter, which evaluating left
+// cannot change, so both are read in place when they can be.
+Value plusRightPlain(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  const Node& l = kidOf(p, n, 0);
+  const Node& r = kidOf(p, n, 1);
+  Value tmp;
+  const Value& a = isPlain(l) ? plain(l, c) : (tmp = eval(l, c));
+  const Value& b = plain(r, c);
+  if (a.isInteger() && b.isInteger()) {
+    int64_t sum;
+    if (!__builtin_add_overflow(a.asInteger(), b.asInteger(), &sum)) return Value::integer(sum);
+  }
+  return ops::plus(a, b);
+}
+
+// param:data: an exported instance variable's slot; anything else through
+// the general path.
+Value dataOfParam(const Node& n, Ctx& c) {
+  const Value& self = plain(kidOf(*c.prog, n, 0), c);
+  if (const Value* slot = exportedSlot(self, n.sym, Method::Data, n.cache)) return *slot;
+  return evalNode(n, c);
+}
+
+// param:msg( args ) with constant or parameter arguments: the receiver and
+// the arguments go on the stack as evalNode() puts them there.
+Value sendToParam(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  EvalStack& st = evalStack();
+  StackMark mark(st);
+  mark.reserve(n.kidCount);
+  for (uint32_t k = 0; k < n.kidCount; ++k) st.data[st.top++] = plain(kidOf(p, n, k), c);
+  Args args(&st.data[mark.base + 1], static_cast<int>(n.kidCount - 1));
+  return sendFrom(n, st.data[mark.base], args);
+}
+
+// param:data := value: the value first, then the receiver.
+Value assignDataOfParam(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  Value v = eval(p.kid(n, 1), c);
+  const Node& target = kidOf(p, n, 0);
+  return assignSend(n, plain(kidOf(p, target, 0), c), std::move(v));
+}
+
+bool sendToParamShape(const Program& p, const Node& n) {
+  if (n.kidCount == 0 || n.kidCount > kMaxPlainArgs + 1 || kidOf(p, n, 0).op != Op::Param) return false;
+  for (uint32_t k = 1; k < n.kidCount; ++k)
+    if (!isPlain(kidOf(p, n, k))) return false;
+  return true;
+}
+
+Handler choose(const Program& p, const Node& n) {
+  switch (n.op) {
+    case Op::Const: return constNode;
+    case Op::Param: return paramNode;
+    case Op::Plus:
+      if (isPlain(kidOf(p, n, 1))) return plusRightPlain;
+      break;
+    case Op::Send:
+      if (!sendToParamShape(p, n)) break;
+      return n.kidCount == 1 ? dataOfParam : sendToParam;
+    case Op::Assign: {
+      const Node& target = kidOf(p, n, 0);
+      if (n.sym && target.op == Op::Send && target.kidCount == 1 && kidOf(p, target, 0).op == Op::Param)
+        return assignDataOfParam;
+      break;
+    }
+    default:
+      break;
+  }
+  return evalNode;
+}
+
+}  // namespace
+
+void link(Program& p) {
+  for (Node& n : p.nodes) n.run = choose(p, n);
+}
+
+}  // namespace xrt::macro
