@@ -100,21 +100,39 @@ RunLine runLine(const Value& li) {
   return r;
 }
 
+// Whether entry reads as the line r was built from.
+bool sameLine(const RunLine& r, const Value& li) {
+  if (!li.isArray() || li.items().size() < 2) return !r.code && r.jump == 0 && r.line == 0;
+  const Value* entry = li.items().data();
+  const size_t size = li.items().size();
+  if (r.code.get() != (entry[1].isBlock() ? &entry[1].blk() : nullptr)) return false;
+  if (r.jump != std::max<int64_t>(whole(entry[0]), 0)) return false;
+  return r.line == (size > 2 ? static_cast<int>(whole(entry[2])) : 0);
+}
+
 // Whether the table still says what the lines array says: every entry
-// reads as the line it was built from.
+// reads as the line it was built from. Entries of the usual form (three
+// items, integer jump and line number) compare without conversions.
 bool current(const LineTable& t, const xrt::ArrayData& lines) {
   if (t.source != &lines || t.lines.size() != lines.items.size()) return false;
   const RunLine* r = t.lines.data();
   for (const Value& li : lines.items) {
-    if (!li.isArray() || li.items().size() < 2) {
-      if (r->code || r->jump != 0 || r->line != 0) return false;
-    } else {
-      const Value* entry = li.items().data();
-      const size_t size = li.items().size();
-      if (r->code.get() != (entry[1].isBlock() ? &entry[1].blk() : nullptr)) return false;
-      if (r->jump != std::max<int64_t>(whole(entry[0]), 0)) return false;
-      if (r->line != (size > 2 ? static_cast<int>(whole(entry[2])) : 0)) return false;
+    bool plain = false;
+    if (li.isArray()) [[likely]] {
+      const std::vector<Value>& entry = li.items();
+      if (entry.size() == 3) [[likely]] {
+        const Value& jump = entry[0];
+        const Value& code = entry[1];
+        const Value& line = entry[2];
+        if (jump.isInteger() && line.isInteger() && jump.asInteger() >= 0) [[likely]] {
+          if (r->code.get() != (code.isBlock() ? &code.blk() : nullptr) || r->jump != jump.asInteger() ||
+              r->line != static_cast<int>(line.asInteger()))
+            return false;
+          plain = true;
+        }
+      }
     }
+    if (!plain && !sameLine(*r, li)) return false;
     ++r;
   }
   return true;

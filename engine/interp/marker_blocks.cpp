@@ -6,6 +6,7 @@
 #include "interp/compiler.hpp"
 #include "interp/executor.hpp"
 #include "interp/simple_blocks.hpp"
+#include "interp/state.hpp"
 #include "interp/text.hpp"
 #include "interp/variables.hpp"
 #include "xrt/macro.hpp"
@@ -116,7 +117,9 @@ struct ReturnBlock : xrt::BlockData {
 struct ReturnOperandBlock : xrt::BlockData {
   SimpleOperand operand;
   Value eval(xrt::Args&) override {
-    setReturn(operand.get());
+    InterpState& st = interpState();
+    st.xProcResult = operand.name ? readName(operand.name) : operand.constant;
+    if (CallFrame* f = st.top()) f->returnRequested = true;
     return Value();
   }
 };

@@ -76,23 +76,26 @@ Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
 // Declares sym in the running activation with a variable of its own,
 // remembering the one it hides. A parameter passed by reference shares the
 // caller's variable.
-void declareIn(CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
+void declareIn(InterpState& st, CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
   Declared& d = f.declared.emplace_back();
   d.sym = sym;
   d.priorScope = sym->memvarScope;
   d.line = f.line;
   d.kind = kind;
   d.byReference = v.isRef();
-  xrt::Rc<xrt::VarCell> own = d.byReference ? v.cellRc() : freshCell(interpState(), std::move(v));
+  xrt::Rc<xrt::VarCell> own = d.byReference ? v.cellRc() : freshCell(st, std::move(v));
   d.prior = std::exchange(sym->memvar, std::move(own));
   sym->memvarScope = xrt::memvar::Public;
 }
 
+void declareIn(CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
+  declareIn(interpState(), f, sym, kind, std::move(v));
+}
+
 std::string where() { return procName() + " (" + std::to_string(procLine()) + ") "; }
 
-Value nextPendingArg() {
-  InterpState& st = interpState();
-  if (st.pPendingLent) return st.nPendingPos < st.nPendingLent ? st.pPendingLent[st.nPendingPos++] : Value();
+Value nextPendingArg(InterpState& st) {
+  if (st.pPendingLent) [[likely]] return st.nPendingPos < st.nPendingLent ? st.pPendingLent[st.nPendingPos++] : Value();
   if (!st.aPendingArgs.isArray() || st.nPendingPos >= st.aPendingArgs.items().size()) return Value();
   return st.aPendingArgs.items()[st.nPendingPos++];
 }
@@ -144,8 +147,9 @@ void writeVar(xrt::Symbol* sym, Value v) {
 bool varFree(xrt::Symbol* sym) { return !sym->memvar || sym->memvar->v.isNil(); }
 
 void declareParameter(xrt::Symbol* sym, const std::string& name, bool local) {
-  Value v = nextPendingArg();
-  CallFrame* f = interpState().top();
+  InterpState& st = interpState();
+  Value v = nextPendingArg(st);
+  CallFrame* f = st.top();
   if (!f) {
     assignVar(sym, std::move(v));
     return;
@@ -154,7 +158,7 @@ void declareParameter(xrt::Symbol* sym, const std::string& name, bool local) {
     showMessage(where() + (local ? "Declared Parameter redeclaration: " : "Parameter redeclaration: ") + name);
     return;
   }
-  declareIn(*f, sym, local ? Declared::LocalParam : Declared::Param, std::move(v));
+  declareIn(st, *f, sym, local ? Declared::LocalParam : Declared::Param, std::move(v));
 }
 
 void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const Value& init) {
