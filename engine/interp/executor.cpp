@@ -254,7 +254,14 @@ long findProcedureAs(const Value& table, xrt::Symbol* sym, std::string_view name
   auto* cache = static_cast<ProcCache*>(sym->cache);
   if (cache && cache->table == &table.arr() && cache->index < procs.size()) {
     const Value* n = nameAt(cache->index);
-    if (n && n->str() == name) return static_cast<long>(cache->index);
+    // The same string object as last time reads the same (table entries
+    // are replaced, not edited in place); another one is compared.
+    if (n && n->heap() == cache->nameText.heap() && n->str().size() == name.size())
+      return static_cast<long>(cache->index);
+    if (n && n->str() == name) {
+      cache->nameText = *n;
+      return static_cast<long>(cache->index);
+    }
   }
   for (size_t i = 0; i < procs.size(); ++i) {
     const Value* n = nameAt(i);
@@ -262,6 +269,7 @@ long findProcedureAs(const Value& table, xrt::Symbol* sym, std::string_view name
       ProcCache& c = procCacheOf(sym);
       c.table = &table.arr();
       c.index = i;
+      c.nameText = *n;
       return static_cast<long>(i);
     }
   }

@@ -144,7 +144,14 @@ Value markerBlock(std::string_view stmt) {
     size_t len = std::string_view(f.name).size();
     if (!startsWithWord(stmt, f.name) || !callArgument(stmt, len, arg)) continue;
     if (f.kind == 9) {
-      if (SimpleOperand o = simpleOperand(arg); o.valid) {
+      SimpleOperand o = simpleOperand(arg);
+      // NIL, .T. and .F. are constants too.
+      std::string word = xrt::upper(arg);
+      if (word == "NIL" || word == ".T." || word == ".F.") {
+        o.valid = true;
+        o.constant = word == "NIL" ? Value() : Value::logical(word == ".T.");
+      }
+      if (o.valid) {
         auto* r = new ReturnOperandBlock;
         r->operand = std::move(o);
         return wrap(r);

@@ -87,6 +87,8 @@ struct LineTable : xrt::HeapObj {
 struct ProcCache {
   const xrt::ArrayData* table = nullptr;
   size_t index = 0;
+  // The name string found there, held so that its address stays its own.
+  xrt::Value nameText;
   // The compiler gave a module's own procedure this name: only such names
   // are looked up with the module prefix.
   bool moduleName = false;
