@@ -29,7 +29,7 @@ void suspend(CallFrame& caller) {
     if (d.prior) {
       d.sym->memvar = d.prior;
     } else {
-      if (d.hole) d.hole->v = Value();
+      if (d.hole) d.hole->v.reset();
       else d.hole = xrt::makeCell();
       d.sym->memvar = d.hole;
     }
@@ -71,7 +71,7 @@ class Activation {
       restoreDeclared(d);
     }
     f.declared.clear();
-    f.name = Value();
+    f.name.reset();
     --st_.nCallDepth;
     st_.pTop = caller_;
     if (caller_) resume(*caller_);
@@ -227,7 +227,7 @@ Value execProcedure(const Value& proc) {
   }
   // A procedure that ends without RETURN yields NIL, not what its last
   // callee returned.
-  if (!frame.returnRequested) st.xProcResult = Value();
+  if (!frame.returnRequested) st.xProcResult.reset();
   return st.xProcResult;
 }
 
@@ -367,7 +367,7 @@ Value execMethod(std::string_view name, const Value* args, int count) {
     long index = findProcedure(*table, prefixed);
     if (index < 0 && prefixed != upperName) index = findProcedure(*table, upperName);
     if (index < 0) continue;
-    st.xProcResult = Value();
+    st.xProcResult.reset();
     std::vector<Value> pending(args, args + count);
     setPendingArgs(Value::array(std::move(pending)));
     Value proc = table->items()[index];

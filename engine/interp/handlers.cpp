@@ -217,7 +217,7 @@ bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args,
   if (index < 0) return false;
   xrt::FrameGuard blockFrame(block.owner, xrt::Args(), true);
   xrt::FrameGuard handlerFrame(kRunErrorHandler, xrt::Args());
-  st.xProcResult = Value();
+  st.xProcResult.reset();
   // Held: the procedure may replace the table it came from.
   Value proc = procedures.items()[static_cast<size_t>(index)];
   if (anyByReference(args)) {

@@ -247,7 +247,7 @@ void restoreDeclared(Declared& d) {
   } else {
     // The activation's own cell can stay, emptied; a caller's cannot.
     if (d.byReference || !d.sym->memvar) d.sym->memvar = xrt::makeCell();
-    else d.sym->memvar->v = Value();
+    else d.sym->memvar->v.reset();
     d.sym->memvarScope = xrt::memvar::Public;
   }
 }
