@@ -116,7 +116,7 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
   if (!self) return call(fn, args);
   const Value& receiver = st.data[mark.base];
   if (fn != n.sym) return send(receiver, fn, args);
-  return sendFrom(n, receiver, args);
+  return sendFrom(n, receiver, args, true);
 }
 
 // alias->( list ): selects the alias's work area for the list and
@@ -279,14 +279,6 @@ NestingGuard::NestingGuard() {
   }
 }
 
-Value sendFrom(const Node& n, const Value& receiver, Args& args) {
-  if (const Method* m = exportedBlockMethod(receiver, n.sym, n.cache)) {
-    RunningMethod running(receiver, n.sym, m->owner);
-    return evalMethodBlock(m->block, receiver, args);
-  }
-  return send(receiver, n.sym, args, n.cache);
-}
-
 Value assignSend(const Node& n, const Value& self, Value v) {
   if (Value* slot = exportedSlot(self.deref(), n.sym, Method::Assign, n.cache)) {
     *slot = v.deref();
@@ -296,14 +288,6 @@ Value assignSend(const Node& n, const Value& self, Value v) {
   Value arg[1] = {std::move(v)};
   Args a(arg, 1);
   return send(object, n.sym, a, n.cache);
-}
-
-Value evalList(uint32_t i, Ctx& c) {
-  const Node& n = c.prog->node(i);
-  if (n.kidCount == 1) return eval(c.prog->kid(n, 0), c);
-  Value last;
-  for (uint32_t k = 0; k < n.kidCount; ++k) last = eval(c.prog->kid(n, k), c);
-  return last;
 }
 
 Value evalProgram(const Rc<Program>& p) {
@@ -332,16 +316,27 @@ Value MacroBlock::eval(Args& args) {
 // slots. A send from a macro block leaves them at the top of the stack, self
 // just below the arguments; from elsewhere they are copied there.
 Value MacroBlock::evalMethod(const Value& self, Args& args) {
+  const size_t passed = static_cast<size_t>(args.count()) + 1;
+  EvalStack& st = evalStack();
+  const auto at = reinterpret_cast<uintptr_t>(&self);
+  const bool inPlace = st.data && at >= reinterpret_cast<uintptr_t>(st.data) &&
+                       at + passed * sizeof(Value) == reinterpret_cast<uintptr_t>(st.data + st.top) &&
+                       args.span().data() == &self + 1;
+  return runMethod(self, args, inPlace);
+}
+
+Value MacroBlock::runMethod(const Value& self, Args& args, bool inPlace) {
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
   const auto params = static_cast<size_t>(d.params);
   const size_t passed = static_cast<size_t>(args.count()) + 1;
-  EvalStack& st = evalStack();
-  Value* top = &st.data[st.top];
   Value* base = const_cast<Value*>(&self);
-  const auto at = reinterpret_cast<uintptr_t>(base);
-  const bool inPlace = at >= reinterpret_cast<uintptr_t>(st.data) &&
-                       at + passed * sizeof(Value) == reinterpret_cast<uintptr_t>(top) &&
-                       args.span().data() == base + 1;
+  if (inPlace && !d.anyCelled && params <= passed) {
+    // Self and the arguments are the parameter slots as they lie.
+    BlockFrameGuard frame(owner, Args(base, static_cast<int>(passed)));
+    Ctx c{prog.get(), base, this};
+    return evalList(d.body, c);
+  }
+  EvalStack& st = evalStack();
   StackMark mark(st);
   mark.reserve(inPlace ? params : passed + params);
   if (!inPlace) {

@@ -8,17 +8,24 @@
 #include <unordered_map>
 
 #include "program.hpp"
+#include "xrt/object.hpp"
+#include "xrt/vm.hpp"
 #include "xrt/value.hpp"
 
 namespace xrt::macro {
 
 // A code block made by the macro compiler.
 struct MacroBlock : BlockData {
+  static constexpr uint8_t kKind = 1;  // BlockData::kind of every MacroBlock
+  MacroBlock() { kind = kKind; }
   Rc<Program> prog;
   int def = 0;
   std::vector<Rc<VarCell>> captured;
   Value eval(Args& args) override;
   Value evalMethod(const Value& self, Args& args) override;
+  // evalMethod() for self and args that lie at the top of the evaluation
+  // stack, self just below the arguments, when inPlace; else anywhere.
+  Value runMethod(const Value& self, Args& args, bool inPlace);
 };
 
 // Context of one evaluation: the program, the running block's parameter
@@ -82,7 +89,13 @@ inline Value eval(const Node& n, Ctx& c) { return n.run(n, c); }
 // The general handler: evaluates any node by its kind.
 Value evalNode(const Node& n, Ctx& c);
 // Evaluates a List node: every item, the value of the last.
-Value evalList(uint32_t i, Ctx& c);
+inline Value evalList(uint32_t i, Ctx& c) {
+  const Node& n = c.prog->node(i);
+  if (n.kidCount == 1) return eval(c.prog->kid(n, 0), c);
+  Value last;
+  for (uint32_t k = 0; k < n.kidCount; ++k) last = eval(c.prog->kid(n, k), c);
+  return last;
+}
 // Evaluates a compiled text at top level.
 Value evalProgram(const Rc<Program>& p);
 
@@ -120,9 +133,23 @@ void evalMacroItems(const Node& n, Ctx& c, std::vector<Value>& out);
 // The function or message a macro names (kid 0 of n); null after an error.
 Symbol* macroCallName(const Node& n, Ctx& c);
 
-// Sends message n.sym with args to receiver (an exported inline method runs
-// directly, as send() would run it), remembering the lookup in n.cache.
-Value sendFrom(const Node& n, const Value& receiver, Args& args);
+// Sends message n.sym with args to receiver, remembering the lookup in
+// n.cache. An exported inline method runs here as send() would run it;
+// a compiled one takes receiver and args in place when inPlace (they are
+// the top of the evaluation stack, the receiver just below the arguments).
+[[gnu::always_inline]] inline Value sendFrom(const Node& n, const Value& receiver, Args& args, bool inPlace) {
+  if (const Method* m = exportedBlockMethod(receiver, n.sym, n.cache)) {
+    const Value& b = m->block.deref();
+    if (b.isBlock() && b.blk().kind == MacroBlock::kKind) {
+      Rc<MacroBlock> keep(static_cast<MacroBlock*>(&b.blk()));
+      RunningMethod running(receiver, n.sym, m->owner);
+      return keep->runMethod(receiver, args, inPlace);
+    }
+    RunningMethod running(receiver, n.sym, m->owner);
+    return evalMethodBlock(m->block, receiver, args);
+  }
+  return send(receiver, n.sym, args, n.cache);
+}
 // obj:data := v, with v evaluated and self the receiver read after it: the
 // slot of an exported instance variable directly, else the setter n.sym.
 Value assignSend(const Node& n, const Value& self, Value v);

@@ -27,20 +27,24 @@ Value constNode(const Node& n, Ctx&) { return n.k; }
 
 Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
 
+// a + b, integers without a call.
+[[gnu::always_inline]] inline Value add(const Value& a, const Value& b) {
+  if (a.isInteger() && b.isInteger()) {
+    int64_t sum;
+    if (!__builtin_add_overflow(a.asInteger(), b.asInteger(), &sum)) return Value::integer(sum);
+  }
+  return ops::plus(a, b);
+}
+
 // left + right with right a constant or a parameter, which evaluating left
 // cannot change, so both are read in place when they can be.
 Value plusRightPlain(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
   const Node& l = kidOf(p, n, 0);
   const Node& r = kidOf(p, n, 1);
-  Value tmp;
-  const Value& a = isPlain(l) ? plain(l, c) : (tmp = eval(l, c));
-  const Value& b = plain(r, c);
-  if (a.isInteger() && b.isInteger()) {
-    int64_t sum;
-    if (!__builtin_add_overflow(a.asInteger(), b.asInteger(), &sum)) return Value::integer(sum);
-  }
-  return ops::plus(a, b);
+  if (isPlain(l)) return add(plain(l, c), plain(r, c));
+  Value tmp = eval(l, c);
+  return add(tmp, plain(r, c));
 }
 
 // param:data: an exported instance variable's slot; anything else through
@@ -58,9 +62,11 @@ Value sendToParam(const Node& n, Ctx& c) {
   EvalStack& st = evalStack();
   StackMark mark(st);
   mark.reserve(n.kidCount);
-  for (uint32_t k = 0; k < n.kidCount; ++k) st.data[st.top++] = plain(kidOf(p, n, k), c);
-  Args args(&st.data[mark.base + 1], static_cast<int>(n.kidCount - 1));
-  return sendFrom(n, st.data[mark.base], args);
+  Value* base = st.data + st.top;
+  for (uint32_t k = 0; k < n.kidCount; ++k) base[k] = plain(kidOf(p, n, k), c);
+  st.top += n.kidCount;
+  Args args(base + 1, static_cast<int>(n.kidCount - 1));
+  return sendFrom(n, base[0], args, true);
 }
 
 // param:data := value: the value first, then the receiver.
@@ -69,6 +75,36 @@ Value assignDataOfParam(const Node& n, Ctx& c) {
   Value v = eval(p.kid(n, 1), c);
   const Node& target = kidOf(p, n, 0);
   return assignSend(n, plain(kidOf(p, target, 0), c), std::move(v));
+}
+
+// param:data := param:data + plain, the same parameter and variable: the
+// variable's slot is read in place, the sum assigned as assignDataOfParam()
+// assigns it. When the variable is no exported one, nothing has happened
+// yet and assignDataOfParam() does it all.
+Value bumpDataOfParam(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  const Node& target = kidOf(p, n, 0);
+  const Node& sum = kidOf(p, n, 1);
+  const Node& read = kidOf(p, sum, 0);
+  const Node& receiver = kidOf(p, target, 0);
+  const Value* from = exportedSlot(plain(receiver, c), read.sym, Method::Data, read.cache);
+  if (!from) return assignDataOfParam(n, c);
+  Value v = add(*from, plain(kidOf(p, sum, 1), c));
+  return assignSend(n, plain(receiver, c), std::move(v));
+}
+
+bool dataOfParamShape(const Program& p, const Node& n) {
+  return n.op == Op::Send && n.kidCount == 1 && kidOf(p, n, 0).op == Op::Param;
+}
+
+// n (an Assign to param:data) adds a plain value to the same param:data.
+bool bumpShape(const Program& p, const Node& n) {
+  const Node& target = kidOf(p, n, 0);
+  const Node& sum = kidOf(p, n, 1);
+  if (sum.op != Op::Plus || !isPlain(kidOf(p, sum, 1))) return false;
+  const Node& read = kidOf(p, sum, 0);
+  return dataOfParamShape(p, read) && read.sym && target.sym && read.sym == target.sym &&
+         kidOf(p, read, 0).slot == kidOf(p, target, 0).slot;
 }
 
 bool sendToParamShape(const Program& p, const Node& n) {
@@ -90,8 +126,7 @@ Handler choose(const Program& p, const Node& n) {
       return n.kidCount == 1 ? dataOfParam : sendToParam;
     case Op::Assign: {
       const Node& target = kidOf(p, n, 0);
-      if (n.sym && target.op == Op::Send && target.kidCount == 1 && kidOf(p, target, 0).op == Op::Param)
-        return assignDataOfParam;
+      if (n.sym && dataOfParamShape(p, target)) return bumpShape(p, n) ? bumpDataOfParam : assignDataOfParam;
       break;
     }
     default:

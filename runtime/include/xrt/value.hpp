@@ -89,6 +89,9 @@ struct BlockData : HeapObj {
   virtual Value evalMethod(const Value& self, Args& args);
   // The function in which the block was made: PROCNAME() reports "(b)" + this.
   Symbol* owner = nullptr;
+  // Tells a subclass's own fast paths its blocks apart (the macro compiler
+  // marks its blocks); 0 for any other block.
+  uint8_t kind = 0;
 };
 
 struct ObjectData;
