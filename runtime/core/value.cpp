@@ -11,15 +11,15 @@ namespace xrt {
 Value Value::number(double d) { return number(d, defaultDblWidth(d), settings().decimals); }
 
 int64_t Value::toInt() const {
-  if (type_ == Type::Integer) return u_.i;
-  if (type_ == Type::Double) {
+  if (tag() == Type::Integer) return u_.i;
+  if (tag() == Type::Double) {
     double d = u_.d;
     if (std::isnan(d)) return 0;
     if (d >= 9.2e18) return std::numeric_limits<int64_t>::max();
     if (d <= -9.2e18) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(d);
   }
-  if (type_ == Type::Ref) return cell().v.toInt();
+  if (tag() == Type::Ref) return cell().v.toInt();
   return 0;
 }
 
@@ -36,12 +36,12 @@ std::string& Value::mutableStr() {
 }
 
 char Value::typeLetter() const {
-  switch (type_) {
+  switch (tag()) {
     case Type::Nil: return 'U';
     case Type::Logical: return 'L';
     case Type::Integer:
     case Type::Double: return 'N';
-    case Type::String: return (flags_ & kMemo) ? 'M' : 'C';
+    case Type::String: return (flags() & kMemo) ? 'M' : 'C';
     case Type::Date: return 'D';
     case Type::Array: return 'A';
     case Type::Block: return 'B';

@@ -101,14 +101,14 @@ class Value {
   static constexpr uint8_t kMemo = 1;       // string came from a memo field
   static constexpr uint8_t kTextWidth = 2;  // number whose width came from text (VAL): SET FIXED leaves it alone
 
-  Value() noexcept : type_(Type::Nil) { u_.i = 0; }
+  Value() noexcept : head_(head(Type::Nil)) { u_.i = 0; }
   Value(const Value& o) noexcept {
     copyBits(o);
     if (isHeap()) retain(u_.h);
   }
   Value(Value&& o) noexcept {
     copyBits(o);
-    o.type_ = Type::Nil;
+    o.head_ = head(Type::Nil);
   }
   ~Value() { if (isHeap()) release(u_.h); }
   Value& operator=(const Value& o) noexcept {
@@ -121,78 +121,79 @@ class Value {
     if (this != &o) {
       if (isHeap()) release(u_.h);
       copyBits(o);
-      o.type_ = Type::Nil;
+      o.head_ = head(Type::Nil);
     }
     return *this;
   }
   // Becomes NIL, releasing what it held.
   void reset() noexcept {
     if (isHeap()) release(u_.h);
-    copyBits(Value());
+    head_ = head(Type::Nil);
+    u_.i = 0;
   }
 
   // ---- construction ----
   static Value nil() { return Value(); }
-  static Value logical(bool b) { Value v; v.type_ = Type::Logical; v.u_.b = b; return v; }
+  static Value logical(bool b) { return Value(head(Type::Logical), b ? 1 : 0); }
   // Integer with the runtime's default width: 10, or 20 beyond ten digits.
   static Value integer(int64_t i) { return integer(i, defaultIntWidth(i)); }
   static Value integer(int64_t i, int width) {
-    Value v; v.type_ = Type::Integer; v.width_ = clampWidth(width); v.u_.i = i; return v;
+    return Value(head(Type::Integer, clampWidth(width)), i);
   }
   // Double with the default width and SET DECIMALS decimals.
   static Value number(double d);
   static Value number(double d, int width, int decimals) {
-    Value v; v.type_ = Type::Double; v.width_ = clampWidth(width); v.dec_ = clampWidth(decimals); v.u_.d = d; return v;
+    Value v(head(Type::Double, clampWidth(width), clampWidth(decimals)), 0); v.u_.d = d; return v;
   }
   // Double with the default width and the given decimals.
   static Value numberDec(double d, int decimals) { return number(d, defaultDblWidth(d), decimals); }
   static Value string(std::string s) {
-    Value v; v.type_ = Type::String; v.u_.h = new StringData(std::move(s)); retain(v.u_.h); return v;
+    return fromHeap(Type::String, new StringData(std::move(s)));
   }
   static Value string(std::string_view s) { return string(std::string(s)); }
   static Value string(const char* s) { return string(std::string(s)); }
-  static Value date(int32_t day) { Value v; v.type_ = Type::Date; v.u_.date = day; return v; }
+  static Value date(int32_t day) { return Value(head(Type::Date), day); }
   static Value array(Rc<ArrayData> a);
   static Value array(std::vector<Value> items);
   static Value newArray(size_t n = 0);
   static Value block(Rc<BlockData> b) { return fromHeap(Type::Block, b.get()); }
   static Value object(Rc<ObjectData> o);
-  static Value symbol(Symbol* s) { Value v; v.type_ = Type::Symbol; v.u_.sym = s; return v; }
+  static Value symbol(Symbol* s) { Value v(head(Type::Symbol), 0); v.u_.sym = s; return v; }
   static Value ref(Rc<VarCell> c);
 
   static int defaultIntWidth(int64_t i) { return (i <= -1000000000LL || i >= 10000000000LL) ? 20 : 10; }
   static int defaultDblWidth(double d) { return (d <= -1000000000.0 || d >= 10000000000.0) ? 20 : 10; }
 
   // ---- inspection ----
-  Type type() const { return type_; }
-  bool isNil() const { return type_ == Type::Nil; }
-  bool isLogical() const { return type_ == Type::Logical; }
-  bool isInteger() const { return type_ == Type::Integer; }
-  bool isDouble() const { return type_ == Type::Double; }
-  bool isNumber() const { return type_ == Type::Integer || type_ == Type::Double; }
-  bool isString() const { return type_ == Type::String; }
-  bool isDate() const { return type_ == Type::Date; }
-  bool isArray() const { return type_ == Type::Array; }
-  bool isBlock() const { return type_ == Type::Block; }
-  bool isObject() const { return type_ == Type::Object; }
-  bool isSymbol() const { return type_ == Type::Symbol; }
-  bool isRef() const { return type_ == Type::Ref; }
-  bool isMemo() const { return type_ == Type::String && (flags_ & kMemo); }
+  Type type() const { return tag(); }
+  bool isNil() const { return tag() == Type::Nil; }
+  bool isLogical() const { return tag() == Type::Logical; }
+  bool isInteger() const { return tag() == Type::Integer; }
+  bool isDouble() const { return tag() == Type::Double; }
+  bool isNumber() const { return tag() == Type::Integer || tag() == Type::Double; }
+  bool isString() const { return tag() == Type::String; }
+  bool isDate() const { return tag() == Type::Date; }
+  bool isArray() const { return tag() == Type::Array; }
+  bool isBlock() const { return tag() == Type::Block; }
+  bool isObject() const { return tag() == Type::Object; }
+  bool isSymbol() const { return tag() == Type::Symbol; }
+  bool isRef() const { return tag() == Type::Ref; }
+  bool isMemo() const { return tag() == Type::String && (flags() & kMemo); }
 
-  bool asLogical() const { return u_.b; }
+  bool asLogical() const { return u_.i != 0; }
   int64_t asInteger() const { return u_.i; }
   double asDoubleRaw() const { return u_.d; }
   // Number as double whether it is stored as an integer or a double.
-  double asDouble() const { return type_ == Type::Integer ? static_cast<double>(u_.i) : u_.d; }
+  double asDouble() const { return tag() == Type::Integer ? static_cast<double>(u_.i) : u_.d; }
   // Number truncated to an integer (non-numbers give 0).
   int64_t toInt() const;
-  int32_t asDate() const { return u_.date; }
-  int width() const { return width_; }
-  int decimals() const { return type_ == Type::Double ? dec_ : 0; }
-  void setWidth(int w, int d) { width_ = clampWidth(w); dec_ = clampWidth(d); }
-  uint8_t flags() const { return flags_; }
-  void setMemo(bool m) { flags_ = m ? (flags_ | kMemo) : (flags_ & ~kMemo); }
-  void setTextWidth(bool t) { flags_ = t ? (flags_ | kTextWidth) : (flags_ & ~kTextWidth); }
+  int32_t asDate() const { return static_cast<int32_t>(u_.i); }
+  int width() const { return field(kWidthShift); }
+  int decimals() const { return tag() == Type::Double ? field(kDecShift) : 0; }
+  void setWidth(int w, int d) { head_ = head(tag(), clampWidth(w), clampWidth(d), flags()); }
+  uint8_t flags() const { return field(kFlagShift); }
+  void setMemo(bool m) { setFlag(kMemo, m); }
+  void setTextWidth(bool t) { setFlag(kTextWidth, t); }
 
   const std::string& str() const { return static_cast<StringData*>(u_.h)->bytes; }
   std::string_view view() const { return str(); }
@@ -220,24 +221,44 @@ class Value {
  private:
   static uint8_t clampWidth(int w) { return static_cast<uint8_t>(w < 0 ? 0 : (w > 255 ? 255 : w)); }
   static Value fromHeap(Type t, HeapObj* h) {
-    Value v; v.type_ = t; v.u_.h = h; if (h) retain(h); else v.type_ = Type::Nil; return v;
+    if (!h) return Value();
+    retain(h);
+    Value v(head(t), 0);
+    v.u_.h = h;
+    return v;
   }
   static constexpr unsigned kHeapTypes =
       1u << unsigned(Type::String) | 1u << unsigned(Type::Array) | 1u << unsigned(Type::Block) |
       1u << unsigned(Type::Object) | 1u << unsigned(Type::Ref);
-  bool isHeap() const { return (kHeapTypes >> static_cast<unsigned>(type_)) & 1u; }
-  // The whole item, tag and payload, as two words.
-  void copyBits(const Value& o) noexcept { std::memcpy(static_cast<void*>(this), static_cast<const void*>(&o), sizeof(Value)); }
+  bool isHeap() const { return (kHeapTypes >> static_cast<unsigned>(tag())) & 1u; }
+  // The tag word: type | width << 8 | decimals << 16 | flags << 24. Every
+  // item is written as its tag word and its payload word, one store each.
+  static constexpr int kWidthShift = 8, kDecShift = 16, kFlagShift = 24;
+  static constexpr uint64_t head(Type t, uint64_t width = 0, uint64_t dec = 0, uint64_t flags = 0) {
+    return static_cast<uint64_t>(t) | width << kWidthShift | dec << kDecShift | flags << kFlagShift;
+  }
+  Value(uint64_t h, int64_t payload) noexcept : head_(h) { u_.i = payload; }
+  Type tag() const { return static_cast<Type>(head_ & 0xff); }
+  uint8_t field(int shift) const { return static_cast<uint8_t>(head_ >> shift); }
+  void setFlag(uint8_t f, bool on) {
+    const uint64_t bit = uint64_t{f} << kFlagShift;
+    head_ = on ? (head_ | bit) : (head_ & ~bit);
+  }
+  // The whole item as two word moves. They go through registers: a 16-byte
+  // load of an item just written by two 8-byte stores would wait for both
+  // stores to retire instead of taking their data from the store buffer.
+  void copyBits(const Value& o) noexcept {
+    uint64_t h = o.head_;
+    int64_t p = o.u_.i;
+    asm("" : "+r"(h), "+r"(p));
+    head_ = h;
+    u_.i = p;
+  }
 
-  Type type_;
-  uint8_t width_ = 0;
-  uint8_t dec_ = 0;
-  uint8_t flags_ = 0;
+  uint64_t head_;
   union Payload {
-    bool b;
     int64_t i;
     double d;
-    int32_t date;
     HeapObj* h;
     Symbol* sym;
   } u_;
@@ -278,7 +299,7 @@ inline VarCell& Value::cell() const { return *static_cast<VarCell*>(u_.h); }
 inline Rc<VarCell> Value::cellRc() const { return Rc<VarCell>(&cell()); }
 
 inline const Value& Value::deref() const {
-  return type_ == Type::Ref ? cell().v : *this;
+  return tag() == Type::Ref ? cell().v : *this;
 }
 
 inline Value Value::array(std::vector<Value> items) { return array(make<ArrayData>(std::move(items))); }
