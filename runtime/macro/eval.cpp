@@ -401,6 +401,15 @@ namespace {
   return ops::plus(*o.a, *o.b);
 }
 
+[[gnu::noinline]] Value evalMinus(const Node& n, Ctx& c) {
+  Operands o(n, c);
+  if (o.a->isInteger() && o.b->isInteger()) {
+    int64_t r;
+    if (!__builtin_sub_overflow(o.a->asInteger(), o.b->asInteger(), &r)) return Value::integer(r);
+  }
+  return ops::minus(*o.a, *o.b);
+}
+
 [[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {
   Operands o(n, c);
   return arith(n.op, *o.a, *o.b);
@@ -435,7 +444,28 @@ namespace {
   return slot;
 }
 
+Value nameNode(const Node& n, Ctx&) { return readName(n.sym); }
+
 }  // namespace
+
+Handler nodeHandler(Op op) {
+  switch (op) {
+    case Op::Name: return nameNode;
+    case Op::Call:
+    case Op::MacroCall: return evalCallNode;
+    case Op::Plus: return evalPlus;
+    case Op::Minus: return evalMinus;
+    case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: return evalArith;
+    case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
+    case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational;
+    case Op::Assign: return evalAssignNode;
+    case Op::Iif: return evalIif;
+    case Op::And:
+    case Op::Or: return evalAndOr;
+    case Op::Index: return evalIndex;
+    default: return evalNode;
+  }
+}
 
 Value evalNode(const Node& n, Ctx& c) {
   switch (n.op) {
@@ -463,7 +493,8 @@ Value evalNode(const Node& n, Ctx& c) {
     case Op::Not:
     case Op::Negate: return evalUnary(n, c);
     case Op::Plus: return evalPlus(n, c);
-    case Op::Minus: case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: return evalArith(n, c);
+    case Op::Minus: return evalMinus(n, c);
+    case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: return evalArith(n, c);
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational(n, c);
     case Op::Assign: return evalAssignNode(n, c);

@@ -88,6 +88,8 @@ inline Value eval(uint32_t i, Ctx& c) {
 inline Value eval(const Node& n, Ctx& c) { return n.run(n, c); }
 // The general handler: evaluates any node by its kind.
 Value evalNode(const Node& n, Ctx& c);
+// The handler that evaluates nodes of kind op directly (evalNode for the rest).
+Handler nodeHandler(Op op);
 // Evaluates a List node: every item, the value of the last.
 inline Value evalList(uint32_t i, Ctx& c) {
   const Node& n = c.prog->node(i);

@@ -132,7 +132,7 @@ Handler choose(const Program& p, const Node& n) {
     default:
       break;
   }
-  return evalNode;
+  return nodeHandler(n.op);
 }
 
 }  // namespace
