@@ -170,22 +170,24 @@ xrt::Rc<LineTable> lineTable(const xrt::ArrayData& lines) {
   return slot;
 }
 
-xrt::Symbol* execSymbol() {
-  static xrt::Symbol* s = xrt::intern("VX_EXECPROCEDURE");
-  return s;
-}
+xrt::Symbol* const kExecSymbol = xrt::intern("VX_EXECPROCEDURE");
 
 }  // namespace
 
 Value execProcedure(const Value& proc) {
+  runProcedure(proc);
+  return interpState().xProcResult;
+}
+
+void runProcedure(const Value& proc) {
   InterpState& st = interpState();
-  if (!validProc(proc)) return st.xProcResult;
+  if (!validProc(proc)) return;
   const Value& name = proc.items()[0];
   const Value& lines = proc.items()[1];
   // The procedure's own runtime frame owns the privates that its undeclared
   // assignments create; it ends after the activation has put back what its
   // declarations hid.
-  xrt::FrameGuard runtimeFrame(execSymbol(), xrt::Args());
+  xrt::FrameGuard runtimeFrame(kExecSymbol, xrt::Args());
   Activation act(name);
   CallFrame& frame = act.frame();
   // The lines as the activation runs them: a table it holds on to, so that
@@ -228,12 +230,9 @@ Value execProcedure(const Value& proc) {
   // A procedure that ends without RETURN yields NIL, not what its last
   // callee returned.
   if (!frame.returnRequested) st.xProcResult.reset();
-  return st.xProcResult;
 }
 
-namespace {
-
-// The lookup cache hung on sym, made on first use (owned by the module state).
+// Owned by the module state.
 ProcCache& procCacheOf(xrt::Symbol* sym) {
   auto* cache = static_cast<ProcCache*>(sym->cache);
   if (!cache) {
@@ -242,6 +241,8 @@ ProcCache& procCacheOf(xrt::Symbol* sym) {
   }
   return *cache;
 }
+
+namespace {
 
 long findProcedureAs(const Value& table, xrt::Symbol* sym, std::string_view name) {
   if (!table.isArray()) return -1;
@@ -278,7 +279,11 @@ long findProcedureAs(const Value& table, xrt::Symbol* sym, std::string_view name
 
 }  // namespace
 
-void noteModuleProcedure(xrt::Symbol* sym) { procCacheOf(sym).moduleName = true; }
+void noteModuleProcedure(xrt::Symbol* sym) {
+  ProcCache& c = procCacheOf(sym);
+  if (!c.moduleName) ++interpState().nModuleNames;
+  c.moduleName = true;
+}
 
 bool isModuleProcedure(const xrt::Symbol* sym) {
   auto* cache = static_cast<const ProcCache*>(sym->cache);
@@ -302,7 +307,7 @@ void syncRuntimeLines() {
   size_t frame = st.nCallDepth;
   for (size_t level = 0; level < cs.depth() && frame > 0; ++level) {
     xrt::Frame* f = cs.at(level);
-    if (f->fn == execSymbol() && !f->isBlock) f->line = st.aCallStack[--frame]->line;
+    if (f->fn == kExecSymbol && !f->isBlock) f->line = st.aCallStack[--frame]->line;
   }
 }
 
@@ -313,23 +318,8 @@ void setPendingArgs(Value args) {
   st.nPendingPos = 0;
 }
 
-void lendPendingArgs(const Value* args, size_t count) {
+void keepUntakenArgs() {
   InterpState& st = interpState();
-  // Never null while lent: no arguments lend an empty range.
-  st.pPendingLent = count ? args : &xrt::Args::nilValue();
-  st.nPendingLent = count;
-  st.nPendingPos = 0;
-}
-
-void withdrawPendingArgs(const Value* args) {
-  InterpState& st = interpState();
-  if (!st.pPendingLent || (st.nPendingLent && st.pPendingLent != args)) return;
-  if (st.nPendingPos >= st.nPendingLent) {
-    // Nothing left to take: later declarations get NIL.
-    st.nPendingLent = 0;
-    st.nPendingPos = 0;
-    return;
-  }
   std::vector<Value> kept(st.pPendingLent, st.pPendingLent + st.nPendingLent);
   size_t pos = st.nPendingPos;
   setPendingArgs(Value::array(std::move(kept)));

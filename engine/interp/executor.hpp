@@ -15,6 +15,8 @@ namespace vx {
 // VX_EXECPROCEDURE: runs one { name, lines } procedure; returns the result
 // slot afterwards.
 xrt::Value execProcedure(const xrt::Value& proc);
+// The same, leaving the result in the result slot only.
+void runProcedure(const xrt::Value& proc);
 
 // Index (0-based) of the procedure called name in table, or -1. Names
 // compare exactly; lookups are cached per name.
@@ -31,11 +33,6 @@ bool isModuleProcedure(const xrt::Symbol* sym);
 
 // The arguments the next parameter declarations take, in order.
 void setPendingArgs(xrt::Value args);
-// The same for arguments of a call in progress, taken where they stand
-// (none by reference). Before the call returns, withdrawPendingArgs() hands
-// the ones no declaration took over to an array of their own.
-void lendPendingArgs(const xrt::Value* args, size_t count);
-void withdrawPendingArgs(const xrt::Value* args);
 void setProcResult(xrt::Value v);
 const xrt::Value& procResult();
 

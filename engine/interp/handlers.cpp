@@ -196,6 +196,42 @@ long procedureIndex(const Value& procedures, const Value& prefix, xrt::Symbol* s
   return index;
 }
 
+// The index procedureIndex() gave for sym last time, while nothing it
+// depends on changed: the same table of the same size, the same module
+// name, no new module names, and the entry found still there by the same
+// name string. -1 otherwise.
+long resolvedIndex(InterpState& st, const Value& procedures, xrt::Symbol* sym) {
+  auto* cache = static_cast<ProcCache*>(sym->cache);
+  if (!cache) return -1;
+  const ProcCache::Resolution& r = cache->call;
+  const std::vector<Value>& procs = procedures.items();
+  if (r.table != &procedures.arr() || r.size != procs.size() || r.module.heap() != st.cRunModule.heap() ||
+      r.module.type() != st.cRunModule.type() || r.moduleNames != st.nModuleNames)
+    return -1;
+  const Value& entry = procs[r.index];
+  if (!entry.isArray() || entry.heap() != r.entry || entry.items().empty() ||
+      entry.items()[0].heap() != r.name.heap() || !r.name.isString())
+    return -1;
+  return static_cast<long>(r.index);
+}
+
+long resolveIndex(InterpState& st, const Value& procedures, xrt::Symbol* sym) {
+  long index = resolvedIndex(st, procedures, sym);
+  if (index >= 0) return index;
+  index = procedureIndex(procedures, st.cRunModule, sym);
+  if (index < 0) return index;
+  const Value& entry = procedures.items()[static_cast<size_t>(index)];
+  ProcCache::Resolution& r = procCacheOf(sym).call;
+  r.table = &procedures.arr();
+  r.size = procedures.items().size();
+  r.module = st.cRunModule;
+  r.moduleNames = st.nModuleNames;
+  r.entry = entry.heap();
+  r.name = entry.items()[0];
+  r.index = static_cast<size_t>(index);
+  return index;
+}
+
 bool anyByReference(const xrt::Args& args) {
   for (int i = 0; i < args.count(); ++i)
     if (args.isRef(i)) return true;
@@ -213,7 +249,8 @@ bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args,
   InterpState& st = interpState();
   // Read only before the procedure runs (it may replace the error block).
   const Value& procedures = runBlock->procedures;
-  long index = procedureIndex(procedures, st.cRunModule, sym);
+  if (!procedures.isArray()) return false;
+  long index = resolveIndex(st, procedures, sym);
   if (index < 0) return false;
   xrt::FrameGuard blockFrame(block.owner, xrt::Args(), true);
   xrt::FrameGuard handlerFrame(kRunErrorHandler, xrt::Args());
@@ -224,16 +261,17 @@ bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args,
     // By-reference arguments stay references, so that the parameters they
     // become share the caller's variables.
     setPendingArgs(Value::array(std::vector<Value>(args.span().begin(), args.span().end())));
-    execProcedure(proc);
+    runProcedure(proc);
   } else {
     // The arguments stay where the caller put them while the call runs.
     const Value* lent = args.span().data();
-    lendPendingArgs(lent, args.span().size());
+    lendPendingArgs(st, lent, args.span().size());
     struct Withdraw {
+      InterpState& st;
       const Value* lent;
-      ~Withdraw() { withdrawPendingArgs(lent); }
-    } withdraw{lent};
-    execProcedure(proc);
+      ~Withdraw() { withdrawPendingArgs(st, lent); }
+    } withdraw{st, lent};
+    runProcedure(proc);
   }
   result = st.xProcResult;
   return true;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xrt/symbol.hpp"
 #include "xrt/value.hpp"
 
 namespace xrt { struct Symbol; }
@@ -92,7 +93,22 @@ struct ProcCache {
   // The compiler gave a module's own procedure this name: only such names
   // are looked up with the module prefix.
   bool moduleName = false;
+  // What the last call of this name resolved to: the table, its size, the
+  // run's module name and the module names known then, and the entry found
+  // with its name string (held, so that its address stays its own).
+  struct Resolution {
+    const xrt::ArrayData* table = nullptr;
+    size_t size = 0;
+    xrt::Value module;
+    unsigned moduleNames = 0;
+    const xrt::HeapObj* entry = nullptr;
+    xrt::Value name;
+    size_t index = 0;
+  } call;
 };
+
+// The lookup cache hung on sym, made on first use.
+ProcCache& procCacheOf(xrt::Symbol* sym);
 
 // A called name with the run's module prefix: prefix + sym's name, spelled
 // exactly, and its symbol.
@@ -154,6 +170,7 @@ struct InterpState {
   xrt::Value oInterpreterClass;  // handle of the TInterpreter class (number)
 
   std::vector<std::unique_ptr<ProcCache>> aProcCaches;
+  unsigned nModuleNames = 0;  // names marked as module procedures so far
   std::array<NameSlot, 8> aNameCache;
   std::array<PrefixedName, 32> aPrefixedNames;  // direct-mapped by symbol
   unsigned nNameNext = 0;
@@ -183,6 +200,28 @@ inline void recycleCell(InterpState& st, xrt::Rc<xrt::VarCell> c) {
   if (!c || c->refs != 1 || st.aSpareCells.size() >= kSpareLimit) return;
   c->v = xrt::Value();
   st.aSpareCells.push_back(std::move(c));
+}
+
+// The arguments of a call in progress, taken where they stand by the next
+// parameter declarations (none by reference). Before the call returns,
+// withdrawPendingArgs() hands the ones no declaration took over to an
+// array of their own, for a PARAMETERS statement that runs later.
+void keepUntakenArgs();
+inline void lendPendingArgs(InterpState& st, const xrt::Value* args, size_t count) {
+  // Never null while lent: no arguments lend an empty range.
+  st.pPendingLent = count ? args : &xrt::Args::nilValue();
+  st.nPendingLent = count;
+  st.nPendingPos = 0;
+}
+inline void withdrawPendingArgs(InterpState& st, const xrt::Value* args) {
+  if (!st.pPendingLent || (st.nPendingLent && st.pPendingLent != args)) return;
+  if (st.nPendingPos >= st.nPendingLent) {
+    // Nothing left to take: later declarations get NIL.
+    st.nPendingLent = 0;
+    st.nPendingPos = 0;
+    return;
+  }
+  keepUntakenArgs();
 }
 
 // The one instance, made on first use (so that it goes before the runtime's

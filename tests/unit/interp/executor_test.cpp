@@ -355,3 +355,31 @@ TEST_F(InterpTest, ArgumentsNoDeclarationTookStayForTheNextOne) {
   }
   EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(InterpTest, CallsFollowChangesToTheProcedureTable) {
+  // A call finds its procedure by name every time, also when the table is
+  // edited in place between runs or a module procedure of the name appears.
+  Value table = compile("VX_PROC Main\nVX_SetReturn( Who() * 10 + Who() )\nVX_PROC Who\nVX_SetReturn( 1 )\n"
+                        "VX_PROC Other\nVX_SetReturn( 2 )\nVX_PROC ModWho\nVX_SetReturn( 3 )");
+  ASSERT_EQ(table.items().size(), 4u);
+  auto runTable = [&] { return num(vx::execTable(table, Value(), 4, Value())); };
+  auto rename = [&](size_t i, const char* name) { table.items()[i].items()[0] = Value::string(name); };
+  EXPECT_EQ(runTable(), 11);
+  rename(1, "NOBODY");
+  rename(2, "WHO");
+  EXPECT_EQ(runTable(), 22);
+  std::swap(table.items()[1], table.items()[2]);
+  EXPECT_EQ(runTable(), 22);
+  table.items()[1] = table.items()[2];  // the same entry twice: the first wins
+  rename(2, "WHO");
+  EXPECT_EQ(runTable(), 11);
+  vx::InterpState& st = vx::interpState();
+  Value savedModule = st.cRunModule;
+  st.cRunModule = Value::string("MOD");
+  EXPECT_EQ(runTable(), 11);
+  vx::noteModuleProcedure(xrt::intern("MODWHO"));
+  EXPECT_EQ(runTable(), 33);
+  st.cRunModule = savedModule;
+  EXPECT_EQ(runTable(), 11);
+  EXPECT_TRUE(messages.empty());
+}
