@@ -53,15 +53,15 @@ class LineCompiler {
   void newProc(std::string name, int list) {
     closeOpenStructures();
     ++counter_;
-    auto& procs = table_.items();
+    auto& procs = table_.mutableItems();
     if (procs.size() < static_cast<size_t>(counter_)) procs.resize(counter_);
     std::vector<Value> entry{Value::string(std::move(name)), Value::newArray()};
     procs[counter_ - 1] = Value::array(std::move(entry));
     if (list > 0 && initExit_.isArray() && initExit_.items().size() >= 2 && initExit_.items()[list - 1].isArray())
-      initExit_.items()[list - 1].items().push_back(Value::integer(counter_));
+      initExit_.mutableItems()[list - 1].mutableItems().push_back(Value::integer(counter_));
   }
-  Value& linesValue() { return table_.items()[counter_ - 1].items()[1]; }
-  std::vector<Value>& lines() { return linesValue().items(); }
+  Value& linesValue() { return table_.mutableItems()[counter_ - 1].mutableItems()[1]; }
+  std::vector<Value>& lines() { return linesValue().mutableItems(); }
   xrt::Rc<xrt::ArrayData> linesRc() { return linesValue().arrayRc(); }
   int L() { return counter_ ? static_cast<int>(lines().size()) : 0; }
   void add(int jump, Value code) {
@@ -76,7 +76,7 @@ class LineCompiler {
   void patch(int k, int v) {
     auto& ls = lines();
     if (k >= 1 && static_cast<size_t>(k) <= ls.size() && ls[k - 1].isArray() && !ls[k - 1].items().empty())
-      ls[k - 1].items()[0] = Value::integer(v);
+      ls[k - 1].mutableItems()[0] = Value::integer(v);
   }
 
   // ---- structure stacks ----
@@ -432,7 +432,7 @@ void compileLine(std::string_view line, int lineNo, Value& table, Value& initExi
   if (counter > 0) {
     // A table handed in from a script may hold anything: the current entry
     // must be a { name, lines } pair.
-    Value& cur = table.items()[counter - 1];
+    Value& cur = table.mutableItems()[counter - 1];
     if (!cur.isArray() || cur.items().size() < 2 || !cur.items()[1].isArray()) {
       std::vector<Value> entry{Value::string(kImpliedMain), Value::newArray()};
       cur = Value::array(std::move(entry));

@@ -80,10 +80,10 @@ void runInit(Value& table, Value& initExit) {
   if (!table.isArray() || !initExit.isArray()) {
     showMessage(std::string("Invalid parameters to: VX_RUNINIT must be Arrays!"));
   } else {
-    table.items().clear();
-    initExit.items().resize(2);
-    initExit.items()[0] = Value::newArray();
-    initExit.items()[1] = Value::newArray();
+    table.mutableItems().clear();
+    initExit.mutableItems().resize(2);
+    initExit.mutableItems()[0] = Value::newArray();
+    initExit.mutableItems()[1] = Value::newArray();
   }
   xrt::setErrorBlock(runErrorBlock(table));
   resetRulesForRun();
@@ -193,7 +193,7 @@ void runFile(const Value& file, const Value& args, const Value& ext, const Value
       pp.bCompileMode = mode;
       pp.compileLine = std::move(hook);
       if (st.aRunProcs.isArray())
-        for (const Value& p : st.aRunProcs.items()) procs.items().push_back(p);
+        for (const Value& p : st.aRunProcs.items()) procs.mutableItems().push_back(p);
       st.aRunProcs = procs;
       st.aRunInitExit = pair;
       st.nRunProcs = static_cast<int>(procs.items().size());

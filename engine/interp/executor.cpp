@@ -114,9 +114,9 @@ bool sameLine(const RunLine& r, const Value& li) {
 // reads as the line it was built from. Entries of the usual form (three
 // items, integer jump and line number) compare without conversions.
 bool current(const LineTable& t, const xrt::ArrayData& lines) {
-  if (t.source != &lines || t.lines.size() != lines.items.size()) return false;
+  if (t.source != &lines || t.lines.size() != lines.items().size()) return false;
   const RunLine* r = t.lines.data();
-  for (const Value& li : lines.items) {
+  for (const Value& li : lines.items()) {
     bool plain = false;
     if (li.isArray()) [[likely]] {
       const std::vector<Value>& entry = li.items();
@@ -142,8 +142,8 @@ void build(LineTable& t, const xrt::ArrayData& lines) {
   t.source = &lines;
   std::vector<RunLine>& run = t.lines;
   run.clear();
-  run.reserve(lines.items.size());
-  for (const Value& li : lines.items) run.push_back(runLine(li));
+  run.reserve(lines.items().size());
+  for (const Value& li : lines.items()) run.push_back(runLine(li));
   const int64_t n = static_cast<int64_t>(run.size());
   // Where each line goes on to: past the unconditional jumps that follow it
   // (a loop's jump back goes straight to its condition).
@@ -163,10 +163,18 @@ xrt::Rc<LineTable> lineTable(const xrt::ArrayData& lines) {
   InterpState& st = interpState();
   auto key = reinterpret_cast<uintptr_t>(&lines);
   xrt::Rc<LineTable>& slot = st.aLineTables[(key >> 4 ^ key >> 10) % st.aLineTables.size()];
-  if (slot && current(*slot, lines)) return slot;
+  // No array changed since the table last read as its lines (and the lines
+  // array still stands: an array that ends counts as a change).
+  if (slot && slot->source == &lines && slot->checkedAt == xrt::arrayChanges) [[likely]]
+    return slot;
+  if (slot && current(*slot, lines)) {
+    slot->checkedAt = xrt::arrayChanges;
+    return slot;
+  }
   // A table that running activations still hold stays as it is.
   if (!slot || slot->refs > 1) slot = xrt::make<LineTable>();
   build(*slot, lines);
+  slot->checkedAt = xrt::arrayChanges;
   return slot;
 }
 

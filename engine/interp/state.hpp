@@ -80,6 +80,7 @@ struct RunLine {
 // holds the same entries; running activations keep theirs alive.
 struct LineTable : xrt::HeapObj {
   const xrt::ArrayData* source = nullptr;
+  uint64_t checkedAt = 0;  // xrt::arrayChanges when it last read as its source
   std::vector<RunLine> lines;
 };
 

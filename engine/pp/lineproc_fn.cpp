@@ -19,7 +19,7 @@ XRT_FUNC(VX_PREPROTEXT) {
   std::vector<std::string> lines;
   std::string out = vx::VX_PREPROTEXT(args[0].view(), &lines);
   if (args[1].isArray()) {
-    auto& items = args[1].items();
+    auto& items = args[1].mutableItems();
     items.clear();
     items.reserve(lines.size());
     for (auto& l : lines) items.push_back(Value::string(std::move(l)));

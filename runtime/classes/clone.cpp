@@ -13,7 +13,7 @@ Value cloneArray(const Value& a, std::unordered_map<const ArrayData*, Value>& do
   Value copy = Value::newArray(0);
   done.emplace(&a.arr(), copy);
   const std::vector<Value>& src = a.items();
-  std::vector<Value>& dst = copy.items();
+  std::vector<Value>& dst = copy.mutableItems();
   dst.reserve(src.size());
   for (size_t i = 0; i < src.size(); ++i) {
     const Value& item = src[i];

@@ -86,7 +86,7 @@ void arraySet(const Value& a0, const Value& i0, Value v) {
   const Value& i = i0.deref();
   if (!a.isArray() || !i.isNumber()) raiseFixed(EG_ARG, 1069, "array assign", argsOf(i));
   int64_t n = i.toInt();
-  auto& items = a.items();
+  auto& items = a.mutableItems();
   if (n < 1 || static_cast<uint64_t>(n) > items.size()) raiseFixed(EG_BOUND, 1133, "array assign", argsOf(i));
   items[static_cast<size_t>(n - 1)] = std::move(v);
 }

@@ -28,7 +28,7 @@ Value makeDimensions(Args& args, int level) {
   int64_t n = args[level].toInt();
   Value a = Value::newArray(static_cast<size_t>(n));
   if (level + 1 < args.count()) {
-    for (Value& item : a.items()) item = makeDimensions(args, level + 1);
+    for (Value& item : a.mutableItems()) item = makeDimensions(args, level + 1);
   }
   return a;
 }
@@ -44,7 +44,7 @@ Value cloneArray(const Value& src, std::unordered_map<const HeapObj*, Value>& do
   const std::vector<Value>& from = src.items();
   for (size_t i = 0; i < from.size() && i < copy.items().size(); ++i) {
     const Value& item = from[i];
-    copy.items()[i] = item.isArray() ? cloneArray(item, done) : item;
+    copy.mutableItems()[i] = item.isArray() ? cloneArray(item, done) : item;
   }
   return copy;
 }
@@ -66,7 +66,7 @@ XRT_FUNC(ARRAY) {
 
 XRT_FUNC(AADD) {
   if (!args[0].isArray()) return argError(1123, "AADD", args.toArray());
-  std::vector<Value>& items = args[0].items();
+  std::vector<Value>& items = args[0].mutableItems();
   if (static_cast<int64_t>(items.size()) >= kMaxElements) dimensionError(args);
   items.push_back(args[1]);
   return args[1];
@@ -77,13 +77,13 @@ XRT_FUNC(ASIZE) {
   int64_t n = args[1].toInt();
   if (n < 0) n = 0;
   if (n > kMaxElements) dimensionError(args);
-  args[0].items().resize(static_cast<size_t>(n));
+  args[0].mutableItems().resize(static_cast<size_t>(n));
   return args[0];
 }
 
 XRT_FUNC(AINS) {
   if (!args[0].isArray()) return {};
-  std::vector<Value>& items = args[0].items();
+  std::vector<Value>& items = args[0].mutableItems();
   int64_t pos = position(args[1], 1);
   if (pos == 0) pos = 1;
   if (pos >= 1 && pos <= static_cast<int64_t>(items.size())) {
@@ -95,7 +95,7 @@ XRT_FUNC(AINS) {
 
 XRT_FUNC(ADEL) {
   if (!args[0].isArray()) return {};
-  std::vector<Value>& items = args[0].items();
+  std::vector<Value>& items = args[0].mutableItems();
   int64_t pos = position(args[1], 1);
   if (pos == 0) pos = 1;
   if (pos >= 1 && pos <= static_cast<int64_t>(items.size())) {
@@ -107,7 +107,7 @@ XRT_FUNC(ADEL) {
 
 XRT_FUNC(AFILL) {
   if (!args[0].isArray()) return argError(6004, "AFILL", args.toArray());
-  std::vector<Value>& items = args[0].items();
+  std::vector<Value>& items = args[0].mutableItems();
   int64_t len = static_cast<int64_t>(items.size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
@@ -130,7 +130,7 @@ XRT_FUNC(ASCAN) {
   int64_t end = count > len - start + 1 ? len : start - 1 + count;
   const bool exact = settings().exact;
   for (int64_t i = start - 1; i < end; ++i) {
-    std::vector<Value>& items = array.items();
+    const std::vector<Value>& items = array.items();
     if (i >= static_cast<int64_t>(items.size())) break;
     if (value.isBlock()) {
       Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
@@ -164,8 +164,8 @@ XRT_FUNC(AEVAL) {
 // ACOPY(source, target [, start [, count [, targetStart]]]): returns target.
 XRT_FUNC(ACOPY) {
   if (!args[0].isArray() || !args[1].isArray()) return {};
-  std::vector<Value>& from = args[0].items();
-  std::vector<Value>& to = args[1].items();
+  const std::vector<Value>& from = args[0].items();
+  std::vector<Value>& to = args[1].mutableItems();
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
   int64_t srcLen = static_cast<int64_t>(from.size());

@@ -197,7 +197,7 @@ XRT_FUNC(ASORT) {
   if (start > len) return array;
   int64_t count = args[2].isNumber() ? args[2].toInt() : 0;
   int64_t end = (count >= 1 && count <= len - start) ? start + count - 1 : len;
-  std::vector<Value>& items = array.items();
+  std::vector<Value>& items = array.mutableItems();
   if (!args[3].isBlock()) {
     nativeSort(items.data() + (start - 1), static_cast<size_t>(end - start + 1));
     return array;
@@ -206,7 +206,7 @@ XRT_FUNC(ASORT) {
   // array meanwhile cannot make the sort run outside it.
   std::vector<Value> range(items.begin() + (start - 1), items.begin() + end);
   blockSort(range, args[3]);
-  std::vector<Value>& now = array.items();
+  std::vector<Value>& now = array.mutableItems();
   for (size_t i = 0; i < range.size() && static_cast<size_t>(start - 1) + i < now.size(); ++i)
     now[static_cast<size_t>(start - 1) + i] = std::move(range[i]);
   return array;

@@ -133,7 +133,7 @@ XRT_FUNC(ADIR) {
   for (int col = 0; col < 5; ++col) {
     const Value& target = args[col + 1];
     if (!target.isArray()) continue;
-    auto& items = target.items();
+    auto& items = target.mutableItems();
     for (size_t i = 0; i < found.size() && i < items.size(); ++i) {
       const DirEntry& e = found[i];
       switch (col) {

@@ -201,7 +201,9 @@ class Value {
   std::string& mutableStr();
 
   ArrayData& arr() const;
-  std::vector<Value>& items() const;
+  const std::vector<Value>& items() const;
+  // The array's items for writing (counted as a change of an array).
+  std::vector<Value>& mutableItems() const;
   BlockData& blk() const { return *static_cast<BlockData*>(u_.h); }
   ObjectData& obj() const;
   Symbol* sym() const { return u_.sym; }
@@ -273,10 +275,22 @@ struct VarCell : HeapObj {
   VarCell() = default;
   explicit VarCell(Value x) : v(std::move(x)) {}
 };
+// Counts the changes of arrays: every write access and every array that
+// ends. While it stands still, no array reads other than it did.
+inline uint64_t arrayChanges = 0;
+
 struct ArrayData : HeapObj {
-  std::vector<Value> items;
   ArrayData() = default;
-  explicit ArrayData(std::vector<Value> v) : items(std::move(v)) {}
+  explicit ArrayData(std::vector<Value> v) : items_(std::move(v)) {}
+  ~ArrayData() override { ++arrayChanges; }
+  const std::vector<Value>& items() const { return items_; }
+  std::vector<Value>& mutableItems() {
+    ++arrayChanges;
+    return items_;
+  }
+
+ private:
+  std::vector<Value> items_;
 };
 
 // An instance of a runtime class; the class system defines ClassDef.
@@ -289,7 +303,8 @@ struct ObjectData : HeapObj {
 inline Value Value::array(Rc<ArrayData> a) { return fromHeap(Type::Array, a.get()); }
 inline Value Value::object(Rc<ObjectData> o) { return fromHeap(Type::Object, o.get()); }
 inline ArrayData& Value::arr() const { return *static_cast<ArrayData*>(u_.h); }
-inline std::vector<Value>& Value::items() const { return arr().items; }
+inline const std::vector<Value>& Value::items() const { return arr().items(); }
+inline std::vector<Value>& Value::mutableItems() const { return arr().mutableItems(); }
 inline ObjectData& Value::obj() const { return *static_cast<ObjectData*>(u_.h); }
 inline Rc<ArrayData> Value::arrayRc() const { return Rc<ArrayData>(&arr()); }
 inline Rc<ObjectData> Value::objectRc() const { return Rc<ObjectData>(&obj()); }

@@ -81,7 +81,7 @@ TEST(TClass, DataStartWithTheirInitialValues) {
   Value q = call("CT_TPOINT", {});
   Value items = send(p, "AITEMS");
   ASSERT_TRUE(items.isArray());
-  items.items().push_back(num(1));
+  items.mutableItems().push_back(num(1));
   EXPECT_EQ(send(q, "AITEMS").items().size(), 0u) << "an array initial value is cloned per instance";
 }
 

@@ -15,7 +15,7 @@ TEST(Value, CopyOnWriteStrings) {
 TEST(Value, ArraysAreShared) {
   Value a = Value::newArray(2);
   Value b = a;
-  b.items()[0] = Value::integer(7);
+  b.mutableItems()[0] = Value::integer(7);
   EXPECT_EQ(a.items()[0].asInteger(), 7);
 }
 

@@ -313,22 +313,30 @@ TEST_F(InterpTest, ChangedLinesTakeEffectFromTheNextCall) {
   };
   EXPECT_EQ(runOnce(), "ab");
   // The running line replaces the next one: this call still runs the old.
-  lines.items()[0] = line(Value::integer(0),
+  lines.mutableItems()[0] = line(Value::integer(0),
                           block("{|| clTrace += \"A\", clLines[2][2] := {|| clTrace += \"B\" } }"), 1);
   EXPECT_EQ(runOnce(), "Ab");
   EXPECT_EQ(runOnce(), "AB");
   // A jump, a new line number, a removed block, an added line.
-  lines.items()[0].items()[0] = Value::integer(2);  // jumps past line 2 when .F.
-  lines.items()[0].items()[1] = block("{|| clTrace += \"x\", .F. }");
+  lines.mutableItems()[0].mutableItems()[0] = Value::integer(2);  // jumps past line 2 when .F.
+  lines.mutableItems()[0].mutableItems()[1] = block("{|| clTrace += \"x\", .F. }");
   EXPECT_EQ(runOnce(), "x");
-  lines.items()[0].items()[1] = Value();  // a line without code jumps straight on
+  lines.mutableItems()[0].mutableItems()[1] = Value();  // a line without code jumps straight on
   EXPECT_EQ(runOnce(), "");
-  lines.items()[0].items()[0] = Value::integer(0);
-  lines.items().push_back(line(Value::integer(0), block("{|| clTrace += \"c\" }"), 3));
+  lines.mutableItems()[0].mutableItems()[0] = Value::integer(0);
+  lines.mutableItems().push_back(line(Value::integer(0), block("{|| clTrace += \"c\" }"), 3));
   EXPECT_EQ(runOnce(), "Bc");
-  lines.items()[1].items()[2] = Value::integer(7);
-  lines.items()[1].items()[1] = block("{|| clTrace += Str(VX_PROCLINE(0), 1) }");
+  lines.mutableItems()[1].mutableItems()[2] = Value::integer(7);
+  lines.mutableItems()[1].mutableItems()[1] = block("{|| clTrace += Str(VX_PROCLINE(0), 1) }");
   EXPECT_EQ(runOnce(), "7c");
+  // Changes made by library functions count too.
+  xrt::memvar::declarePublic(xrt::intern("CLLINE"), line(Value::integer(0), block("{|| clTrace += \"d\" }"), 9));
+  lines.mutableItems()[0] = line(Value::integer(0), block("{|| clTrace += \"e\", AFill( clLines, clLine, 2 ) }"), 1);
+  EXPECT_EQ(runOnce(), "e7c");
+  EXPECT_EQ(runOnce(), "edd");
+  lines.mutableItems()[0] = line(Value::integer(0), block("{|| clTrace += \"f\", ASize( clLines, 1 ) }"), 1);
+  EXPECT_EQ(runOnce(), "fdd");
+  EXPECT_EQ(runOnce(), "f");
   EXPECT_TRUE(messages.empty());
 }
 
@@ -363,14 +371,14 @@ TEST_F(InterpTest, CallsFollowChangesToTheProcedureTable) {
                         "VX_PROC Other\nVX_SetReturn( 2 )\nVX_PROC ModWho\nVX_SetReturn( 3 )");
   ASSERT_EQ(table.items().size(), 4u);
   auto runTable = [&] { return num(vx::execTable(table, Value(), 4, Value())); };
-  auto rename = [&](size_t i, const char* name) { table.items()[i].items()[0] = Value::string(name); };
+  auto rename = [&](size_t i, const char* name) { table.mutableItems()[i].mutableItems()[0] = Value::string(name); };
   EXPECT_EQ(runTable(), 11);
   rename(1, "NOBODY");
   rename(2, "WHO");
   EXPECT_EQ(runTable(), 22);
-  std::swap(table.items()[1], table.items()[2]);
+  std::swap(table.mutableItems()[1], table.mutableItems()[2]);
   EXPECT_EQ(runTable(), 22);
-  table.items()[1] = table.items()[2];  // the same entry twice: the first wins
+  table.mutableItems()[1] = table.mutableItems()[2];  // the same entry twice: the first wins
   rename(2, "WHO");
   EXPECT_EQ(runTable(), 11);
   vx::InterpState& st = vx::interpState();
