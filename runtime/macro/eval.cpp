@@ -45,10 +45,15 @@ Value arith(Op op, const Value& a, const Value& b) {
 // Node kinds read without side effects: a constant, a parameter.
 bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 
-// A constant or a parameter read in place; anything else is evaluated into tmp.
+// A constant, a parameter or a memory variable read in place; anything else
+// is evaluated into tmp.
 [[gnu::always_inline]] inline const Value& operand(const Node& n, uint32_t i, Ctx& c, Value& tmp) {
   if (n.op == Op::Const) return n.k;
   if (n.op == Op::Param) return c.slots[n.slot].deref();
+  if (n.op == Op::Name) {
+    // A memory variable no field can stand for is read where it lies.
+    if (!memvar::fieldHooks().get && n.sym->memvar) return n.sym->memvar->v;
+  }
   tmp = eval(i, c);
   return tmp;
 }
@@ -218,6 +223,10 @@ namespace {
 [[gnu::always_inline]] inline const Value& receiver(uint32_t i, Ctx& c, Value& tmp) {
   const Node& n = c.prog->node(i);
   if (n.op == Op::Param) return c.slots[n.slot].deref();
+  if (n.op == Op::Name) {
+    // A memory variable no field can stand for is read where it lies.
+    if (!memvar::fieldHooks().get && n.sym->memvar) return n.sym->memvar->v;
+  }
   tmp = eval(i, c);
   return tmp;
 }
