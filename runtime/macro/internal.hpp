@@ -26,6 +26,8 @@ struct MacroBlock : BlockData {
   // evalMethod() for self and args that lie at the top of the evaluation
   // stack, self just below the arguments, when inPlace; else anywhere.
   Value runMethod(const Value& self, Args& args, bool inPlace);
+  // runMethod(self, args, true), its usual case without a call.
+  inline Value runMethodInPlace(const Value& self, Args& args);
 };
 
 // Context of one evaluation: the program, the running block's parameter
@@ -145,13 +147,24 @@ Symbol* macroCallName(const Node& n, Ctx& c);
     if (b.isBlock() && b.blk().kind == MacroBlock::kKind) {
       Rc<MacroBlock> keep(static_cast<MacroBlock*>(&b.blk()));
       RunningMethod running(receiver, n.sym, m->owner);
-      return keep->runMethod(receiver, args, inPlace);
+      return inPlace ? keep->runMethodInPlace(receiver, args) : keep->runMethod(receiver, args, false);
     }
     RunningMethod running(receiver, n.sym, m->owner);
     return evalMethodBlock(m->block, receiver, args);
   }
   return send(receiver, n.sym, args, n.cache);
 }
+inline Value MacroBlock::runMethodInPlace(const Value& self, Args& args) {
+  const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
+  const int passed = args.count() + 1;
+  if (d.anyCelled || d.params > passed) [[unlikely]] return runMethod(self, args, true);
+  // Self and the arguments are the parameter slots as they lie.
+  Value* base = const_cast<Value*>(&self);
+  BlockFrameGuard frame(owner, Args(base, passed));
+  Ctx c{prog.get(), base, this};
+  return evalList(d.body, c);
+}
+
 // obj:data := v, with v evaluated and self the receiver read after it: the
 // slot of an exported instance variable directly, else the setter n.sym.
 Value assignSend(const Node& n, const Value& self, Value v);
