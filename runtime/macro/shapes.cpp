@@ -36,6 +36,12 @@ Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
   return ops::plus(a, b);
 }
 
+// param + constant.
+Value plusParamConst(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  return add(c.slots[kidOf(p, n, 0).slot].deref(), kidOf(p, n, 1).k);
+}
+
 // left + right with right a constant or a parameter, which evaluating left
 // cannot change, so both are read in place when they can be.
 Value plusRightPlain(const Node& n, Ctx& c) {
@@ -66,6 +72,20 @@ Value sendToParam(const Node& n, Ctx& c) {
   for (uint32_t k = 0; k < n.kidCount; ++k) base[k] = plain(kidOf(p, n, k), c);
   st.top += n.kidCount;
   Args args(base + 1, static_cast<int>(n.kidCount - 1));
+  return sendFrom(n, base[0], args, true);
+}
+
+// param:msg( plain ): sendToParam() with one argument, without its loop.
+Value sendToParam1(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  EvalStack& st = evalStack();
+  StackMark mark(st);
+  mark.reserve(2);
+  Value* base = st.data + st.top;
+  base[0] = plain(kidOf(p, n, 0), c);
+  base[1] = plain(kidOf(p, n, 1), c);
+  st.top += 2;
+  Args args(base + 1, 1);
   return sendFrom(n, base[0], args, true);
 }
 
@@ -119,11 +139,12 @@ Handler choose(const Program& p, const Node& n) {
     case Op::Const: return constNode;
     case Op::Param: return paramNode;
     case Op::Plus:
+      if (kidOf(p, n, 0).op == Op::Param && kidOf(p, n, 1).op == Op::Const) return plusParamConst;
       if (isPlain(kidOf(p, n, 1))) return plusRightPlain;
       break;
     case Op::Send:
       if (!sendToParamShape(p, n)) break;
-      return n.kidCount == 1 ? dataOfParam : sendToParam;
+      return n.kidCount == 1 ? dataOfParam : n.kidCount == 2 ? sendToParam1 : sendToParam;
     case Op::Assign: {
       const Node& target = kidOf(p, n, 0);
       if (n.sym && dataOfParamShape(p, target)) return bumpShape(p, n) ? bumpDataOfParam : assignDataOfParam;
