@@ -89,6 +89,20 @@ Value sendToParam1(const Node& n, Ctx& c) {
   return sendFrom(n, base[0], args, true);
 }
 
+// fn( arg ) of one argument that is no macro list.
+Value callOne(const Node& n, Ctx& c) {
+  NestingGuard guard;
+  EvalStack& st = evalStack();
+  StackMark mark(st);
+  mark.reserve(1);
+  const uint32_t kid = c.prog->kid(n, 0);
+  const Node& a = c.prog->node(kid);
+  if (a.op == Op::Const) mark.push(a.k);
+  else mark.push(eval(kid, c));
+  Args args(&st.data[mark.base], 1);
+  return call(n.sym, args);
+}
+
 // param:data := value: the value first, then the receiver.
 Value assignDataOfParam(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
@@ -142,6 +156,12 @@ Handler choose(const Program& p, const Node& n) {
       if (kidOf(p, n, 0).op == Op::Param && kidOf(p, n, 1).op == Op::Const) return plusParamConst;
       if (isPlain(kidOf(p, n, 1))) return plusRightPlain;
       break;
+    case Op::Call: {
+      if (n.kidCount != 1 || !n.sym) break;
+      const Node& a = kidOf(p, n, 0);
+      if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) break;
+      return callOne;
+    }
     case Op::Send:
       if (!sendToParamShape(p, n)) break;
       return n.kidCount == 1 ? dataOfParam : n.kidCount == 2 ? sendToParam1 : sendToParam;
