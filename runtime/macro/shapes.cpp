@@ -4,6 +4,7 @@
 // variable of a parameter read and assigned. Each does what evalNode() does
 // for its node, without the general paths, and leaves anything else to it.
 #include "internal.hpp"
+#include "xrt/memvar.hpp"
 #include "xrt/object.hpp"
 #include "xrt/ops.hpp"
 #include "xrt/vm.hpp"
@@ -40,6 +41,25 @@ Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
 Value plusParamConst(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
   return add(c.slots[kidOf(p, n, 0).slot].deref(), kidOf(p, n, 1).k);
+}
+
+// name - constant and name + constant, the memory variable read where it
+// lies when no field can stand for it; anything else as the operator's own
+// handler does it.
+template <bool kPlus>
+Value nameConst(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  const Node& l = kidOf(p, n, 0);
+  if (memvar::fieldHooks().get || !l.sym->memvar) [[unlikely]] return nodeHandler(n.op)(n, c);
+  const Value& a = l.sym->memvar->v;
+  const Value& b = kidOf(p, n, 1).k;
+  if (a.isInteger() && b.isInteger()) {
+    int64_t r;
+    if (!(kPlus ? __builtin_add_overflow(a.asInteger(), b.asInteger(), &r)
+                : __builtin_sub_overflow(a.asInteger(), b.asInteger(), &r)))
+      return Value::integer(r);
+  }
+  return kPlus ? ops::plus(a, b) : ops::minus(a, b);
 }
 
 // left + right with right a constant or a parameter, which evaluating left
@@ -152,7 +172,13 @@ Handler choose(const Program& p, const Node& n) {
   switch (n.op) {
     case Op::Const: return constNode;
     case Op::Param: return paramNode;
+    case Op::Minus:
+      if (kidOf(p, n, 0).op == Op::Name && kidOf(p, n, 0).sym && kidOf(p, n, 1).op == Op::Const)
+        return nameConst<false>;
+      break;
     case Op::Plus:
+      if (kidOf(p, n, 0).op == Op::Name && kidOf(p, n, 0).sym && kidOf(p, n, 1).op == Op::Const)
+        return nameConst<true>;
       if (kidOf(p, n, 0).op == Op::Param && kidOf(p, n, 1).op == Op::Const) return plusParamConst;
       if (isPlain(kidOf(p, n, 1))) return plusRightPlain;
       break;

@@ -10,10 +10,6 @@ std::vector<PrivateEntry>& stack() { return privates; }
 
 }  // namespace
 
-FieldHooks& fieldHooks() {
-  static FieldHooks h;
-  return h;
-}
 
 bool declarePublic(Symbol* sym, Value init) {
   if (sym->memvar) return false;

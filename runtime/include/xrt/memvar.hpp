@@ -59,7 +59,9 @@ struct FieldHooks {
   bool (*getAlias)(std::string_view alias, Symbol* name, Value& out) = nullptr;
   bool (*putAlias)(std::string_view alias, Symbol* name, const Value& v) = nullptr;
 };
-FieldHooks& fieldHooks();
+// Constant-initialised: reaching it costs no call and no initialisation check.
+inline constinit FieldHooks fieldHooksInstalled{};
+inline FieldHooks& fieldHooks() { return fieldHooksInstalled; }
 
 struct PrivateEntry {
   Symbol* sym;
