@@ -144,7 +144,13 @@ Value bumpDataOfParam(const Node& n, Ctx& c) {
   const Value* from = exportedSlot(plain(receiver, c), read.sym, Method::Data, read.cache);
   if (!from) return assignDataOfParam(n, c);
   Value v = add(*from, plain(kidOf(p, sum, 1), c));
-  return assignSend(n, plain(receiver, c), std::move(v));
+  // The slot found again: the sum may have run code.
+  const Value& self = plain(receiver, c);
+  if (Value* to = exportedSlot(self, n.sym, Method::Assign, n.cache)) {
+    *to = v;
+    return v;
+  }
+  return assignSend(n, self, std::move(v));
 }
 
 bool dataOfParamShape(const Program& p, const Node& n) {
