@@ -1,6 +1,7 @@
 #include "interp/executor.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "interp/state.hpp"
 #include "interp/variables.hpp"
@@ -22,27 +23,42 @@ bool validProc(const Value& proc) {
 // The caller's locals are hidden while a callee runs: each shows what it
 // hid when it was declared, and gets its own value back on return.
 void suspend(CallFrame& caller) {
-  for (Declared& d : caller.declared) {
+  for (Declared& d : caller.declared()) {
     if (!d.isLocal()) continue;
-    d.saved = d.sym->memvar;
     // A name that hid nothing reads as NIL meanwhile.
-    if (d.prior) {
-      d.sym->memvar = d.prior;
-    } else {
-      if (d.hole) d.hole->v.reset();
+    if (!d.prior) {
+      if (d.hole && d.hole->refs == 1) d.hole->v.reset();
       else d.hole = xrt::makeCell();
-      d.sym->memvar = d.hole;
     }
+    d.saved = std::exchange(d.sym->memvar, d.prior ? d.prior : d.hole);
   }
 }
 
 void resume(CallFrame& caller) {
-  for (Declared& d : caller.declared) {
+  for (Declared& d : caller.declared()) {
     if (!d.isLocal()) continue;
     // A value the callee gave the hidden name stays hidden behind the local.
     if (!d.prior && d.sym->memvar && !d.sym->memvar->v.isNil()) d.prior = d.sym->memvar;
     d.sym->memvar = std::move(d.saved);
-    d.saved = xrt::Rc<xrt::VarCell>();
+  }
+}
+
+// Gives a declared name back the variable it hid; the activation's own
+// cell, emptied, waits in the record for the next declaration made there.
+void restoreDeclared(Declared& d) {
+  if (d.prior) {
+    xrt::Rc<xrt::VarCell> own = std::exchange(d.sym->memvar, std::move(d.prior));
+    d.sym->memvarScope = d.priorScope;
+    if (!d.byReference && own && own->refs == 1) {
+      own->v.reset();
+      d.spare = std::move(own);
+    }
+  } else {
+    // A name that hid nothing keeps existing, with the value NIL. The
+    // activation's own cell can stay, emptied; a caller's cannot.
+    if (d.byReference || !d.sym->memvar) d.sym->memvar = xrt::makeCell();
+    else d.sym->memvar->v.reset();
+    d.sym->memvarScope = xrt::memvar::Public;
   }
 }
 
@@ -58,19 +74,19 @@ class Activation {
     CallFrame& f = *frame_;
     f.name = name;
     f.line = 0;
-    f.declared.clear();
+    f.nDeclared = 0;
     f.returnRequested = false;
   }
   ~Activation() {
     CallFrame& f = *frame_;
     // A procedure's STATICs keep their values for its next activation;
     // every name this activation declared gets back what it hid.
-    for (size_t i = f.declared.size(); i-- > 0;) {
-      Declared& d = f.declared[i];
+    for (size_t i = f.nDeclared; i-- > 0;) {
+      Declared& d = f.records[i];
       if (d.kind == Declared::Static) st_.aProcStatics[procStaticKey(f.name, d.sym)] = readVar(d.sym);
       restoreDeclared(d);
     }
-    f.declared.clear();
+    f.nDeclared = 0;
     f.name.reset();
     --st_.nCallDepth;
     st_.pTop = caller_;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +53,9 @@ struct Declared {
   uint8_t priorScope = 0;
   xrt::Rc<xrt::VarCell> saved;
   xrt::Rc<xrt::VarCell> hole;  // what the name reads while suspended, when it hid nothing
+  // An emptied cell of an earlier activation that nothing else holds, for
+  // the next declaration made in this record.
+  xrt::Rc<xrt::VarCell> spare;
   bool byReference = false;    // the variable is the caller's (a parameter passed by reference)
   int line = 0;               // source line of the declaration
   Kind kind = Local;
@@ -63,8 +67,18 @@ struct Declared {
 struct CallFrame {
   xrt::Value name;            // procedure name (string)
   int line = 0;               // current source line
-  std::vector<Declared> declared;
+  // What the activation declared: the first nDeclared records. The records
+  // past them stay, with their cells, for the next activations at this depth.
+  std::vector<Declared> records;
+  size_t nDeclared = 0;
   bool returnRequested = false;
+  std::span<Declared> declared() { return {records.data(), nDeclared}; }
+  std::span<const Declared> declared() const { return {records.data(), nDeclared}; }
+  // A record for the next declaration.
+  Declared& newRecord() {
+    if (nDeclared == records.size()) records.emplace_back();
+    return records[nDeclared++];
+  }
 };
 
 // A compiled line as an activation runs it.
@@ -176,32 +190,12 @@ struct InterpState {
   std::array<PrefixedName, 32> aPrefixedNames;  // direct-mapped by symbol
   unsigned nNameNext = 0;
 
-  // Emptied variable cells of ended activations that nothing else held,
-  // reused by the next declarations instead of allocating.
-  std::vector<xrt::Rc<xrt::VarCell>> aSpareCells;
-
   // Compiled initial-value expressions of declarations, by text.
   std::unordered_map<std::string, xrt::Value> initBlocks;
 
   CallFrame* top() { return pTop; }
   std::string runModulePrefix() const { return cRunModule.isString() ? cRunModule.str() : std::string(); }
 };
-
-// A variable cell holding v: a spare one when there is one.
-inline xrt::Rc<xrt::VarCell> freshCell(InterpState& st, xrt::Value v) {
-  if (st.aSpareCells.empty()) return xrt::makeCell(std::move(v));
-  xrt::Rc<xrt::VarCell> c = std::move(st.aSpareCells.back());
-  st.aSpareCells.pop_back();
-  c->v = std::move(v);
-  return c;
-}
-// Takes back a cell that nothing else holds, emptied; others just drop.
-inline void recycleCell(InterpState& st, xrt::Rc<xrt::VarCell> c) {
-  constexpr size_t kSpareLimit = 256;
-  if (!c || c->refs != 1 || st.aSpareCells.size() >= kSpareLimit) return;
-  c->v = xrt::Value();
-  st.aSpareCells.push_back(std::move(c));
-}
 
 // The arguments of a call in progress, taken where they stand by the next
 // parameter declarations (none by reference). Before the call returns,

@@ -68,7 +68,7 @@ void assignVar(xrt::Symbol* sym, Value v) {
 }
 
 Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
-  for (Declared& d : f.declared)
+  for (Declared& d : f.declared())
     if (d.sym == sym) return &d;
   return nullptr;
 }
@@ -76,20 +76,25 @@ Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
 // Declares sym in the running activation with a variable of its own,
 // remembering the one it hides. A parameter passed by reference shares the
 // caller's variable.
-void declareIn(InterpState& st, CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
-  Declared& d = f.declared.emplace_back();
+[[gnu::always_inline]] inline void declareIn(CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
+  Declared& d = f.newRecord();
   d.sym = sym;
   d.priorScope = sym->memvarScope;
   d.line = f.line;
   d.kind = kind;
   d.byReference = v.isRef();
-  xrt::Rc<xrt::VarCell> own = d.byReference ? v.cellRc() : freshCell(st, std::move(v));
+  xrt::Rc<xrt::VarCell> own;
+  if (d.byReference) {
+    own = v.cellRc();
+  } else if (d.spare && d.spare->refs == 1) {
+    own = std::move(d.spare);
+    own->v = std::move(v);
+  } else {
+    d.spare = xrt::Rc<xrt::VarCell>();
+    own = xrt::makeCell(std::move(v));
+  }
   d.prior = std::exchange(sym->memvar, std::move(own));
   sym->memvarScope = xrt::memvar::Public;
-}
-
-void declareIn(CallFrame& f, xrt::Symbol* sym, Declared::Kind kind, Value v) {
-  declareIn(interpState(), f, sym, kind, std::move(v));
 }
 
 std::string where() { return procName() + " (" + std::to_string(procLine()) + ") "; }
@@ -158,7 +163,7 @@ void declareParameter(xrt::Symbol* sym, const std::string& name, bool local) {
     showMessage(where() + (local ? "Declared Parameter redeclaration: " : "Parameter redeclaration: ") + name);
     return;
   }
-  declareIn(st, *f, sym, local ? Declared::LocalParam : Declared::Param, std::move(v));
+  declareIn(*f, sym, local ? Declared::LocalParam : Declared::Param, std::move(v));
 }
 
 void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const Value& init) {
@@ -236,19 +241,6 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
       st.aStaticNames.push_back({sym, proc, line});
       return;
     }
-  }
-}
-
-void restoreDeclared(Declared& d) {
-  // A name that hid nothing keeps existing, with the value NIL.
-  if (d.prior) {
-    recycleCell(interpState(), std::exchange(d.sym->memvar, std::move(d.prior)));
-    d.sym->memvarScope = d.priorScope;
-  } else {
-    // The activation's own cell can stay, emptied; a caller's cannot.
-    if (d.byReference || !d.sym->memvar) d.sym->memvar = xrt::makeCell();
-    else d.sym->memvar->v.reset();
-    d.sym->memvarScope = xrt::memvar::Public;
   }
 }
 

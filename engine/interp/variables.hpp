@@ -22,10 +22,6 @@ xrt::Symbol* nameSymbol(std::string_view name);
 
 enum class DeclKind { Local, Private, Public, Static };
 
-struct Declared;
-// Gives a declared name back the variable it hid when the activation ends.
-void restoreDeclared(Declared& d);
-
 // The key of a procedure's own STATIC in InterpState::aProcStatics.
 std::string procStaticKey(const xrt::Value& procName, xrt::Symbol* sym);
 

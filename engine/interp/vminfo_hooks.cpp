@@ -10,7 +10,7 @@ namespace {
 bool emulatedVariable(const xrt::Symbol* sym) {
   const InterpState& st = interpState();
   for (size_t i = 0; i < st.nCallDepth; ++i)
-    for (const Declared& d : st.aCallStack[i]->declared)
+    for (const Declared& d : st.aCallStack[i]->declared())
       if (d.sym == sym && d.isLocal()) return true;
   for (const StaticDecl& s : st.aStaticNames)
     if (s.sym == sym) return true;
