@@ -66,7 +66,7 @@ Value arith(Arith op, const Value& a, const Value& b) {
   }
 }
 
-Value relation(Rel op, const Value& a, const Value& b) {
+[[gnu::always_inline]] inline Value relation(Rel op, const Value& a, const Value& b) {
   if (a.isInteger() && b.isInteger()) {
     int64_t x = a.asInteger(), y = b.asInteger();
     switch (op) {
@@ -128,19 +128,29 @@ struct IncBlock : xrt::BlockData {
   }
 };
 
-struct RelBlock : xrt::BlockData {
-  SimpleOperand a, b;
-  Rel op;
-  Value eval(xrt::Args&) override {
-    Value sa, sb;
-    return relation(op, operandRef(a, sa), operandRef(b, sb));
-  }
-};
-
 template <class T>
 Value wrap(T* b) {
   xrt::Rc<xrt::BlockData> keep(b);
   return Value::block(keep);
+}
+
+// a op b, one class per operator.
+template <Rel kOp>
+struct RelBlock : xrt::BlockData {
+  SimpleOperand a, b;
+  Value eval(xrt::Args&) override {
+    Value sa, sb;
+    return relation(kOp, operandRef(a, sa), operandRef(b, sb));
+  }
+};
+
+template <Rel kOp>
+Value relBlock(const SimpleOperand& a, const SimpleOperand& b) {
+  auto* r = new RelBlock<kOp>;
+  Value keep = wrap(r);
+  r->a = a;
+  r->b = b;
+  return keep;
 }
 
 // Splits "lhs OP rhs" at the first operator of ops found outside the
@@ -296,11 +306,16 @@ Value simpleBlock(std::string_view in) {
   if (!relOf(sp.op, rel)) return Value();
   SimpleOperand a = simpleOperand(sp.lhs), b = simpleOperand(sp.rhs);
   if (!a.valid || !b.valid) return Value();
-  auto* r = new RelBlock;
-  r->a = a;
-  r->b = b;
-  r->op = rel;
-  return wrap(r);
+  switch (rel) {
+    case Rel::Less: return relBlock<Rel::Less>(a, b);
+    case Rel::LessEq: return relBlock<Rel::LessEq>(a, b);
+    case Rel::Greater: return relBlock<Rel::Greater>(a, b);
+    case Rel::GreaterEq: return relBlock<Rel::GreaterEq>(a, b);
+    case Rel::Equal: return relBlock<Rel::Equal>(a, b);
+    case Rel::ExactEqual: return relBlock<Rel::ExactEqual>(a, b);
+    case Rel::NotEqual: return relBlock<Rel::NotEqual>(a, b);
+  }
+  return Value();
 }
 
 }  // namespace vx
