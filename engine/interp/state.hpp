@@ -13,8 +13,6 @@
 #include "xrt/symbol.hpp"
 #include "xrt/value.hpp"
 
-namespace xrt { struct Symbol; }
-
 namespace vx {
 
 // An open IF ("I") or DO CASE ("C").

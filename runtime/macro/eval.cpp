@@ -50,10 +50,8 @@ bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 [[gnu::always_inline]] inline const Value& operand(const Node& n, uint32_t i, Ctx& c, Value& tmp) {
   if (n.op == Op::Const) return n.k;
   if (n.op == Op::Param) return c.slots[n.slot].deref();
-  if (n.op == Op::Name) {
-    // A memory variable no field can stand for is read where it lies.
-    if (!memvar::fieldHooks().get && n.sym->memvar) return n.sym->memvar->v;
-  }
+  // A memory variable no field can stand for is read where it lies.
+  if (n.op == Op::Name && !memvar::fieldHooks().get && n.sym->memvar) return n.sym->memvar->v;
   tmp = eval(i, c);
   return tmp;
 }
@@ -218,15 +216,13 @@ namespace {
   }
 }
 
-// The receiver of a send: a parameter is read in place, anything else is
+// The receiver of a send that runs nothing before it takes the receiver: a
+// parameter or a memory variable is read in place, anything else is
 // evaluated into tmp.
 [[gnu::always_inline]] inline const Value& receiver(uint32_t i, Ctx& c, Value& tmp) {
   const Node& n = c.prog->node(i);
   if (n.op == Op::Param) return c.slots[n.slot].deref();
-  if (n.op == Op::Name) {
-    // A memory variable no field can stand for is read where it lies.
-    if (!memvar::fieldHooks().get && n.sym->memvar) return n.sym->memvar->v;
-  }
+  if (n.op == Op::Name && !memvar::fieldHooks().get && n.sym->memvar) return n.sym->memvar->v;
   tmp = eval(i, c);
   return tmp;
 }
