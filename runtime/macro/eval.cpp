@@ -27,8 +27,6 @@ void StackMark::grow(size_t n) {
 
 namespace {
 
-// Bound of nesting: evaluations in progress.
-constexpr int kMaxNesting = 100000;
 
 Value arith(Op op, const Value& a, const Value& b) {
   switch (op) {
@@ -275,13 +273,9 @@ namespace {
 
 }  // namespace
 
-NestingGuard::NestingGuard() {
-  MacroState& s = state();
-  ++s.nesting;
-  if (s.nesting > kMaxNesting || MachineStack::isLow()) [[unlikely]] {
-    --s.nesting;
-    tooDeep("&");
-  }
+void NestingGuard::tooDeepNow() {
+  --evalNesting;
+  tooDeep("&");
 }
 
 Value assignSend(const Node& n, const Value& self, Value v) {

@@ -73,9 +73,11 @@ struct MacroState {
   std::unordered_map<std::string, Rc<Program>> cache;  // texts compiled by & and TYPE
   static constexpr size_t kCacheLimit = 2048;      // entries
   static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
-  int nesting = 0;                // nested evaluations (blocks, macros, calls)
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
 };
+// Nested evaluations in progress (blocks, macros, calls); constant-initialised.
+inline constinit int evalNesting = 0;
+
 inline MacroState& state() {
   // Lives for the process: values held here may outlive other statics.
   static MacroState* s = new MacroState;
@@ -177,10 +179,17 @@ struct TypeVerdict {
 // Guards the machine stack and the nesting of evaluations.
 class NestingGuard {
  public:
-  NestingGuard();
-  ~NestingGuard() { --state().nesting; }
+  static constexpr int kMaxNesting = 100000;
+  NestingGuard() {
+    if (++evalNesting > kMaxNesting || MachineStack::isLow()) [[unlikely]] tooDeepNow();
+  }
+  ~NestingGuard() { --evalNesting; }
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  // Undoes the count and raises BASE/1301.
+  [[noreturn, gnu::noinline]] static void tooDeepNow();
 };
 
 }  // namespace xrt::macro
