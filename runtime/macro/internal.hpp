@@ -97,10 +97,11 @@ Handler nodeHandler(Op op);
 // Evaluates a List node: every item, the value of the last.
 inline Value evalList(uint32_t i, Ctx& c) {
   const Node& n = c.prog->node(i);
-  if (n.kidCount == 1) return eval(c.prog->kid(n, 0), c);
-  Value last;
-  for (uint32_t k = 0; k < n.kidCount; ++k) last = eval(c.prog->kid(n, k), c);
-  return last;
+  if (n.kidCount == 0) return Value();
+  // Every item but the last for its effect only.
+  const uint32_t last = n.kidCount - 1;
+  for (uint32_t k = 0; k < last; ++k) eval(c.prog->kid(n, k), c);
+  return eval(c.prog->kid(n, last), c);
 }
 // Evaluates a compiled text at top level.
 Value evalProgram(const Rc<Program>& p);
