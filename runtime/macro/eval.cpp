@@ -298,6 +298,11 @@ Value evalProgram(const Rc<Program>& p) {
 Value MacroBlock::eval(Args& args) {
   NestingGuard guard;
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
+  if (d.params == 0) {
+    // No parameter slots to fill (a statement's block, typically).
+    Ctx c{prog.get(), nullptr, this};
+    return evalList(d.body, c);
+  }
   EvalStack& st = evalStack();
   StackMark mark(st);
   mark.reserve(static_cast<size_t>(d.params));
