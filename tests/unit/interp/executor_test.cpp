@@ -314,7 +314,7 @@ TEST_F(InterpTest, ChangedLinesTakeEffectFromTheNextCall) {
   EXPECT_EQ(runOnce(), "ab");
   // The running line replaces the next one: this call still runs the old.
   lines.mutableItems()[0] = line(Value::integer(0),
-                          block("{|| clTrace += \"A\", clLines[2][2] := {|| clTrace += \"B\" } }"), 1);
+                                 block("{|| clTrace += \"A\", clLines[2][2] := {|| clTrace += \"B\" } }"), 1);
   EXPECT_EQ(runOnce(), "Ab");
   EXPECT_EQ(runOnce(), "AB");
   // A jump, a new line number, a removed block, an added line.
