@@ -398,20 +398,12 @@ namespace {
 
 [[gnu::noinline]] Value evalPlus(const Node& n, Ctx& c) {
   Operands o(n, c);
-  if (o.a->isInteger() && o.b->isInteger()) {
-    int64_t r;
-    if (!__builtin_add_overflow(o.a->asInteger(), o.b->asInteger(), &r)) return Value::integer(r);
-  }
-  return ops::plus(*o.a, *o.b);
+  return plusOf(*o.a, *o.b);
 }
 
 [[gnu::noinline]] Value evalMinus(const Node& n, Ctx& c) {
   Operands o(n, c);
-  if (o.a->isInteger() && o.b->isInteger()) {
-    int64_t r;
-    if (!__builtin_sub_overflow(o.a->asInteger(), o.b->asInteger(), &r)) return Value::integer(r);
-  }
-  return ops::minus(*o.a, *o.b);
+  return minusOf(*o.a, *o.b);
 }
 
 [[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {

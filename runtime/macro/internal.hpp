@@ -9,6 +9,7 @@
 
 #include "program.hpp"
 #include "xrt/object.hpp"
+#include "xrt/ops.hpp"
 #include "xrt/vm.hpp"
 #include "xrt/value.hpp"
 
@@ -82,6 +83,20 @@ inline MacroState& state() {
   // Lives for the process: values held here may outlive other statics.
   static MacroState* s = new MacroState;
   return *s;
+}
+
+// a + b and a - b, integers without a call.
+[[gnu::always_inline]] inline Value plusOf(const Value& a, const Value& b) {
+  int64_t r;
+  if (a.isInteger() && b.isInteger() && !__builtin_add_overflow(a.asInteger(), b.asInteger(), &r))
+    return Value::integer(r);
+  return ops::plus(a, b);
+}
+[[gnu::always_inline]] inline Value minusOf(const Value& a, const Value& b) {
+  int64_t r;
+  if (a.isInteger() && b.isInteger() && !__builtin_sub_overflow(a.asInteger(), b.asInteger(), &r))
+    return Value::integer(r);
+  return ops::minus(a, b);
 }
 
 // Evaluates node i by its handler.

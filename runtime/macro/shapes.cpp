@@ -28,19 +28,10 @@ Value constNode(const Node& n, Ctx&) { return n.k; }
 
 Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
 
-// a + b, integers without a call.
-[[gnu::always_inline]] inline Value add(const Value& a, const Value& b) {
-  if (a.isInteger() && b.isInteger()) {
-    int64_t sum;
-    if (!__builtin_add_overflow(a.asInteger(), b.asInteger(), &sum)) return Value::integer(sum);
-  }
-  return ops::plus(a, b);
-}
-
 // param + constant.
 Value plusParamConst(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
-  return add(c.slots[kidOf(p, n, 0).slot].deref(), kidOf(p, n, 1).k);
+  return plusOf(c.slots[kidOf(p, n, 0).slot].deref(), kidOf(p, n, 1).k);
 }
 
 // name - constant and name + constant, the memory variable read where it
@@ -53,13 +44,7 @@ Value nameConst(const Node& n, Ctx& c) {
   if (memvar::fieldHooks().get || !l.sym->memvar) [[unlikely]] return nodeHandler(n.op)(n, c);
   const Value& a = l.sym->memvar->v;
   const Value& b = kidOf(p, n, 1).k;
-  if (a.isInteger() && b.isInteger()) {
-    int64_t r;
-    if (!(kPlus ? __builtin_add_overflow(a.asInteger(), b.asInteger(), &r)
-                : __builtin_sub_overflow(a.asInteger(), b.asInteger(), &r)))
-      return Value::integer(r);
-  }
-  return kPlus ? ops::plus(a, b) : ops::minus(a, b);
+  return kPlus ? plusOf(a, b) : minusOf(a, b);
 }
 
 // left + right with right a constant or a parameter, which evaluating left
@@ -68,9 +53,9 @@ Value plusRightPlain(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
   const Node& l = kidOf(p, n, 0);
   const Node& r = kidOf(p, n, 1);
-  if (isPlain(l)) return add(plain(l, c), plain(r, c));
+  if (isPlain(l)) return plusOf(plain(l, c), plain(r, c));
   Value tmp = eval(l, c);
-  return add(tmp, plain(r, c));
+  return plusOf(tmp, plain(r, c));
 }
 
 // param:data: an exported instance variable's slot; anything else through
@@ -143,7 +128,7 @@ Value bumpDataOfParam(const Node& n, Ctx& c) {
   const Node& receiver = kidOf(p, target, 0);
   const Value* from = exportedSlot(plain(receiver, c), read.sym, Method::Data, read.cache);
   if (!from) return assignDataOfParam(n, c);
-  Value v = add(*from, plain(kidOf(p, sum, 1), c));
+  Value v = plusOf(*from, plain(kidOf(p, sum, 1), c));
   // The slot found again: the sum may have run code.
   const Value& self = plain(receiver, c);
   if (Value* to = exportedSlot(self, n.sym, Method::Assign, n.cache)) {
