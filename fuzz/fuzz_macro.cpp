@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "xrt/error.hpp"
+#include "xrt/limits.hpp"
 #include "xrt/macro.hpp"
 #include "xrt/memvar.hpp"
 #include "xrt/vm.hpp"
@@ -13,6 +14,9 @@ namespace {
 
 struct Setup {
   Setup() {
+    // Linear work over a string or array of these sizes stays well inside
+    // the time an input may take.
+    xrt::limits() = {.stringLength = int64_t{1} << 20, .arrayLength = int64_t{1} << 20};
     xrt::setErrorBlock(xrt::nativeBlock([](xrt::Args& a) -> xrt::Value { throw xrt::Break{a[0]}; }));
     // A few variables for texts to work on, one of them a macro of itself.
     xrt::memvar::declarePublic(xrt::intern("N"), xrt::Value::integer(1));

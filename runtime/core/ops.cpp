@@ -7,13 +7,14 @@
 #include <limits>
 
 #include "xrt/error.hpp"
+#include "xrt/limits.hpp"
 #include "xrt/settings.hpp"
 
 namespace xrt::ops {
 namespace {
 
-// Strings longer than this are refused by + and - (String overflow).
-constexpr size_t kMaxString = size_t{1} << 30;
+// Strings longer than the limit are refused by + and - (String overflow).
+size_t maxString() { return static_cast<size_t>(limits().stringLength); }
 
 Value pair(const Value& a, const Value& b) { return Value::array(std::vector<Value>{a, b}); }
 Value single(const Value& a) { return Value::array(std::vector<Value>{a}); }
@@ -143,7 +144,7 @@ Value plus(const Value& a0, const Value& b0) {
   if (a.isInteger() && b.isInteger()) return intSum(a.asInteger(), b.asInteger());
   if (a.isNumber() && b.isNumber()) return dbl(a.asDouble() + b.asDouble(), maxDec(a, b));
   if (a.isString() && b.isString()) {
-    if (a.str().size() + b.str().size() > kMaxString) return stringOverflow("+", a, b);
+    if (a.str().size() + b.str().size() > maxString()) return stringOverflow("+", a, b);
     std::string s;
     s.reserve(a.str().size() + b.str().size());
     s.append(a.str()).append(b.str());
@@ -163,7 +164,7 @@ Value minus(const Value& a0, const Value& b0) {
   if (a.isString() && b.isString()) {
     // The left operand's trailing blanks move behind the right operand.
     const std::string& l = a.str();
-    if (l.size() + b.str().size() > kMaxString) return stringOverflow("-", a, b);
+    if (l.size() + b.str().size() > maxString()) return stringOverflow("-", a, b);
     size_t keep = l.size();
     while (keep > 0 && l[keep - 1] == ' ') --keep;
     std::string s;

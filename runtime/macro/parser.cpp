@@ -3,6 +3,7 @@
 // blocks) and constant folding.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lexer.hpp"
@@ -262,7 +263,11 @@ class Parser {
     }
   }
 
+  // @name() anywhere: the function's symbol. @variable only as a whole
+  // argument (parseArguments), so that a reference never lands in a
+  // variable or an expression.
   uint32_t parseReference() {
+    const bool asArgument = std::exchange(referenceArgument_, false);
     if (tok_.kind != Tok::Ident) fail("@ needs a name");
     std::string_view name = tok_.text;
     advance();
@@ -273,6 +278,13 @@ class Parser {
       at(n).sym = intern(name);
       return n;
     }
+    uint32_t ref = asArgument ? variableReference(name) : 0;
+    if (!asArgument || (tok_.kind != Tok::Comma && tok_.kind != Tok::RParen))
+      fail("@variable is passed only as a whole argument");
+    return ref;
+  }
+
+  uint32_t variableReference(std::string_view name) {
     if (tok_.kind == Tok::Arrow) {
       advance();
       if (!(sameWord(name, "M") || sameWord(name, "MEMVAR")) || tok_.kind != Tok::Ident) fail("@ needs a variable");
@@ -361,7 +373,10 @@ class Parser {
     }
     for (;;) {
       if (tok_.kind == Tok::Comma || tok_.kind == Tok::RParen) kids.push_back(makeConst(Value()));
-      else kids.push_back(parseExpr(P_ASSIGN));
+      else {
+        referenceArgument_ = tok_.kind == Tok::At;
+        kids.push_back(parseExpr(P_ASSIGN));
+      }
       if (tok_.kind == Tok::Comma) {
         advance();
         continue;
@@ -607,6 +622,7 @@ class Parser {
   Token tok_;
   std::vector<Scope> scopes_;
   int nesting_ = 0;
+  bool referenceArgument_ = false;  // the next @ starts an argument
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "array_order.hpp"
 #include "xrt/error.hpp"
+#include "xrt/limits.hpp"
 #include "xrt/settings.hpp"
 #include "xrt/symbol.hpp"
 #include "xrt/vm.hpp"
@@ -11,9 +12,8 @@
 namespace xrt {
 namespace {
 
-// More elements than this in one array is refused rather than exhausting
-// memory.
-constexpr int64_t kMaxElements = int64_t{1} << 26;
+// More elements than the limit in one array are refused.
+int64_t maxElements() { return limits().arrayLength; }
 
 [[noreturn]] void dimensionError(Args& args) {
   ErrorInfo e;
@@ -58,8 +58,8 @@ XRT_FUNC(ARRAY) {
     if (!args[i].isNumber()) return {};
     int64_t n = args[i].toInt();
     if (n < 0) dimensionError(args);
-    if (n > 0) total = total > kMaxElements / n ? kMaxElements + 1 : total * n;
-    if (total > kMaxElements) dimensionError(args);
+    if (n > 0) total = total > maxElements() / n ? maxElements() + 1 : total * n;
+    if (total > maxElements()) dimensionError(args);
   }
   return makeDimensions(args, 0);
 }
@@ -67,7 +67,7 @@ XRT_FUNC(ARRAY) {
 XRT_FUNC(AADD) {
   if (!args[0].isArray()) return argError(1123, "AADD", args.toArray());
   std::vector<Value>& items = args[0].mutableItems();
-  if (static_cast<int64_t>(items.size()) >= kMaxElements) dimensionError(args);
+  if (static_cast<int64_t>(items.size()) >= maxElements()) dimensionError(args);
   items.push_back(args[1]);
   return args[1];
 }
@@ -76,7 +76,7 @@ XRT_FUNC(ASIZE) {
   if (!args[0].isArray() || !args[1].isNumber()) return argError(2023, "ASIZE", args.toArray());
   int64_t n = args[1].toInt();
   if (n < 0) n = 0;
-  if (n > kMaxElements) dimensionError(args);
+  if (n > maxElements()) dimensionError(args);
   args[0].mutableItems().resize(static_cast<size_t>(n));
   return args[0];
 }

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,24 @@ using rtl::badArgs;
 // Position of the first occurrence of `needle` in `hay` (npos when absent;
 // an empty needle is never found).
 size_t findBytes(std::string_view hay, std::string_view needle, size_t from = 0) {
-  if (needle.empty() || needle.size() > hay.size()) return std::string_view::npos;
+  if (needle.empty() || from > hay.size() || needle.size() > hay.size() - from) return std::string_view::npos;
   if (needle.size() == 1) return hay.find(needle[0], from);
-  return hay.find(needle, from);
+  // glibc's memmem is linear in the haystack whatever the needle.
+  const void* hit = ::memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - hay.data()) : std::string_view::npos;
+}
+
+// Position of the last occurrence (npos when absent). A long needle is
+// searched backwards with Boyer-Moore, whose good-suffix rule keeps the
+// scan linear where a plain reverse comparison would be quadratic.
+size_t findLastBytes(std::string_view hay, std::string_view needle) {
+  if (needle.empty() || needle.size() > hay.size()) return std::string_view::npos;
+  constexpr size_t kShortNeedle = 16;
+  if (needle.size() <= kShortNeedle) return hay.rfind(needle);
+  const std::boyer_moore_searcher searcher(needle.rbegin(), needle.rend());
+  const auto [first, last] = searcher(hay.rbegin(), hay.rend());
+  if (first == hay.rend()) return std::string_view::npos;
+  return static_cast<size_t>(hay.rend() - last);
 }
 
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
@@ -54,7 +70,7 @@ Value replaceByte(const Value& text, char find, std::string_view repl, const Arg
   if (hits == 0) return text;
   if (repl.size() > 1 &&
       static_cast<double>(s.size()) + static_cast<double>(hits) * static_cast<double>(repl.size() - 1) >
-          static_cast<double>(rtl::kMaxStringLength))
+          static_cast<double>(rtl::maxStringLength()))
     return rtl::stringOverflow(1126, "STRTRAN", args);
   constexpr size_t kSlack = 16;
   const size_t size = s.size() - hits + hits * repl.size();
@@ -165,7 +181,7 @@ XRT_FUNC(RAT) {
   std::string_view needle = args[0].view();
   std::string_view hay = args[1].view();
   if (needle.empty() || needle.size() > hay.size()) return Value::integer(0);
-  size_t pos = hay.rfind(needle);
+  size_t pos = findLastBytes(hay, needle);
   return Value::integer(pos == std::string_view::npos ? 0 : static_cast<int64_t>(pos) + 1);
 }
 
@@ -204,7 +220,7 @@ XRT_FUNC(STRTRAN) {
   if (done == 0) return text;
   if (r.size() > f.size() &&
       static_cast<double>(s.size()) + static_cast<double>(done) * static_cast<double>(r.size() - f.size()) >
-          static_cast<double>(rtl::kMaxStringLength))
+          static_cast<double>(rtl::maxStringLength()))
     return rtl::stringOverflow(1126, "STRTRAN", args);
   std::string out;
   out.resize(s.size() + static_cast<size_t>(done) * r.size() - static_cast<size_t>(done) * f.size());

@@ -35,7 +35,7 @@ Value pad(Args& args, Align align, std::string_view name) {
   if (!padSource(args[0], text) || !args[1].isNumber()) return Value::string(std::string());
   int64_t width = args[1].toInt();
   if (width <= 0) return Value::string(std::string());
-  if (width > rtl::kMaxStringLength) return rtl::stringOverflow(1234, name, args);
+  if (width > rtl::maxStringLength()) return rtl::stringOverflow(1234, name, args);
   char fill = ' ';
   if (args[2].isString() && !args[2].str().empty()) fill = args[2].str()[0];
   const size_t w = static_cast<size_t>(width);
@@ -84,7 +84,7 @@ XRT_FUNC(SPACE) {
   if (!args[0].isNumber()) return badArgs(1105, "SPACE", args);
   int64_t n = args[0].toInt();
   if (n <= 0) return Value::string(std::string());
-  if (n > rtl::kMaxStringLength) return rtl::stringOverflow(1233, "SPACE", args);
+  if (n > rtl::maxStringLength()) return rtl::stringOverflow(1233, "SPACE", args);
   return Value::string(std::string(static_cast<size_t>(n), ' '));
 }
 
@@ -93,7 +93,7 @@ XRT_FUNC(REPLICATE) {
   std::string_view s = args[0].view();
   int64_t n = args[1].toInt();
   if (n <= 0 || s.empty()) return Value::string(std::string());
-  if (n > rtl::kMaxStringLength / static_cast<int64_t>(s.size()))
+  if (n > rtl::maxStringLength() / static_cast<int64_t>(s.size()))
     return rtl::stringOverflow(1234, "REPLICATE", args);
   std::string out;
   out.reserve(s.size() * static_cast<size_t>(n));

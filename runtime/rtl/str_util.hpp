@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "xrt/error.hpp"
+#include "xrt/limits.hpp"
 #include "xrt/symbol.hpp"
 #include "xrt/value.hpp"
 
 namespace xrt::rtl {
 
-// Longest string a function builds on request (SPACE, REPLICATE, PADx);
-// longer requests raise "String overflow" instead of exhausting memory.
-constexpr int64_t kMaxStringLength = int64_t{1} << 30;
+// Longest string a function builds on request (SPACE, REPLICATE, PADx, ...).
+inline int64_t maxStringLength() { return limits().stringLength; }
 
 // BASE/EG_STROVERFLOW for `operation`, substitutable.
 inline Value stringOverflow(int subCode, std::string_view operation, const Args& args) {

@@ -59,7 +59,18 @@ TEST(Blocks, ByReferenceArguments) {
          {"Eval({|r| r++}, @br_X)", "2"}, {"br_X", "3"},
          {"Eval({|p, b| b := {|q| q := 9}, Eval(b, @p), p}, 1)", "9"},
          {"Eval({|p| Eval({|| Eval({|q| q := 8}, @p)}), p}, 1)", "8"},
-         {"ValType(@Eval())", "S"}});
+         {"ValType(@Eval())", "S"}, {"ValType(@Eval()) + \"!\"", "S!"}});
+}
+
+// A reference exists only as a whole argument: anywhere else it could end
+// up inside the variable it names (a cycle that reading would never leave).
+TEST(Blocks, ReferencesOnlyAsWholeArguments) {
+  mt::setVar("RA_X", Value::integer(1));
+  check({{"ra_X := @ra_X", "ERR BASE/1449"}, {"{@ra_X}", "ERR BASE/1449"},
+         {"Eval({|r| r}, @ra_X + 1)", "ERR BASE/1449"}, {"Eval({|r| r}, (@ra_X))", "ERR BASE/1449"},
+         {"Eval({|r| r := @r}, @ra_X)", "ERR BASE/1449"}, {"@ra_X", "ERR BASE/1449"},
+         {"Eval({|r| r := r + 1}, @M->ra_X)", "2"}, {"Eval({|r, s| r + s}, @ra_X, @ra_X)", "4"},
+         {"ra_X", "2"}});
 }
 
 TEST(Blocks, CompileReturnsABlock) {

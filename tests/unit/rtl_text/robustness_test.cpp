@@ -5,6 +5,8 @@
 #include <random>
 
 #include "support.hpp"
+#include "xrt/limits.hpp"
+#include "xrt/ops.hpp"
 
 namespace rtl_text {
 namespace {
@@ -79,6 +81,60 @@ TEST(Robustness, StrTranGrowthIsBounded) {
   EXPECT_EQ(call("STRTRAN", {big, S("a"), wide}).str(), "stopped");
   ASSERT_EQ(rec.seen.size(), 1u);
   EXPECT_EQ(rec.field(0, "GENCODE").asInteger(), xrt::EG_STROVERFLOW);
+}
+
+// Long needles whose prefixes recur in the text: the search must not slip
+// past a match that overlaps a partial one.
+TEST(Robustness, SearchesWithLongNeedles) {
+  const std::string run(40, 'a');
+  const std::string needle = run + "b";  // longer than the short-needle path
+  struct Case {
+    std::string hay;
+    int64_t at, rat;
+  };
+  const std::vector<Case> cases = {
+      {needle, 1, 1},
+      {run + needle, 41, 41},
+      {needle + run + needle, 1, 82},
+      {run + run + "b" + run, 41, 41},
+      {run + run, 0, 0},
+      {"b" + run, 0, 0},
+      {needle + "b", 1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(call("AT", {S(needle), S(c.hay)}).asInteger(), c.at) << c.hay;
+    EXPECT_EQ(call("RAT", {S(needle), S(c.hay)}).asInteger(), c.rat) << c.hay;
+  }
+  // The worst case of a naive scan: a million bytes against a needle of a
+  // thousand that almost matches everywhere.
+  Value hay = S(std::string(1 << 20, 'a'));
+  Value almost = S(std::string(1000, 'a') + "b");
+  Value reversed = S("b" + std::string(1000, 'a'));
+  EXPECT_EQ(call("AT", {almost, hay}).asInteger(), 0);
+  EXPECT_EQ(call("RAT", {almost, hay}).asInteger(), 0);
+  EXPECT_EQ(call("RAT", {reversed, hay}).asInteger(), 0);
+}
+
+// Lowered limits refuse what they did not refuse before, with the
+// language's errors, and restore cleanly.
+TEST(Robustness, LoweredLimitsRefuseLargeResults) {
+  const xrt::Limits saved = xrt::limits();
+  xrt::limits() = {.stringLength = 1000, .arrayLength = 1000};
+  ErrorRecorder rec(S("stopped"));
+  EXPECT_EQ(call("SPACE", {I(1000)}).str().size(), 1000u);
+  EXPECT_EQ(call("SPACE", {I(1001)}).str(), "stopped");
+  EXPECT_EQ(call("REPLICATE", {S("ab"), I(501)}).str(), "stopped");
+  EXPECT_EQ(call("PADR", {S("x"), I(1001)}).str(), "stopped");
+  EXPECT_EQ(xrt::ops::plus(S(std::string(600, 'x')), S(std::string(600, 'y'))).str(), "stopped");
+  ASSERT_EQ(rec.seen.size(), 4u);
+  for (const Value& e : rec.seen) EXPECT_EQ(xrt::send(e, "GENCODE").asInteger(), xrt::EG_STROVERFLOW);
+  EXPECT_TRUE(call("ARRAY", {I(1000)}).isArray());
+  // A bound error cannot be answered with a value.
+  EXPECT_THROW(call("ARRAY", {I(100), I(11)}), xrt::Unrecoverable);
+  ASSERT_EQ(rec.seen.size(), 5u);
+  EXPECT_EQ(rec.field(4, "GENCODE").asInteger(), xrt::EG_BOUND);
+  xrt::limits() = saved;
+  EXPECT_EQ(call("SPACE", {I(1001)}).str().size(), 1001u);
 }
 
 }  // namespace
