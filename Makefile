@@ -3,10 +3,10 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN      ?= build-asan
 FUZZBUILD ?= build-fuzz
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 600
 CMAKE_FLAGS = -G Ninja -DVX_WERROR=ON
 
-.PHONY: all deps build run test unit asan fuzz bench clean
+.PHONY: all deps build run test unit asan fuzz fuzz-build fuzz-explore bench clean
 
 all: build
 
@@ -28,10 +28,17 @@ asan: deps
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-fuzz: deps
+fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_BENCH=OFF -DVX_SANITIZE=ON >/dev/null
 	@cmake --build $(FUZZBUILD) -j $(JOBS)
+
+# The gate: a fixed seed and number of inputs, so a run can be repeated.
+fuzz: fuzz-build
+	@bash scripts/fuzz.sh $(FUZZBUILD)/fuzz
+
+# Looking for new faults: fresh seeds for FUZZ_SECONDS per target.
+fuzz-explore: fuzz-build
 	@bash scripts/fuzz.sh $(FUZZBUILD)/fuzz $(FUZZ_SECONDS)
 
 test: unit asan fuzz

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,16 +24,17 @@ size_t findBytes(std::string_view hay, std::string_view needle, size_t from = 0)
 }
 
 // Position of the last occurrence (npos when absent). A long needle is
-// searched backwards with Boyer-Moore, whose good-suffix rule keeps the
-// scan linear where a plain reverse comparison would be quadratic.
+// looked for with memmem in reversed copies of both strings: linear, where a
+// plain backwards comparison is quadratic.
 size_t findLastBytes(std::string_view hay, std::string_view needle) {
   if (needle.empty() || needle.size() > hay.size()) return std::string_view::npos;
   constexpr size_t kShortNeedle = 16;
   if (needle.size() <= kShortNeedle) return hay.rfind(needle);
-  const std::boyer_moore_searcher searcher(needle.rbegin(), needle.rend());
-  const auto [first, last] = searcher(hay.rbegin(), hay.rend());
-  if (first == hay.rend()) return std::string_view::npos;
-  return static_cast<size_t>(hay.rend() - last);
+  const std::string reversedHay(hay.rbegin(), hay.rend());
+  const std::string reversedNeedle(needle.rbegin(), needle.rend());
+  const size_t mirrored = findBytes(reversedHay, reversedNeedle);
+  if (mirrored == std::string_view::npos) return mirrored;
+  return hay.size() - mirrored - needle.size();
 }
 
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
