@@ -15,9 +15,14 @@ using rtl::badArgs;
 
 // Position of the first occurrence of `needle` in `hay` (npos when absent;
 // an empty needle is never found).
+// Needles up to this long are compared in place at each candidate (fast,
+// and at most this many times the text); longer ones go to a linear search.
+constexpr size_t kShortNeedle = 16;
+
 size_t findBytes(std::string_view hay, std::string_view needle, size_t from = 0) {
   if (needle.empty() || from > hay.size() || needle.size() > hay.size() - from) return std::string_view::npos;
   if (needle.size() == 1) return hay.find(needle[0], from);
+  if (needle.size() <= kShortNeedle) return hay.find(needle, from);
   // glibc's memmem is linear in the haystack whatever the needle.
   const void* hit = ::memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
   return hit ? static_cast<size_t>(static_cast<const char*>(hit) - hay.data()) : std::string_view::npos;
@@ -28,7 +33,6 @@ size_t findBytes(std::string_view hay, std::string_view needle, size_t from = 0)
 // plain backwards comparison is quadratic.
 size_t findLastBytes(std::string_view hay, std::string_view needle) {
   if (needle.empty() || needle.size() > hay.size()) return std::string_view::npos;
-  constexpr size_t kShortNeedle = 16;
   if (needle.size() <= kShortNeedle) return hay.rfind(needle);
   const std::string reversedHay(hay.rbegin(), hay.rend());
   const std::string reversedNeedle(needle.rbegin(), needle.rend());
