@@ -71,12 +71,16 @@ std::string typeOf(std::string_view text) {
   const char* verdict = typeCallVerdict(*p);
   if (*verdict) return verdict;
   SequenceMark mark;
+  const bool nested = state().typeMode > 0;
   try {
     TypeScope scope;
     Value v = evalProgram(p);
     if (v.isNil()) return "U";
     return std::string(1, v.typeLetter());
   } catch (TypeFailure& f) {
+    // Runaway nesting fails the outermost TYPE(): answered at each level, a
+    // text that calls TYPE() on itself twice would branch all the way down.
+    if (f.genCode == EG_LIMIT && nested) throw;
     mark.restore();
     return (f.genCode == EG_NOVAR || f.genCode == EG_NOFUNC) ? "U" : "UE";
   } catch (TypeVerdict& t) {

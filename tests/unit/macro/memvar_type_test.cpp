@@ -143,6 +143,19 @@ TEST(Type, ErrorsInsideStayInside) {
   EXPECT_EQ(xrt::CallStack::instance().depth(), 0u);
 }
 
+// A text that asks for its own type twice would, answered level by level,
+// branch at every level down to the nesting limit and never finish.
+TEST(Type, RunawaySelfReferenceFailsOnce) {
+  Procedure p("TYSELF");
+  const size_t depth = xrt::CallStack::instance().depth();
+  p.exec("cTwice := \"Type(cTwice) + Type(cTwice)\", cThrice := \"Type(cThrice)+Type(cThrice)+Type(cThrice)\"");
+  EXPECT_EQ(p.show("Type(cTwice)"), "UE");
+  EXPECT_EQ(p.show("Type(cThrice)"), "UE");
+  EXPECT_EQ(p.show("&cTwice"), "UEUE");
+  EXPECT_EQ(p.show("Type(\"Type('1')\")"), "C");
+  EXPECT_EQ(xrt::CallStack::instance().depth(), depth);
+}
+
 TEST(CallStack, ParametersAndProcedureNames) {
   Procedure p("MYPROC", {Value::integer(1), Value::string("b"), Value()});
   EXPECT_EQ(p.direct("PCount()"), "         3");
