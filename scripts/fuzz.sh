@@ -26,7 +26,8 @@ for t in "${targets[@]}"; do
       -max_len=4096 -print_final_stats=0 "$work" >"$work/log" 2>&1 \
     || { echo "fuzz: $name failed"; grep -m1 -B2 -A30 "^==[0-9]*==\|^ALARM\|^SUMMARY" "$work/log" | head -n 60
          for f in "$work"/crash-* "$work"/timeout-* "$work"/oom-*; do echo "input $f:"; head -c 600 "$f" | od -c | head -n 20; done
-         exit 1; } ) &
+         echo "fuzz: $name kept its inputs and log in $work"; exit 1; }
+    rm -rf "$work" ) &
   pids+=($!); names+=("$name")
 done
 status=0
