@@ -16,6 +16,19 @@ namespace {
 // Strings longer than the limit are refused by + and - (String overflow).
 size_t maxString() { return static_cast<size_t>(limits().stringLength); }
 
+// Date arithmetic in 64 bits; a day number beyond what a date holds gives
+// the empty date.
+Value dateOf(int64_t day) {
+  if (day < std::numeric_limits<int32_t>::min() || day > std::numeric_limits<int32_t>::max()) return Value::date(0);
+  return Value::date(static_cast<int32_t>(day));
+}
+Value dateShift(const Value& date, const Value& days, int64_t sign) {
+  int64_t n = days.toInt(), r;
+  if (n == std::numeric_limits<int64_t>::min() || __builtin_add_overflow(int64_t{date.asDate()}, sign * n, &r))
+    return Value::date(0);
+  return dateOf(r);
+}
+
 Value pair(const Value& a, const Value& b) { return Value::array(std::vector<Value>{a, b}); }
 Value single(const Value& a) { return Value::array(std::vector<Value>{a}); }
 
@@ -150,9 +163,9 @@ Value plus(const Value& a0, const Value& b0) {
     s.append(a.str()).append(b.str());
     return Value::string(std::move(s));
   }
-  if (a.isDate() && b.isNumber()) return Value::date(static_cast<int32_t>(a.asDate() + b.toInt()));
-  if (a.isNumber() && b.isDate()) return Value::date(static_cast<int32_t>(b.asDate() + a.toInt()));
-  if (a.isDate() && b.isDate()) return Value::date(a.asDate() + b.asDate());
+  if (a.isDate() && b.isNumber()) return dateShift(a, b, 1);
+  if (a.isNumber() && b.isDate()) return dateShift(b, a, 1);
+  if (a.isDate() && b.isDate()) return dateOf(int64_t{a.asDate()} + b.asDate());
   return binaryArgError(1081, "+", a, b);
 }
 
@@ -173,7 +186,7 @@ Value minus(const Value& a0, const Value& b0) {
     return Value::string(std::move(s));
   }
   if (a.isDate() && b.isDate()) return Value::integer(static_cast<int64_t>(a.asDate()) - b.asDate());
-  if (a.isDate() && b.isNumber()) return Value::date(static_cast<int32_t>(a.asDate() - b.toInt()));
+  if (a.isDate() && b.isNumber()) return dateShift(a, b, -1);
   return binaryArgError(1082, "-", a, b);
 }
 
@@ -228,7 +241,7 @@ Value inc(const Value& a0) {
   const Value& a = a0.deref();
   if (a.isInteger()) return intSum(a.asInteger(), 1);
   if (a.isDouble()) return dbl(a.asDoubleRaw() + 1.0, a.decimals());
-  if (a.isDate()) return Value::date(a.asDate() + 1);
+  if (a.isDate()) return dateOf(int64_t{a.asDate()} + 1);
   return argError(1086, "++", single(a));
 }
 
@@ -236,7 +249,7 @@ Value dec(const Value& a0) {
   const Value& a = a0.deref();
   if (a.isInteger()) return intDiff(a.asInteger(), 1);
   if (a.isDouble()) return dbl(a.asDoubleRaw() - 1.0, a.decimals());
-  if (a.isDate()) return Value::date(a.asDate() - 1);
+  if (a.isDate()) return dateOf(int64_t{a.asDate()} - 1);
   return argError(1087, "--", single(a));
 }
 

@@ -5,12 +5,31 @@
 #include "internal.hpp"
 #include "lexer.hpp"
 #include "xrt/error.hpp"
+#include "xrt/limits.hpp"
 #include "xrt/memvar.hpp"
 #include "xrt/object.hpp"
 #include "xrt/ops.hpp"
 #include "xrt/vm.hpp"
 
 namespace xrt::macro {
+namespace {
+
+// Whether text of `size` more bytes still fits behind `out`.
+bool fits(const std::string& out, size_t size) {
+  return out.size() + size <= static_cast<size_t>(limits().stringLength);
+}
+
+// BASE/EG_STROVERFLOW for an expansion that would pass the longest string.
+Value expansionOverflow(const Value& text) {
+  ErrorInfo e;
+  e.genCode = EG_STROVERFLOW;
+  e.subCode = 1209;
+  e.operation = "&";
+  e.args = argsOf(text);
+  return raiseSubstitute(std::move(e));
+}
+
+}  // namespace
 
 // The text a Macro node stands for: its literal parts and the values of
 // its &variables.
@@ -23,6 +42,10 @@ bool macroText(const Node& n, std::string& out, Value& substitute) {
     Value v = memvar::get(part.sym());
     if (!v.isString()) {
       substitute = argError(1065, "&", argsOf(v));
+      return false;
+    }
+    if (!fits(out, v.str().size())) {
+      substitute = expansionOverflow(v);
       return false;
     }
     out += v.str();
@@ -43,6 +66,7 @@ Value expandString(const Value& lit) {
       while (e < s.size() && isIdentChar(s[e])) ++e;
       Symbol* sym = findSymbol(s.substr(b, e - b));
       if (sym && sym->memvar && sym->memvar->v.isString()) {
+        if (!fits(out, sym->memvar->v.str().size() + (s.size() - e))) return expansionOverflow(lit);
         out += sym->memvar->v.str();
         i = (e < s.size() && s[e] == '.') ? e + 1 : e;
         continue;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "macro_support.hpp"
+#include "xrt/limits.hpp"
 
 namespace {
 
@@ -82,6 +83,23 @@ TEST(Robustness, MacroThatExpandsToItself) {
   EXPECT_EQ(xrt::macro::typeOf("&rb_Self"), "UE");
   EXPECT_EQ(xrt::CallStack::instance().depth(), 0u);
   EXPECT_EQ(shown("1 + 1"), "         2");
+}
+
+// A text that feeds its own value back in grows geometrically; its
+// expansion stops at the longest string instead of at the memory's end.
+TEST(Robustness, ExpansionsStopAtTheLongestString) {
+  const xrt::Limits saved = xrt::limits();
+  xrt::limits().stringLength = 1000;
+  mt::setVar("RB_GROW", xrt::Value::string(std::string(300, 'g')));
+  EXPECT_EQ(shown("Len(\"&rb_Grow.&rb_Grow.&rb_Grow.\")"), "       900");
+  EXPECT_EQ(shown("\"&rb_Grow.&rb_Grow.&rb_Grow.&rb_Grow.\""), "ERR BASE/1209");
+  EXPECT_EQ(shown("rb_Grow := \"&rb_Grow.&rb_Grow.\", rb_Grow := \"&rb_Grow.&rb_Grow.\""), "ERR BASE/1209");
+  EXPECT_EQ(mt::getVar("RB_GROW").str().size(), 600u);
+  mt::setVar("RB_PART", xrt::Value::string("'" + std::string(600, 'p') + "'"));
+  EXPECT_EQ(shown("Len(&rb_Part)"), "       600");
+  EXPECT_EQ(shown("Len(&rb_Part.&rb_Part)"), "ERR BASE/1209");
+  xrt::limits() = saved;
+  EXPECT_EQ(shown("Len(\"&rb_Grow.&rb_Grow.\")"), "      1200");
 }
 
 TEST(Robustness, RecursionThroughBlocks) {

@@ -135,6 +135,11 @@ TEST(Operators, StringsAndDates) {
          {"DToS(dDay - 1)", 0, "20231231"}, {"dDay - SToD(\"20231201\")", 10, "31"},
          {"DToS(dDay + dDay)", 0, "87600208"}, {"DToS(0d20240301)", 0, "20240301"},
          {"dDay > SToD(\"20231231\")", 0, ".T."}, {"DToS(++dDay)", 0, "20240102"}});
+  // Days beyond what a date holds give the empty date, not a wrapped one.
+  const char* empty = "        ";
+  check({{"DToS(dDay + 9223372036854775807)", 0, empty}, {"DToS(-9223372036854775807 - 1 + dDay)", 0, empty},
+         {"DToS(dDay - (-9223372036854775807 - 1))", 0, empty}, {"DToS(dDay + 10 ^ 300)", 0, empty},
+         {"DToS(dDay - 4294967296)", 0, empty}, {"DToS(dDay + 36525)", 0, "21240103"}});
 }
 
 TEST(Operators, HelpersForTheLibrary) {
