@@ -14,9 +14,10 @@ namespace {
 
 struct Setup {
   Setup() {
-    // Linear work over a string or array of these sizes stays well inside
-    // the time an input may take.
-    xrt::limits() = {.stringLength = int64_t{1} << 20, .arrayLength = int64_t{1} << 20};
+    // Work over a string or array of these sizes stays well inside the time
+    // an input may take, even repeated at every level of a runaway macro
+    // recursion (thousands of levels before the stack runs low).
+    xrt::limits() = {.stringLength = int64_t{1} << 16, .arrayLength = int64_t{1} << 20, .macroText = int64_t{1} << 24};
     xrt::setErrorBlock(xrt::nativeBlock([](xrt::Args& a) -> xrt::Value { throw xrt::Break{a[0]}; }));
     // A few variables for texts to work on, one of them a macro of itself.
     xrt::memvar::declarePublic(xrt::intern("N"), xrt::Value::integer(1));

@@ -75,6 +75,7 @@ struct MacroState {
   static constexpr size_t kCacheLimit = 2048;      // entries
   static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
+  size_t liveText = 0;        // text bytes of the uncached run-time programs alive
 };
 // Nested evaluations in progress (blocks, macros, calls); constant-initialised.
 inline constinit int evalNesting = 0;

@@ -4,11 +4,19 @@
 
 #include "internal.hpp"
 #include "xrt/error.hpp"
+#include "xrt/limits.hpp"
 #include "xrt/vm.hpp"
 
 namespace xrt::macro {
 
+Program::~Program() {
+  if (countedText) state().liveText -= countedText;
+}
 
+// Texts too long for the cache are parsed afresh each time, and each
+// program holds its own copy. They count against a budget while they live,
+// so that a runaway recursion through a long text that expands to itself
+// ends in BASE/1301 before it holds a copy at every level of the stack.
 Rc<Program> cachedProgram(std::string_view text) {
   MacroState& s = state();
   std::string key;
@@ -16,8 +24,14 @@ Rc<Program> cachedProgram(std::string_view text) {
     key.assign(text);
     auto it = s.cache.find(key);
     if (it != s.cache.end()) return it->second;
+  } else if (s.liveText + text.size() > static_cast<size_t>(limits().macroText)) {
+    tooDeep("&");
   }
   Rc<Program> p = parse(text, nullptr);
+  if (p && text.size() > MacroState::kCacheTextLimit) {
+    p->countedText = text.size();
+    s.liveText += text.size();
+  }
   if (!p || text.size() > MacroState::kCacheTextLimit) return p;
   if (s.cache.size() >= MacroState::kCacheLimit) s.cache.clear();
   s.cache.emplace(std::move(key), p);

@@ -87,6 +87,9 @@ struct Program : HeapObj {
   bool hasMacro = false;         // contains & (run-time compiled parts)
   bool isBlockLiteral = false;   // the whole text is one {|...| ...}
   uint32_t root = 0;             // List node of blocks[0]
+  size_t countedText = 0;        // bytes counted as live run-time text (cachedProgram)
+
+  ~Program() override;
 
   const Node& node(uint32_t i) const { return nodes[i]; }
   uint32_t index(const Node& n) const { return static_cast<uint32_t>(&n - nodes.data()); }

@@ -102,6 +102,25 @@ TEST(Robustness, ExpansionsStopAtTheLongestString) {
   EXPECT_EQ(shown("Len(\"&rb_Grow.&rb_Grow.\")"), "      1200");
 }
 
+// A long text that expands to itself: each level would hold a copy of it
+// (long texts are not cached) until the machine stack ran low.
+TEST(Robustness, RunawayLongMacroEndsWithinTheTextBudget) {
+  const xrt::Limits saved = xrt::limits();
+  xrt::limits().macroText = 1 << 20;
+  mt::setVar("RB_LONG", xrt::Value::string("&rb_Long" + std::string(5000, ' ')));
+  EXPECT_EQ(shown("&rb_Long"), "ERR BASE/1301");
+  EXPECT_EQ(xrt::macro::typeOf("&rb_Long"), "UE");
+  // The budget counts only texts alive: long texts one after another never
+  // run out of it, the runaway fails the same way again.
+  for (int i = 0; i < 400; ++i) {
+    std::string text = std::to_string(i) + std::string(5000, ' ');
+    ASSERT_EQ(xrt::macro::evaluate(text).toInt(), i);
+  }
+  EXPECT_EQ(shown("&rb_Long"), "ERR BASE/1301");
+  xrt::limits() = saved;
+  EXPECT_EQ(xrt::CallStack::instance().depth(), 0u);
+}
+
 TEST(Robustness, RecursionThroughBlocks) {
   mt::setVar("RB_REC", mt::run("{|b| Eval(b, b)}").value);
   EXPECT_EQ(shown("Eval(rb_Rec, rb_Rec)"), "ERR BASE/1301");
