@@ -380,14 +380,19 @@ class Attempt {
           continue;
         }
       }
-      const bool heldValues = m.id > 1000 && valueCountOf(m.id - 1000) > 0;
       cur = level;
+      auto endsClause = [&](size_t p) {
+        const int l = lvl(p);
+        return (l < 0 && -l < absLevel(cur)) || (l >= 0 && l <= absLevel(cur));
+      };
       while (pos < count_) {
         ++pos;
-        const int l = lvl(pos);
-        if ((l < 0 && -l < absLevel(cur)) || (l >= 0 && l <= absLevel(cur))) break;
+        if (endsClause(pos)) break;
       }
-      if (!heldValues && pos == count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur))) {
+      // The skip stops at the rule's last element also when that element
+      // still belongs to the failed clause: the clause (a repeated one
+      // included) is done, and its later elements are not tried on their own.
+      if (pos == count_ && !endsClause(pos)) {
         if (debug_) {
           debugLine("Partial not allowed", false);
           debugLine("Reached End of Rule", false);
@@ -441,11 +446,6 @@ class Attempt {
   bool slotUsed(int number) const {
     return number >= 1 && static_cast<size_t>(number) <= values_.size() &&
            values_[static_cast<size_t>(number) - 1].kind != MatchValue::Nil;
-  }
-  size_t valueCountOf(int number) const {
-    if (number < 1 || static_cast<size_t>(number) > values_.size()) return 0;
-    const MatchValue& v = values_[static_cast<size_t>(number) - 1];
-    return v.kind == MatchValue::Rep ? v.reps.size() : 0;
   }
   void dropLastValue(int number) {
     if (number < 1 || static_cast<size_t>(number) > values_.size()) return;
