@@ -15,7 +15,15 @@ namespace vx {
 
 namespace {
 
-constexpr int kIterationBudget = 64;
+// Rule applications allowed to one rewriting chain: a statement of the input
+// line and every statement its rewrites produce.
+constexpr int kRewriteBudget = 4096;
+
+// What one rewriting chain has done so far.
+struct Chain {
+  int rewrites = 0;
+  std::vector<int> startTranslates;  // #translate rules applied at the start of a statement
+};
 
 std::string upperCopy(std::string_view s) {
   std::string u(s);
@@ -208,30 +216,42 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   auto& tables = ruleTables();
   const std::string numberText = number ? std::to_string(*number) : std::string();
 
-  // The pending statements, the next one last.
-  std::vector<std::string> pending;
+  // The pending statements, the next one last, each with its chain.
+  struct Pending {
+    std::string text;
+    size_t chain;
+  };
+  std::vector<Pending> pending;
   std::vector<std::string_view> pieces;
+  std::vector<Chain> chains;
   std::string current;
-  splitStatements(line, true, pieces);
+  size_t chain = 0;
+  // A directive owns its whole line: a ";" in a rule's result is part of it.
+  if (trimLeft(line).starts_with('#')) {
+    pieces.assign(1, line);
+  } else {
+    splitStatements(line, true, pieces);
+  }
+  chains.resize(pieces.size());
   current.assign(pieces.front());
-  for (size_t i = pieces.size(); i-- > 1;) pending.emplace_back(pieces[i]);
+  for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i});
   std::vector<std::string> output;
-  std::vector<int> startTranslates;
-  int iterations = 0;
   std::string token, key, rest, acc, next;
 
   // Puts the pieces of a rule's output in place: the first continues the
-  // current text, the others go to the front of the queue.
+  // current text, the others go to the front of the queue, all in the
+  // current chain.
   auto takeOutput = [&](std::string_view indent, std::string_view head, const std::string& out, bool dropLeading) {
     splitStatements(out, dropLeading, pieces);
-    for (size_t i = pieces.size(); i-- > 1;) pending.emplace_back(pieces[i]);
+    for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), chain});
     next.clear();
     next.append(indent).append(head).append(pieces.front());
     current.swap(next);
+    ++chains[chain].rewrites;
   };
 
   while (true) {
-    if (iterations >= kIterationBudget) {
+    if (chains[chain].rewrites > kRewriteBudget) {
       std::string where = source.empty() && numberText.empty()
                               ? std::string()
                               : " [" + std::string(source) + "(" + numberText + ")]";
@@ -239,12 +259,12 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       consoleLine(current);
       throw xrt::Break{xrt::Value()};
     }
-    ++iterations;
     std::string_view text = current;
     std::string_view indentView = extractLeadingWs(text);
     if (text.empty()) {
       if (pending.empty()) break;
-      current = std::move(pending.back());
+      current = std::move(pending.back().text);
+      chain = pending.back().chain;
       pending.pop_back();
       continue;
     }
@@ -308,6 +328,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                 int idx = matchRule(token, rest, tables.translates, false, true);
                 if (idx > 0) {
                   if (acc.empty()) {
+                    std::vector<int>& startTranslates = chains[chain].startTranslates;
                     for (int applied : startTranslates)
                       if (applied == idx) {
                         cycle = CycleError{std::string(trimRight(token))};
