@@ -160,6 +160,9 @@ class Attempt {
     values_.resize(slots);
   }
 
+  // A runaway text stopped the expression scanner: no rule can take the line.
+  bool aborted() const { return aborted_; }
+
   // True when the rule applies; out then holds the replacement text.
   bool run(std::string& out) {
     size_t pos = 1;
@@ -271,6 +274,10 @@ class Attempt {
         } else {
           const std::string* following = (pos < count_ && mk_[pos].anchor) ? &*mk_[pos].anchor : nullptr;
           ExpValue e = scanValue(cache_, rest_, m, following, rule_.match.exact);
+          if (e.aborted) {
+            aborted_ = true;
+            return false;
+          }
           if (e.nil) {
             pass = false;
           } else if (e.isList) {
@@ -432,6 +439,7 @@ class Attempt {
   const bool debug_;
   std::vector<MatchValue>& values_;
   ExpCache& cache_;
+  bool aborted_ = false;
 
   void skipped(size_t pos, int cur) const {
     debugValues({"Skipped to", num(static_cast<long>(pos)), "of", num(static_cast<long>(count_)), num(mk_[pos - 1].level),
@@ -579,6 +587,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       if (debug) debugValues({"TRANSLATED to:", line}, true);
       return candidate;
     }
+    if (attempt.aborted()) break;
   }
   if (debug) debugLine("No Prospects, returning: " + line, true);
   return 0;

@@ -72,6 +72,9 @@ bool readsAsString(std::string_view text) {
   return whole;
 }
 
+// Abandons a scan nested beyond kMaxNesting, after its one report.
+struct NestingAbort {};
+
 class ExpScanner {
  public:
   ExpScanner(std::string_view& line, char mode, const std::string* stop, int depth, int* quietFailures = nullptr)
@@ -223,6 +226,8 @@ class ExpScanner {
   void scan() {
     if (depth_ > kMaxNesting) {
       fail("ERROR! Expression nested too deeply at: " + std::string(line_), false);
+      // One report for the whole runaway text, none from the levels above.
+      if (!quietFailures_) throw NestingAbort{};
       return;
     }
     std::string T;
@@ -605,7 +610,14 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
       return v;
     }
   }
-  return ExpScanner(line, mode, stop, 0).run();
+  const std::string_view start = line;
+  try {
+    return ExpScanner(line, mode, stop, 0).run();
+  } catch (const NestingAbort&) {
+    line = start;
+    v.aborted = true;
+    return v;
+  }
 }
 
 }  // namespace vx
