@@ -56,7 +56,9 @@ echo "vx -P: $((checked - failed)) passed, $failed failed"
 
 # 3. Each pp/vx/<name>.prg through "vx <name>.prg -P" alone: <name>.expected
 #    holds every output line as "= text|" and then every message the run
-#    showed as "! text" (VX_GOLDEN_UPDATE=1 writes a missing one).
+#    showed as "! text" (VX_GOLDEN_UPDATE=1 writes a missing one). Files
+#    named run_* are run with "-R" instead: their console output is kept as
+#    "> text|" lines.
 checked=0
 failed=0
 for prg in "$corpus"/vx/*.prg; do
@@ -65,9 +67,12 @@ for prg in "$corpus"/vx/*.prg; do
   case_dir="$work/vx_$name"
   mkdir -p "$case_dir"
   cp "$prg" "$case_dir/"
-  (cd "$case_dir" && timeout 60 "$vx" "$name.prg" -P </dev/null >/dev/null 2>"$name.err")
+  switch=-P
+  [[ $name == run_* ]] && switch=-R
+  (cd "$case_dir" && timeout 60 "$vx" "$name.prg" "$switch" </dev/null >"$name.console" 2>"$name.err")
   actual="$case_dir/$name.actual"
   {
+    [ "$switch" = -R ] && sed 's/^/> /; s/$/|/' "$case_dir/$name.console"
     [ -f "$case_dir/$name.vx\$" ] && { cat "$case_dir/$name.vx\$"; [ -n "$(tail -c1 "$case_dir/$name.vx\$")" ] && echo; } | sed 's/^/= /; s/$/|/'
     sed -n 's/^VX for Windows: /! /p' "$case_dir/$name.err"
   } > "$actual"
