@@ -45,18 +45,10 @@ void debugValues(std::initializer_list<std::string> parts, bool wait) {
 std::string num(long n) { return std::to_string(n); }
 std::string opt(const std::optional<std::string>& s) { return s ? *s : std::string("NIL"); }
 
+// A repeatable slot shows as the runtime shows an array.
 std::string valueText(const MatchValue& v) {
-  switch (v.kind) {
-    case MatchValue::Nil: return "NIL";
-    case MatchValue::Str: return v.str;
-    case MatchValue::List: {
-      std::string out = "{";
-      for (size_t i = 0; i < v.list.size(); ++i) out += (i ? "," : "") + v.list[i];
-      return out + "}";
-    }
-    case MatchValue::Rep: return "{ Array of " + std::to_string(v.reps.size()) + " Items }";
-  }
-  return "";
+  if (v.kind == MatchValue::Rep) return "{ Array of " + std::to_string(v.reps.size()) + " Items }";
+  return matchValueText(v);
 }
 
 // The values NEXTEXP found during one MATCHRULE call. Candidates often scan

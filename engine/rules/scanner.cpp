@@ -99,7 +99,7 @@ class ExpScanner {
       v.nil = false;
       v.text = text_;
     }
-    if (ppState().bDebugExp && depth_ == 0) traceResult(v);
+    if (ppState().bDebugExp && (depth_ == 0 || mode_ == ',')) traceResult(v);
     return v;
   }
 

@@ -54,11 +54,11 @@ for prg in "$corpus"/std_*.prg; do
 done
 echo "vx -P: $((checked - failed)) passed, $failed failed"
 
-# 3. Each pp/vx/<name>.prg through "vx <name>.prg -P" alone: <name>.expected
-#    holds every output line as "= text|" and then every message the run
-#    showed as "! text" (VX_GOLDEN_UPDATE=1 writes a missing one). Files
-#    named run_* are run with "-R" instead: their console output is kept as
-#    "> text|" lines.
+# 3. Each pp/vx/<name>.prg through vx alone, with the switches its first
+#    line names ("* switches: -R"; default -P): <name>.expected holds the
+#    console output as "> text|" lines, every line of the .vx$ file as
+#    "= text|" and then every message the run showed as "! text"
+#    (VX_GOLDEN_UPDATE=1 writes a missing one).
 checked=0
 failed=0
 for prg in "$corpus"/vx/*.prg; do
@@ -67,12 +67,12 @@ for prg in "$corpus"/vx/*.prg; do
   case_dir="$work/vx_$name"
   mkdir -p "$case_dir"
   cp "$prg" "$case_dir/"
-  switch=-P
-  [[ $name == run_* ]] && switch=-R
-  (cd "$case_dir" && timeout 60 "$vx" "$name.prg" "$switch" </dev/null >"$name.console" 2>"$name.err")
+  read -r -a switches < <(sed -n '1s/^\* switches: //p' "$prg")
+  [ ${#switches[@]} -eq 0 ] && switches=(-P)
+  (cd "$case_dir" && timeout 60 "$vx" "$name.prg" "${switches[@]}" </dev/null >"$name.console" 2>"$name.err")
   actual="$case_dir/$name.actual"
   {
-    [ "$switch" = -R ] && sed 's/^/> /; s/$/|/' "$case_dir/$name.console"
+    [ -s "$case_dir/$name.console" ] && { cat "$case_dir/$name.console"; [ -n "$(tail -c1 "$case_dir/$name.console")" ] && echo; } | sed 's/^/> /; s/$/|/'
     [ -f "$case_dir/$name.vx\$" ] && { cat "$case_dir/$name.vx\$"; [ -n "$(tail -c1 "$case_dir/$name.vx\$")" ] && echo; } | sed 's/^/= /; s/$/|/'
     sed -n 's/^VX for Windows: /! /p' "$case_dir/$name.err"
   } > "$actual"

@@ -1,3 +1,4 @@
+* switches: -R
 * __PREPROCESS() preprocesses a text with the rules in force while the
 * script runs; directives in the text add rules.
 ? __PREPROCESS( "SET EXACT ON" )
