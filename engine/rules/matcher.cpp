@@ -164,13 +164,28 @@ class Attempt {
     long steps = 0;
     std::string token;
     auto lvl = [&](size_t p) { return mk_[p - 1].level; };
+    // Back to the first clause of the run of sibling clauses at level L:
+    // the run ends (going back) at an element of a shallower level, the
+    // further elements of a parent clause included.
     auto rewind = [&](int L) {
+      auto outside = [&](size_t p) { return absLevel(lvl(p)) < L; };
       while (pos > 1) {
         --pos;
-        if (lvl(pos) >= 0 && lvl(pos) < L) break;
+        if (outside(pos)) break;
       }
-      if (lvl(pos) >= 0 && lvl(pos) < L) ++pos;
+      if (outside(pos)) ++pos;
       if (debug_) debugLine("Rewinded to: " + std::to_string(pos), false);
+    };
+    // A nested clause (level L of 2 or more) that ended with the rule's
+    // elements leaves the rest to the sibling clauses of its parent: the run
+    // of the parent level is tried again, once per position of the line.
+    const char* parentRetry = nullptr;
+    auto retryParentRun = [&](int L) {
+      if (L < 2 || !statement_ || isBlankText(rest_) || rest_.data() == parentRetry) return false;
+      parentRetry = rest_.data();
+      rewind(L - 1);
+      if (debug_) debugLine("Nested clause done, parent run from: " + std::to_string(pos), false);
+      return true;
     };
 
     while (true) {
@@ -350,6 +365,10 @@ class Attempt {
         if (debug_) debugLine("*** Reclaimed token/marker: " + std::string(rest_), true);
       }
       if (pos == count_) {
+        if (level > 0 && retryParentRun(level)) {
+          cur = 0;
+          continue;
+        }
         if (statement_ && !isBlankText(rest_)) {
           if (debug_) {
             debugValues({"***3 Unmatched remainder: >", std::string(rest_), "<"}, false);
@@ -392,6 +411,10 @@ class Attempt {
       // still belongs to the failed clause: the clause (a repeated one
       // included) is done, and its later elements are not tried on their own.
       if (pos == count_ && !endsClause(pos)) {
+        if (retryParentRun(absLevel(level))) {
+          cur = 0;
+          continue;
+        }
         if (debug_) {
           debugLine("Partial not allowed", false);
           debugLine("Reached End of Rule", false);
