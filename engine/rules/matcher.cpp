@@ -307,7 +307,10 @@ class Attempt {
                       false);
           debugValues({"Accepted:", token, valueText(value)}, false);
         }
-        if (m.type != kLiteral) store(m, std::move(value));
+        if (m.type != kLiteral) {
+          if (m.id > 1000 && level > 0) alignNested(pos, valueCount(m.number()));
+          store(m, std::move(value));
+        }
         if (level > 0 && (cur < 0 || level >= cur)) {
           cur = level;
           if (saved_.size() <= static_cast<size_t>(level)) saved_.resize(static_cast<size_t>(level) + 1);
@@ -355,10 +358,17 @@ class Attempt {
       // An optional element failed: undo its clause.
       if (cur != 0 && level < 0) {
         restoreSaved(absLevel(cur));
+        // A marker of a nested clause loses a value only when it matched in
+        // the repetition being undone (it holds as many as the clause start).
+        size_t start = pos - 1;
+        while (start > 1 && mk_[start - 1].level <= 0) --start;
+        const size_t startCount = mk_[start - 1].id > 1000 ? valueCount(mk_[start - 1].number()) : 0;
+        const int clauseLevel = absLevel(mk_[start - 1].level);
         for (size_t q = pos - 1; q >= 1; --q) {
           const MatchMarker& o = mk_[q - 1];
-          if (o.id > 1000) dropLastValue(o.id - 1000);
-          if (o.level > 0) break;
+          const bool nested = q != start && absLevel(o.level) > clauseLevel;
+          if (o.id > 1000 && (!nested || valueCount(o.number()) >= startCount)) dropLastValue(o.id - 1000);
+          if (o.level > 0 && !nested) break;
         }
       } else {
         rest_ = before;
@@ -500,7 +510,47 @@ class Attempt {
       slot = std::move(value);
     }
   }
+  size_t valueCount(int number) const {
+    if (number < 1 || static_cast<size_t>(number) > values_.size()) return 0;
+    const MatchValue& v = values_[static_cast<size_t>(number) - 1];
+    return v.kind == MatchValue::Rep ? v.reps.size() : 0;
+  }
+  // A repeated clause that starts at position start with a marker g holds
+  // nested optional clauses whose markers the result writes in g's clause
+  // (DELETE TAG t [IN b], ...): each such marker gets one value per
+  // repetition of g, NIL where its nested clause was absent, so the result
+  // pairs each value with its own repetition. Pads them to count values.
+  void alignNested(size_t start, size_t count) {
+    if (rule_.result.itemsNil || rule_.result.valuesNil) return;
+    const int g = mk_[start - 1].number();
+    const int L = mk_[start - 1].level;
+    size_t end = start;
+    while (end < count_) {
+      const int l = mk_[end].level;
+      if ((l >= 0 && l <= L) || (l < 0 && -l < L)) break;
+      ++end;
+    }
+    if (end == start) return;
+    for (const ResultItem& it : rule_.result.items) {
+      if (it.group != g || !it.isMarker || it.marker == g) continue;
+      for (size_t q = start + 1; q <= end; ++q) {
+        if (mk_[q - 1].id <= 1000 || mk_[q - 1].number() != it.marker) continue;
+        if (static_cast<size_t>(it.marker) > values_.size()) break;
+        MatchValue& slot = values_[static_cast<size_t>(it.marker) - 1];
+        if (slot.kind != MatchValue::Rep) slot = MatchValue{MatchValue::Rep, {}, {}, {}};
+        while (slot.reps.size() < count) slot.reps.emplace_back();
+        break;
+      }
+    }
+  }
   std::string output(bool withBlanks) {
+    for (size_t p = 1; p <= count_; ++p) {
+      const MatchMarker& m = mk_[p - 1];
+      if (m.id > 1000 && m.level > 0) {
+        const size_t n = valueCount(m.number());
+        if (n > 0) alignNested(p, n);
+      }
+    }
     std::string out = vxOut(rule_.result, values_);
     if (withBlanks) out += blanks_;
     out.append(rest_);

@@ -19,3 +19,23 @@ REPLACE a WITH 1, b
 DEFAULT a TO 1
 DEFAULT a TO 1, b TO 2
 DEFAULT a TO 1, b TO 2, c TO {}
+* Nested optional and repeated clauses: after a nested list the outer
+* clauses are tried again.
+SUM a, b TO x, y
+SUM a, b, c TO x, y, z FOR lOk
+SUM a TO x
+AVERAGE a, b TO x, y
+AVERAGE a, b TO x, y WHILE !Eof()
+USE t INDEX a, b NEW
+USE t INDEX a, b, c ALIAS x NEW EXCLUSIVE
+USE t INDEX a
+SET RELATION TO a INTO b, c INTO d ADDITIVE
+SET RELATION TO a INTO b ADDITIVE
+SET RELATION ADDITIVE TO a INTO b, TO c INTO d
+* A repetition without its nested IN clause passes NIL for the bag.
+DELETE TAG t1 IN bag, t2
+DELETE TAG t1, t2 IN b2, t3
+DELETE TAG t1 IN b1, t2 IN b2
+* An alias in the field name reaches the field of that work area.
+REPLACE alias->field WITH x
+REPLACE a WITH 1, cust->b WITH 2
