@@ -161,7 +161,6 @@ void debugLine(const std::string& line) {
 
 // A trace line of values separated by one blank.
 void debugValues(std::initializer_list<std::string> parts) {
-  if (!ppState().bDebugOut) return;
   std::string line;
   for (const auto& p : parts) {
     if (!line.empty()) line += ' ';
@@ -183,19 +182,20 @@ std::string vectorText(const std::vector<MatchValue>& values) {
 std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
   std::string out;
   if (result.itemsNil) return out;
+  const bool trace = ppState().bDebugOut;
   const auto& items = result.items;
   size_t i = 0;
   while (i < items.size()) {
     const ResultItem& it = items[i];
     if (it.group <= 0) {
-      debugValues({num(i + 1), "Result:", out, "0", "0"});
+      if (trace) debugValues({num(i + 1), "Result:", out, "0", "0"});
       if (!it.isMarker) {
         out += it.text;
       } else {
         const MatchValue& v = slotOf(values, it.marker);
-        debugValues({"Outputing:", num(i + 1), matchValueText(v), "0", "0"});
+        if (trace) debugValues({"Outputing:", num(i + 1), matchValueText(v), "0", "0"});
         writeValue(out, v, it.kind);
-        debugValues({"Bottom: ", num(i + 1), matchValueText(v), "0", "0"});
+        if (trace) debugValues({"Bottom: ", num(i + 1), matchValueText(v), "0", "0"});
       }
       ++i;
       continue;
@@ -205,9 +205,9 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
     while (end < items.size() && items[end].group == g) ++end;
     size_t n = valueCount(slotOf(values, g));
     const MatchValue& driving = slotOf(values, g);
-    debugValues({num(i + 1), std::to_string(g), vectorText(values), std::string(1, matchValueType(driving)), num(n)});
+    if (trace) debugValues({num(i + 1), std::to_string(g), vectorText(values), std::string(1, matchValueType(driving)), num(n)});
     if (n == 0 || static_cast<size_t>(g) > values.size()) {
-      debugValues({"Skipping other dependants"});
+      if (trace) debugValues({"Skipping other dependants"});
       i = end;
       continue;
     }
@@ -216,7 +216,7 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
       std::vector<std::pair<int, MatchValue>> taken;
       for (size_t k = i; k < end; ++k) {
         const ResultItem& ci = items[k];
-        debugValues({num(k + 1), "Result:", out, num(i + 1), num(n)});
+        if (trace) debugValues({num(k + 1), "Result:", out, num(i + 1), num(n)});
         if (!ci.isMarker) {
           out += ci.text;
           continue;
@@ -225,9 +225,9 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
         for (const auto& t : taken)
           if (t.first == ci.marker) again = &t.second;
         if (again) {
-          debugValues({"Outputing:", num(k + 1), matchValueText(*again), num(i + 1), num(n)});
+          if (trace) debugValues({"Outputing:", num(k + 1), matchValueText(*again), num(i + 1), num(n)});
           writeValue(out, *again, ci.kind);
-          debugValues({"Bottom: ", num(k + 1), matchValueText(*again), num(i + 1), num(n)});
+          if (trace) debugValues({"Bottom: ", num(k + 1), matchValueText(*again), num(i + 1), num(n)});
           continue;
         }
         if (ci.marker < 1 || static_cast<size_t>(ci.marker) > values.size()) break;
@@ -235,19 +235,19 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
         if (valueCount(slot) < n) break;
         MatchValue v = takeFirst(slot);
         if (slot.kind == MatchValue::Rep && slot.reps.size() > n - 1) slot.reps.resize(n - 1);
-        debugValues({"Outputing:", num(k + 1), matchValueText(v), num(i + 1), num(n)});
+        if (trace) debugValues({"Outputing:", num(k + 1), matchValueText(v), num(i + 1), num(n)});
         writeValue(out, v, ci.kind);
-        debugValues({"Bottom: ", num(k + 1), matchValueText(v), num(i + 1), num(n)});
+        if (trace) debugValues({"Bottom: ", num(k + 1), matchValueText(v), num(i + 1), num(n)});
         taken.emplace_back(ci.marker, std::move(v));
       }
       --n;
-      if (n > 0) debugValues({"Looping to: ", num(i + 1), num(n)});
+      if (trace && n > 0) debugValues({"Looping to: ", num(i + 1), num(n)});
     }
-    debugValues({"Repeats Finished: "});
+    if (trace) debugValues({"Repeats Finished: "});
     values[static_cast<size_t>(g) - 1] = copy;
     i = end;
   }
-  debugValues({"*** OUT: " + out});
+  if (trace) debugValues({"*** OUT: " + out});
   return out;
 }
 
