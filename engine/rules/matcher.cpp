@@ -207,7 +207,11 @@ class Attempt {
         if (level > 0 && pos != count_) {
           cur = level;
           ++pos;
-          while (pos <= count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur))) ++pos;
+          // Past the clause: up to a sibling clause, a shallower element or
+          // a further element of the parent clause.
+          while (pos <= count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur)) &&
+                 !(lvl(pos) < 0 && -lvl(pos) < absLevel(cur)))
+            ++pos;
           if (pos > count_) break;
           if (debug_) skipped(pos, cur);
           continue;
@@ -358,17 +362,19 @@ class Attempt {
       // An optional element failed: undo its clause.
       if (cur != 0 && level < 0) {
         restoreSaved(absLevel(cur));
-        // A marker of a nested clause loses a value only when it matched in
-        // the repetition being undone (it holds as many as the clause start).
+        // Back to the first element of the failed element's clause, past
+        // nested clauses; a marker of a nested clause loses a value only when
+        // it matched in the repetition being undone (it then holds as many
+        // values as the clause's first element).
+        const int clauseLevel = absLevel(level);
         size_t start = pos - 1;
-        while (start > 1 && mk_[start - 1].level <= 0) --start;
+        while (start > 1 && mk_[start - 1].level != clauseLevel) --start;
         const size_t startCount = mk_[start - 1].id > 1000 ? valueCount(mk_[start - 1].number()) : 0;
-        const int clauseLevel = absLevel(mk_[start - 1].level);
-        for (size_t q = pos - 1; q >= 1; --q) {
+        for (size_t q = pos - 1; q >= start; --q) {
           const MatchMarker& o = mk_[q - 1];
-          const bool nested = q != start && absLevel(o.level) > clauseLevel;
+          const bool nested = absLevel(o.level) > clauseLevel;
           if (o.id > 1000 && (!nested || valueCount(o.number()) >= startCount)) dropLastValue(o.id - 1000);
-          if (o.level > 0 && !nested) break;
+          if (q == start) break;
         }
       } else {
         rest_ = before;

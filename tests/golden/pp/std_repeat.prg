@@ -39,3 +39,8 @@ DELETE TAG t1 IN b1, t2 IN b2
 * An alias in the field name reaches the field of that work area.
 REPLACE alias->field WITH x
 REPLACE a WITH 1, cust->b WITH 2
+* A nested clause inside an optional clause, followed by more of that clause.
+#xcommand KEYS [A <a> [B <b>] C <c>] => f(<a>, <b>, <c>)
+KEYS A 1 B 2 C 3
+KEYS A 1 C 3
+KEYS A 1 B 2
