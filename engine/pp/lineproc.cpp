@@ -1,5 +1,7 @@
 #include "pp/lineproc.hpp"
 
+#include <algorithm>
+#include <utility>
 
 #include "pp/chars.hpp"
 #include "pp/messages.hpp"
@@ -18,6 +20,10 @@ namespace {
 // Rule applications allowed to one rewriting chain: a statement of the input
 // line and every statement its rewrites produce.
 constexpr int kRewriteBudget = 4096;
+// A statement that rewriting has grown beyond this many bytes (or four times
+// its input line, when that is longer) is a runaway expansion: each rewrite
+// rescans it, so letting it grow to the rewrite budget costs minutes.
+constexpr size_t kRewrittenTextLimit = 64 * 1024;
 
 // What one rewriting chain has done so far.
 struct Chain {
@@ -250,8 +256,10 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     ++chains[chain].rewrites;
   };
 
+  const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
+  size_t nextInertPrefix = 0;
   while (true) {
-    if (chains[chain].rewrites > kRewriteBudget) {
+    if (chains[chain].rewrites > kRewriteBudget || (chains[chain].rewrites > 0 && current.size() > textLimit)) {
       std::string where = source.empty() && numberText.empty()
                               ? std::string()
                               : " [" + std::string(source) + "(" + numberText + ")]";
@@ -259,6 +267,8 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       consoleLine(current);
       throw xrt::Break{xrt::Value()};
     }
+    // Valid for the text a define rewrite has just produced only.
+    const size_t inertPrefix = std::exchange(nextInertPrefix, 0);
     std::string_view text = current;
     std::string_view indentView = extractLeadingWs(text);
     if (text.empty()) {
@@ -292,20 +302,27 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             return;
           }
           std::string_view st = statement;
-          // Define pass.
+          // Define pass. After a define rewrite the text before it is
+          // rescanned only from its first identifier that names a define:
+          // the identifiers before that one name none, so they cannot match.
           if (!tables.defines.empty()) {
-            acc.clear();
-            std::string_view walk = st;
+            const size_t skip = std::min(inertPrefix, st.size());
+            acc.assign(st.substr(0, skip));
+            std::string_view walk = st.substr(skip);
             size_t start = 0, stop = 0;
+            size_t inertEnd = std::string::npos;
             while (nextIdentifier(walk, start, stop)) {
               std::string_view id = walk.substr(start, stop - start);
               acc.append(walk.substr(0, start));
               if (tables.defines.candidates(id)) {
                 rest.assign(walk.substr(stop));
                 if (matchRule(id, rest, tables.defines, false, false) > 0) {
+                  const size_t inert = inertEnd == std::string::npos ? acc.size() : inertEnd;
                   takeOutput(indent, acc, rest, true);
+                  nextInertPrefix = inert;
                   return;
                 }
+                if (inertEnd == std::string::npos) inertEnd = acc.size();
               }
               acc.append(id);
               walk = walk.substr(stop);
