@@ -112,6 +112,12 @@ TEST_F(LinePreprocessor, RewriteBudgetIsPerStatement) {
   EXPECT_TRUE(messages.empty());
   // A rule whose output keeps producing itself is a cycle of its chain,
   // however it spreads over statements.
+  // A define that grows its own text stops at the text limit.
+  pp("#define GROW 1 + GROW");
+  messages.clear();
+  EXPECT_TRUE(breaks("x := GROW", 3, "grow.prg"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "ERROR! Circularity detected [grow.prg(3)]");
   pp("#translate LOOP => x ; LOOP");
   EXPECT_TRUE(breaks("LOOP"));
   ASSERT_FALSE(messages.empty());
