@@ -14,6 +14,7 @@
 #include "com/registry.hpp"
 #include "pp/messages.hpp"
 #include "xrt/console.hpp"
+#include "xrt/macro.hpp"
 
 namespace tarrow {
 namespace {
@@ -77,6 +78,14 @@ void hookMessages() {
   componentState().modulePath = ownPath();
   hookMessages();
 }
+
+// Process detach. Constructed before every other static of the library, so
+// destroyed after them all: what the runtime keeps for the life of the
+// process is freed with the library, which a host may load and unload again.
+struct ProcessDetach {
+  ~ProcessDetach() { xrt::macro::releaseStorage(); }
+};
+[[gnu::init_priority(101)]] const ProcessDetach processDetach;
 
 }  // namespace
 
