@@ -67,11 +67,13 @@ for host in "${hosts[@]}"; do
   name=${host%%:*}; cmd=${host#*:}
   for prg in "$here"/com/*.prg; do
     case=$(basename "$prg" .prg)
-    (cd "$work" && rm -f Trace.Log && timeout 60 $cmd "$prg" >"$work/$case.stdout" 2>"$work/$case.stderr")
+    (cd "$work" && echo "an earlier trace" >Trace.Log && timeout 60 $cmd "$prg" >"$work/$case.stdout" 2>"$work/$case.stderr")
     same_file "$name $case stdout" "$here/com/$case.out" "$work/$case.stdout"
     if [ -f "$here/com/$case.err" ]; then same_file "$name $case stderr" "$here/com/$case.err" "$work/$case.stderr"
     else same_file "$name $case stderr" /dev/null "$work/$case.stderr"; fi
-    [ -f "$work/Trace.Log" ] || { fail=$((fail + 1)); echo "FAIL: $name $case: loading the engine made no Trace.Log"; }
+    # Loading the engine empties the trace file.
+    if [ -f "$work/Trace.Log" ] && ! grep -q "an earlier trace" "$work/Trace.Log"; then pass=$((pass + 1)); else
+      fail=$((fail + 1)); echo "FAIL: $name $case: loading the engine did not empty Trace.Log"; fi
   done
 done
 check "host-c default script" $'\nHello from C\n--- preprocessed ---\nQOut( "Hello from " + "C" ) ' "$("$bin/host-c")"
