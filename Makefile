@@ -48,11 +48,11 @@ test: unit asan fuzz
 # current user (not when staging into DESTDIR).
 install: build
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
-	@if [ -z "$(DESTDIR)" ]; then cd $(BUILD) && $(PREFIX)/bin/tarrow-regsvr $(PREFIX)/lib/libtarrow.so; fi
+	@if [ -z "$(DESTDIR)" ]; then cd $(BUILD) && $(abspath $(PREFIX))/bin/tarrow-regsvr $(abspath $(PREFIX))/lib/libtarrow.so; fi
 
 # Registers the build tree's component for the current user.
 register: build
-	@cd $(BUILD) && bin/tarrow-regsvr lib/libtarrow.so
+	@cd $(BUILD) && bin/tarrow-regsvr $(abspath $(BUILD))/lib/libtarrow.so
 
 bench: build
 	@bash bench/run.sh $(BUILD)/bench
