@@ -71,9 +71,9 @@ void hookMessages() {
   });
 }
 
-// Process attach. The runtime needs no start-up call: its tables fill on
-// first use and the engine module's VXINIT has run as the library's own
-// initialiser.
+// Process attach. The runtime needs no start-up call and no start
+// procedure: its tables fill on first use, and the engine module's VXINIT
+// (a fresh Trace.Log) is another of the library's initialisers.
 [[gnu::constructor]] void processAttach() {
   componentState().modulePath = ownPath();
   hookMessages();

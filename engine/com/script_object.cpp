@@ -41,7 +41,10 @@ HRESULT engineCall(F&& body) {
     // QUIT ends the script, not the host.
   } catch (const xrt::Break&) {
   } catch (const xrt::Unrecoverable& e) {
-    vx::showMessage("Unrecoverable error " + std::to_string(e.code) + ": " + e.message);
+    try {
+      vx::showMessage("Unrecoverable error " + std::to_string(e.code) + ": " + e.message);
+    } catch (...) {
+    }
   } catch (const std::bad_alloc&) {
     hr = E_OUTOFMEMORY;
   } catch (...) {
