@@ -1,6 +1,7 @@
 #include "pp/lineproc.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "pp/chars.hpp"
@@ -243,6 +244,9 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i});
   std::vector<std::string> output;
   std::string token, key, rest, acc, next;
+  // Hashes of the texts the current statement has been rewritten to.
+  std::vector<size_t> seenTexts;
+  bool repeated = false;
 
   // Puts the pieces of a rule's output in place: the first continues the
   // current text, the others go to the front of the queue, all in the
@@ -254,12 +258,18 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     next.append(indent).append(head).append(pieces.front());
     current.swap(next);
     ++chains[chain].rewrites;
+    // A statement that rewriting brings back to a text it had before loops
+    // for ever: reported at once rather than at the budget.
+    const size_t h = std::hash<std::string_view>{}(current);
+    if (std::find(seenTexts.begin(), seenTexts.end(), h) != seenTexts.end()) repeated = true;
+    seenTexts.push_back(h);
   };
 
   const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
   size_t nextInertPrefix = 0;
   while (true) {
-    if (chains[chain].rewrites > kRewriteBudget || (chains[chain].rewrites > 0 && current.size() > textLimit)) {
+    if (repeated || chains[chain].rewrites > kRewriteBudget ||
+        (chains[chain].rewrites > 0 && current.size() > textLimit)) {
       std::string where = source.empty() && numberText.empty()
                               ? std::string()
                               : " [" + std::string(source) + "(" + numberText + ")]";
@@ -276,6 +286,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       current = std::move(pending.back().text);
       chain = pending.back().chain;
       pending.pop_back();
+      seenTexts.clear();
       continue;
     }
     if (s.cLastInclude) {
