@@ -21,10 +21,15 @@ namespace {
 // Rule applications allowed to one rewriting chain: a statement of the input
 // line and every statement its rewrites produce.
 constexpr int kRewriteBudget = 4096;
-// A statement that rewriting has grown beyond this many bytes (or four times
-// its input line, when that is longer) is a runaway expansion: each rewrite
-// rescans it, so letting it grow to the rewrite budget costs minutes.
+// Each rewrite rescans the statement it produced, so the text the rewrites of
+// one input line produce is bounded too: a statement grown beyond
+// kRewrittenTextLimit bytes (or four times its input line, when that is
+// longer), or rewrites that together produced more than kRewriteWork bytes
+// plus kRewriteWorkPerByte per byte of the input line, are a runaway
+// expansion. Letting such a line run to the rewrite budget costs minutes.
 constexpr size_t kRewrittenTextLimit = 64 * 1024;
+constexpr size_t kRewriteWork = 4 * 1024 * 1024;
+constexpr size_t kRewriteWorkPerByte = 1024;
 
 // What one rewriting chain has done so far.
 struct Chain {
@@ -244,6 +249,9 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i});
   std::vector<std::string> output;
   std::string token, key, rest, acc, next;
+  const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
+  const size_t workLimit = kRewriteWork + kRewriteWorkPerByte * line.size();
+  size_t work = 0;
   // Hashes of the texts the current statement has been rewritten to.
   std::vector<size_t> seenTexts;
   bool repeated = false;
@@ -258,6 +266,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     next.append(indent).append(head).append(pieces.front());
     current.swap(next);
     ++chains[chain].rewrites;
+    work += current.size();
     // A statement that rewriting brings back to a text it had before loops
     // for ever: reported at once rather than at the budget.
     const size_t h = std::hash<std::string_view>{}(current);
@@ -265,11 +274,10 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     seenTexts.push_back(h);
   };
 
-  const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
   size_t nextInertPrefix = 0;
   while (true) {
     if (repeated || chains[chain].rewrites > kRewriteBudget ||
-        (chains[chain].rewrites > 0 && current.size() > textLimit)) {
+        (chains[chain].rewrites > 0 && current.size() > textLimit) || work > workLimit) {
       std::string where = source.empty() && numberText.empty()
                               ? std::string()
                               : " [" + std::string(source) + "(" + numberText + ")]";

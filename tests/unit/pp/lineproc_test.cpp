@@ -112,6 +112,12 @@ TEST_F(LinePreprocessor, RewriteBudgetIsPerStatement) {
   EXPECT_TRUE(messages.empty());
   // A rule whose output keeps producing itself is a cycle of its chain,
   // however it spreads over statements.
+  // A command whose result is its own line is a cycle at once.
+  pp("#command SELF => SELF");
+  messages.clear();
+  EXPECT_TRUE(breaks("SELF", 4, "self.prg"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "ERROR! Circularity detected [self.prg(4)]");
   // A define that grows its own text stops at the text limit.
   pp("#define GROW 1 + GROW");
   messages.clear();
