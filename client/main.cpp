@@ -23,8 +23,7 @@ void printVersion() {
 // --version and --help, answered before the toolkit starts (they need no
 // display); every other argument is the toolkit's.
 void answerInformationOptions(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const QCoreApplication core(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Marrick Application: type an xBase script, press Execute, and the script runs in the\n"
@@ -32,7 +31,7 @@ void answerInformationOptions(int argc, char** argv) {
       "form is shown below it."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  parser.parse(arguments);  // toolkit options are not errors here
+  parser.parse(QCoreApplication::arguments());  // toolkit options are not errors here
   if (parser.isSet(version)) {
     printVersion();
     std::exit(0);
