@@ -149,6 +149,8 @@ class MarrickTest : public QObject {
                                ? QStringLiteral("MS Sans Serif")
                                : QApplication::font().family();
     QCOMPARE(dialog.font().family(), family);
+    qInfo("dialog font: %s, %d points (%s)", qPrintable(QFontInfo(dialog.font()).family()), dialog.font().pointSize(),
+          qPrintable(family));
     QCOMPARE(dialog.size(), expectedPixels(dialog.font(), 0, 0, 394, 260).size());
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());  // a fixed frame
 
@@ -289,6 +291,59 @@ class MarrickTest : public QObject {
     QCOMPARE(boxes.shown[1].text, QStringLiteral("Could not Set Script!"));
     // The first press goes on after its message: the output is its script's.
     QCOMPARE(output(dialog), QStringLiteral("QOut( \"before\" ) ;QOut( Undefined_Var ) ;QOut( \"after\" ) "));
+  }
+
+  // A script's MessageBox() gets the buttons and icon its style asks for,
+  // and the code of the button pressed.
+  void scriptMessageBoxes_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK") << 0 << "OK" << "OK" << int(QMessageBox::NoIcon) << 1;
+    QTest::newRow("OK, Escape") << 0 << "Escape" << "OK" << int(QMessageBox::NoIcon) << 1;
+    QTest::newRow("OK Cancel") << 1 << "Cancel" << "Cancel OK" << int(QMessageBox::NoIcon) << 2;
+    QTest::newRow("Abort Retry Ignore") << 0x12 << "Retry" << "Abort Ignore Retry" << int(QMessageBox::Critical) << 4;
+    QTest::newRow("Yes No Cancel, Escape") << 0x33 << "Escape" << "Cancel No Yes" << int(QMessageBox::Warning) << 2;
+    QTest::newRow("Yes No") << 0x24 << "No" << "No Yes" << int(QMessageBox::Question) << 7;
+    QTest::newRow("Yes No, second default") << 0x104 << "Return" << "No Yes" << int(QMessageBox::NoIcon) << 7;
+    QTest::newRow("Retry Cancel") << 0x45 << "Retry" << "Cancel Retry" << int(QMessageBox::Information) << 4;
+  }
+  void scriptMessageBoxes() {
+    QFETCH(int, style);
+    QFETCH(QString, press);
+    QFETCH(QString, buttons);
+    QFETCH(int, icon);
+    QFETCH(int, answer);
+    MessageBoxes boxes;
+    MarrickDialog dialog;
+    QString shownButtons;
+    int shownIcon = -1;
+    boxes.onOpen = [&](QMessageBox* box) {
+      QStringList names;
+      for (QAbstractButton* b : box->buttons()) names << b->text().remove(QLatin1Char('&'));
+      names.sort();  // the order on the box is the platform's
+      shownButtons = names.join(QLatin1Char(' '));
+      shownIcon = box->icon();
+      if (press == QStringLiteral("Escape")) QTest::keyClick(box, Qt::Key_Escape);
+      else if (press == QStringLiteral("Return")) QTest::keyClick(box, Qt::Key_Return);
+      else
+        for (QAbstractButton* b : box->buttons())
+          if (b->text().remove(QLatin1Char('&')) == press) b->click();
+      return true;
+    };
+    QFile::remove(QStringLiteral("answer.txt"));
+    ::execute(dialog, QStringLiteral("MemoWrit(\"answer.txt\", LTrim(Str(MessageBox(0, \"Go on?\", \"Ask\", %1))))")
+                          .arg(style));
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("Ask"));
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("Go on?"));
+    QCOMPARE(shownButtons, buttons);
+    QCOMPARE(shownIcon, icon);
+    QFile file(QStringLiteral("answer.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().replace('\x1a', "").toInt(), answer);  // MemoWrit ends the file with ^Z
   }
 
   // Without a registered engine the dialog says so, stays open, calls
