@@ -38,18 +38,6 @@ Slots countSlots(std::string_view tmpl, bool dateTmpl) {
   return s;
 }
 
-// The number in the slots' width; a zero before the point goes when that
-// is all that does not fit (".99" shows 0.5 as ".50").
-std::string numberText(const Value& n, const Slots& slots) {
-  std::string num = fmt::str(n, slots.width, slots.decimals);
-  if (slots.decimals == 0 || num.find('*') == std::string::npos) return num;
-  std::string wider = fmt::str(n, slots.width + 1, slots.decimals);
-  size_t zero = wider.compare(0, 2, "0.") == 0 ? 0 : (wider.compare(0, 3, "-0.") == 0 ? 1 : std::string::npos);
-  if (zero == std::string::npos) return num;
-  wider.erase(zero, 1);
-  return wider;
-}
-
 // @0 / @L: leading blanks as zeros, the sign in front.
 void padZeros(std::string& s) {
   size_t lead = s.find_first_not_of(' ');
@@ -153,7 +141,7 @@ std::string transformNumber(const Value& n, const Picture& pic) {
       for (char& c : out) c = c == '.' ? ',' : c;
     if (!tmpl.empty()) out = fillTemplate(out, tmpl, slots, false);
   } else {
-    std::string num = numberText(shown, slots);
+    std::string num = fmt::str(shown, slots.width, slots.decimals);
     if (pic.zeroPad) padZeros(num);
     out = fillTemplate(num, tmpl, slots, pic.british);
   }

@@ -28,7 +28,7 @@ std::string dateToStamp(int32_t day);
 namespace xrt::fmt {
 
 // d rounded half away from zero at `decimals` places, after reducing it to
-// the 15 significant digits a double holds (so 1.005 rounds to 1.01).
+// 16 significant digits (so 1.005 rounds to 1.01, 4.994999999999998 to 4.99).
 double roundHalfUp(double d, int decimals);
 // d with exactly `decimals` places (16 significant digits, then zeros).
 std::string fixed(double d, int decimals);
