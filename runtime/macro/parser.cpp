@@ -504,6 +504,8 @@ class Parser {
       std::vector<uint32_t> args;
       parseArguments(args);
       if ((sameWord(name, "IIF") || sameWord(name, "IF")) && args.size() == 3) return make(Op::Iif, args);
+      // A pseudo-function: its arguments are checked, never evaluated.
+      if (sameWord(name, "HB_SYMBOL_UNUSED")) return makeConst(Value());
       if (sameWord(name, "INT") && args.size() == 1 && at(args[0]).op == Op::Const) {
         Value folded;
         if (foldInt(at(args[0]).k, folded)) return makeConst(std::move(folded));
