@@ -221,8 +221,9 @@ XRT_FUNC(ACLONE) {
 }
 
 XRT_FUNC(ATAIL) {
-  if (!args[0].isArray() || args[0].items().empty()) return {};
-  return args[0].items().back();
+  Elements e = elementsOf(args[0]);
+  if (!e || e.read().empty()) return {};
+  return e.read().back();
 }
 
 }  // namespace xrt
