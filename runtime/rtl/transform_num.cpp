@@ -151,16 +151,12 @@ std::string transformNumber(const Value& n, const Picture& pic) {
   if (pic.debit && negative) out += " DB";
   if (pic.zeroBlank && zero) out.assign(out.size(), ' ');
   if (pic.leftJustify) {
-    if (negative && pic.parens && !out.empty() && out[0] == '(') {
-      std::string inner = out.substr(1);
-      leftJustify(inner);
-      out = "(" + inner;
-      // keep ")" right after the digits
-      size_t close = out.find(')');
-      size_t end = out.find_last_not_of(' ', close == std::string::npos ? out.size() : close - 1);
-      if (close != std::string::npos && end != std::string::npos && end + 1 < close) {
-        out.erase(close, 1);
-        out.insert(end + 1, 1, ')');
+    if (negative && pic.parens && out[0] == '(') {
+      // the blanks after "(" move behind the number
+      size_t first = out.find_first_not_of(' ', 1);
+      if (first != std::string::npos && first > 1) {
+        out.erase(1, first - 1);
+        out.append(first - 1, ' ');
       }
     } else {
       leftJustify(out);
