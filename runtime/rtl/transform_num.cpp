@@ -133,9 +133,10 @@ std::string transformNumber(const Value& n, const Picture& pic) {
 
   std::string out;
   if (slots.width == 0) {
-    // No digit places: the number as ? shows it; a template of literals
-    // only shows the literals.
-    out = fmt::display(shown);
+    // No digit places: an integer as STR() shows it, other numbers as ?
+    // does (SET FIXED gives them SET DECIMALS places); a template of
+    // literals only shows the literals.
+    out = shown.isInteger() ? fmt::str(shown) : fmt::display(shown);
     if (pic.zeroPad) padZeros(out);
     if (pic.british)
       for (char& c : out) c = c == '.' ? ',' : c;

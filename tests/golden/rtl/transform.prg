@@ -28,11 +28,14 @@ PROCEDURE Main()
    nFail += Check( "empty picture and SET FIXED", { ;
       { 'Transform( 5, "" )', "         5" }, ;
       { 'Transform( 1.5, "" )', "         1.5" }, ;
-      { '( Set( 2, .T. ), Transform( 5, "" ) )', "         5.00" }, ;
+      { '( Set( 2, .T. ), Transform( 5, "" ) )', "         5" }, ;
+      { 'Transform( 5, "" ) == Str( 5 )', ".T." }, ;
       { 'Transform( 1.5, "" )', "         1.50" }, ;
+      { 'Transform( 10 / 4, "" )', "         2.50" }, ;
       { 'Transform( Val( "1.5" ), "" )', "1.5" }, ;
-      { 'Transform( 5, "@B" )', "5.00         " }, ;
-      { '( Set( 3, 4 ), Transform( 2, "" ) )', "         2.0000" }, ;
+      { 'Transform( 1.5, "@B" )', "1.50         " }, ;
+      { '( Set( 3, 5 ), Transform( 2, "" ) )', "         2" }, ;
+      { 'Transform( 2.5, "" )', "         2.50000" }, ;
       { '( Set( 3, 2 ), Set( 2, .F. ), Transform( 2, "" ) )', "         2" }, ;
       { 'Transform( -5, "" ) == Str( -5 )', ".T." } } )
 
