@@ -1,5 +1,7 @@
 #include "pp/std_include.hpp"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -38,13 +40,23 @@ void setStandardIncludeAnchor(const std::string& binaryPath) {
   st.resolved = true;
 }
 
+namespace {
+// The file this code was loaded from: the component's library when a host
+// loaded it, else the running program.
+std::string engineBinary() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&engineBinary), &info) != 0 && info.dli_fname &&
+      info.dli_fname[0] == '/')
+    return info.dli_fname;
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+}  // namespace
+
 const std::vector<std::string>& standardIncludeDirs() {
   StdIncludeState& st = stdIncludeState();
-  if (!st.resolved) {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    setStandardIncludeAnchor(ec ? std::string() : self.string());
-  }
+  if (!st.resolved) setStandardIncludeAnchor(engineBinary());
   return st.dirs;
 }
 

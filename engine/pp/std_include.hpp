@@ -20,8 +20,9 @@ StdIncludeState& stdIncludeState();
 // then <install prefix>/share/vx/include. Only folders that exist.
 std::vector<std::string> standardIncludeDirsFor(const std::string& binaryPath);
 
-// The process's folders: a host (the component) names its own library with
-// setStandardIncludeAnchor(); otherwise they follow the running program.
+// The process's folders: those of the file the engine was loaded from (the
+// component's library in a host, else the program), unless a caller named
+// another anchor with setStandardIncludeAnchor().
 void setStandardIncludeAnchor(const std::string& binaryPath);
 const std::vector<std::string>& standardIncludeDirs();
 

@@ -3,7 +3,8 @@
 # through `vx -R` in a directory of its own, without -I or INCLUDE, and
 # prints a count per group of cases and a line per failed case; the output
 # must equal <script>.out. Then the search order of the standard headers:
-# the user's folders first, and the headers found beside a relocated vx.
+# the user's folders first, the headers found beside a relocated vx and
+# beside the component's library.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)/rtl
@@ -56,6 +57,15 @@ mkdir -p "$prefix/bin" "$prefix/share/vx/include"
 cp "$bin/vx" "$prefix/bin/vx"
 printf '#define K_ESC 77\n#define K_ENTER 13\n' >"$prefix/share/vx/include/inkey.ch"
 expect "relocated vx" $'\n        77         13' "$order" "$prefix/bin/vx" keys.prg -R
+
+# The component finds them beside its own library, wherever its host runs.
+if [ -x "$bin/host-c" ] && [ -x "$bin/tarrow-regsvr" ] && [ -f "$bin/../lib/libtarrow.so" ]; then
+  export TARROW_REGISTRY="$work/registry"
+  "$bin/tarrow-regsvr" "$(cd "$bin/../lib" && pwd)/libtarrow.so" >/dev/null
+  got=$(cd "$order" && timeout 60 "$bin/host-c" keys.prg 2>&1 </dev/null | head -2)
+  if [ "$got" = $'
+        27         13' ]; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAIL: component: [$got]"; fi
+fi
 
 echo "rtl: $pass passed, $fail failed"
 [ "$fail" -eq 0 ]
