@@ -48,14 +48,8 @@ int position(const Value& v) {
 // DEVOUT with an optional colour for this output only.
 void devOut(const Value& v, const Value& colorSpec) {
   std::string text = console::outText(v);
-  if (colorSpec.isString()) {
-    std::string saved = console::color();
-    console::setColor(colorSpec.str());
-    console::outDev(text);
-    console::setColor(saved);
-  } else {
-    console::outDev(text);
-  }
+  if (colorSpec.isString()) console::outDev(text, colorSpec.view());
+  else console::outDev(text);
 }
 
 }  // namespace
