@@ -1,5 +1,6 @@
 // vx: preprocesses and runs xBase script files.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "pp/vx_main.hpp"
 #include "xrt/error.hpp"
 #include "xrt/console.hpp"
+#include "xrt/gt.hpp"
 #include "xrt/process.hpp"
 
 namespace {
@@ -29,6 +31,8 @@ void usage(std::FILE* out) {
       "  -CCH        export the rule tables to <file>.cch (without -R)\n"
       "  -DM -DE -DP debug traces of the rule matcher, the expression scanner and\n"
       "              the result generator\n"
+      "  --gt=<name> the console: terminal, stream or capture (default: terminal\n"
+      "              when standard input and output are terminals, else stream)\n"
       "  -h, --help  this text        --version  the version\n",
       out);
 }
@@ -38,7 +42,12 @@ void usage(std::FILE* out) {
 int main(int argc, char** argv) {
   xrt::setProgramArgs(argc, argv);  // HB_ARGC(), HB_ARGV()
   std::vector<std::string> args;
+  std::string console;  // --gt=
   for (int i = 1; i < argc; ++i) {
+    if (!std::strncmp(argv[i], "--gt=", 5)) {
+      console = argv[i] + 5;
+      continue;
+    }
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       usage(stdout);
       return 0;
@@ -57,6 +66,17 @@ int main(int argc, char** argv) {
     usage(stderr);
     return 2;
   }
+  if (!xrt::gt::startDriver(console)) {
+    const char* env = std::getenv("VX_GT");
+    std::fprintf(stderr, "vx: unknown console \"%s\" (terminal, stream or capture)\n",
+                 console.empty() && env ? env : console.c_str());
+    return 2;
+  }
+  // On the full screen, engine messages are boxes that wait for a key.
+  if (std::strcmp(xrt::gt::screen().driver->name(), "terminal") == 0)
+    vx::setMessageHandler([](int, const std::string& text, const std::string& title, int) {
+      return xrt::gt::messageBox(title, text);
+    });
   int status = 0;
   try {
     vx::DriverResult r = vx::VX_MAIN(args);
