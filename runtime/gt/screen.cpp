@@ -96,9 +96,9 @@ void Screen::putText(int64_t r, int64_t c, std::string_view text, uint8_t attr) 
 }
 
 void Screen::write(std::string_view text, uint8_t attr) {
-  putText(row, col, text, attr);
-  int64_t next = static_cast<int64_t>(col) + static_cast<int64_t>(text.size());
-  col = static_cast<int>(std::min<int64_t>(next, INT32_MAX / 2));
+  const int from = col;
+  col = static_cast<int>(std::min<int64_t>(int64_t{from} + static_cast<int64_t>(text.size()), INT32_MAX / 2));
+  putText(row, from, text, attr);
 }
 
 void Screen::scroll(Rect rect, int64_t vert, int64_t horiz, uint8_t attr) {

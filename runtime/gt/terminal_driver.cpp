@@ -1,7 +1,7 @@
-// The terminal driver: the screen model on a real terminal through
-// ncursesw. Only the cells that changed since the last show are drawn, and
-// ncurses writes them in one go; the 16 PC colours are 256 colour pairs (or
-// 8 colours with bold and blink on smaller terminals). The terminal is
+// The terminal driver: the screen model on a real terminal. ncursesw sets
+// the terminal up and decodes its keys and mouse; the painter writes the
+// cells that changed since the last show, one write per show, in the 16 PC
+// colours (8 with bold and blink on smaller terminals). The terminal is
 // restored when the program ends, and on the signals that end it.
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -13,12 +13,14 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "cp437.hpp"
 #include "terminal_keys.hpp"
+#include "terminal_paint.hpp"
 #include "xrt/gt.hpp"
 #include "xrt/settings.hpp"
 
@@ -75,41 +77,6 @@ void appendCap(const char* name, std::string& out) {
   if (s && s != reinterpret_cast<char*>(-1)) out += s;
 }
 
-// PC colour number (blue 1, green 2, red 4, bright 8) to the curses one
-// (red 1, green 2, blue 4).
-short cursesColor(int pc) { return static_cast<short>(((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8)); }
-
-// A line or block character for terminals without UTF-8.
-chtype plainGlyph(uint8_t b) {
-  switch (b) {
-    case 0xB3: case 0xBA: return ACS_VLINE;
-    case 0xC4: case 0xCD: return ACS_HLINE;
-    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
-    case 0xBF: case 0xBB: case 0xB8: case 0xB7: return ACS_URCORNER;
-    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
-    case 0xD9: case 0xBC: case 0xBE: case 0xBD: return ACS_LRCORNER;
-    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return ACS_LTEE;
-    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return ACS_RTEE;
-    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return ACS_TTEE;
-    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return ACS_BTEE;
-    case 0xC5: case 0xCE: case 0xD8: case 0xD7: return ACS_PLUS;
-    case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
-    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: return ACS_BLOCK;
-    case 0x07: case 0xF9: case 0xFA: case 0xFE: return ACS_BULLET;
-    case 0xF8: return ACS_DEGREE;
-    case 0xF1: return ACS_PLMINUS;
-    case 0x18: case 0x1E: return ACS_UARROW;
-    case 0x19: case 0x1F: return ACS_DARROW;
-    case 0x1A: case 0x10: return ACS_RARROW;
-    case 0x1B: case 0x11: return ACS_LARROW;
-    case 0xF3: return ACS_LEQUAL;
-    case 0xF2: return ACS_GEQUAL;
-    case 0xE3: return ACS_PI;
-    case 0x9C: return ACS_STERLING;
-    default: return b >= 0x20 && b < 0x7F ? b : (b == 0 ? ' ' : '?');
-  }
-}
-
 class TerminalDriver final : public console::Driver {
  public:
   ~TerminalDriver() override { shutDown(); }
@@ -126,6 +93,7 @@ class TerminalDriver final : public console::Driver {
     struct sigaction sa {};
     sa.sa_handler = onResize;
     sigaction(SIGWINCH, &sa, nullptr);
+    std::fflush(stdout);
     term_ = newterm(nullptr, stdout, stdin);
     if (!term_) {
       const char* t = std::getenv("TERM");
@@ -142,7 +110,10 @@ class TerminalDriver final : public console::Driver {
     scrollok(stdscr, FALSE);
     set_escdelay(25);
     mouseinterval(0);
-    startColours();
+    // ncurses never paints: the window stays untouched, so reading keys
+    // leaves the screen to the painter.
+    untouchwin(stdscr);
+    painter_.init(utf8_);
     keys_.init();
 
     std::string seq;
@@ -162,7 +133,7 @@ class TerminalDriver final : public console::Driver {
   int rows() const override { return rows_; }
   int cols() const override { return cols_; }
   bool fullScreen() const override { return true; }
-  bool isColor() const override { return colours_ != Colours::Mono; }
+  bool isColor() const override { return painter_.colour(); }
 
   // Standard output is this terminal; standard error too unless redirected.
   bool writeStd(std::string_view) override { return false; }
@@ -188,26 +159,8 @@ class TerminalDriver final : public console::Driver {
     if (!term_) return;
     screen_ = &screen;
     if (restoreState.resized) applyResize(screen);
-    const int rows = screen.rows(), cols = screen.cols();
-    if (shownRows_ != rows || shownCols_ != cols) {
-      shown_.assign(static_cast<size_t>(rows) * cols, Cell{0, 0xFF});  // matches no cell
-      shownRows_ = rows;
-      shownCols_ = cols;
-      werase(stdscr);
-    }
-    for (int r = 0; r < rows && r < rows_; ++r) {
-      const Cell* now = screen.line(r);
-      Cell* was = &shown_[static_cast<size_t>(r) * cols];
-      if (std::memcmp(now, was, sizeof(Cell) * cols) == 0) continue;
-      for (int c = 0; c < cols && c < cols_; ++c)
-        if (!(now[c] == was[c])) {
-          draw(r, c, now[c]);
-          was[c] = now[c];
-        }
-    }
-    placeCursor(screen);
-    wnoutrefresh(stdscr);
-    doupdate();
+    const std::string& out = painter_.frame(screen, rows_, cols_, settings().cursor);
+    writeAll(out);
   }
 
   Input poll(int timeoutMs, InputEvent& event) override {
@@ -274,20 +227,16 @@ class TerminalDriver final : public console::Driver {
     if (!term_) return;
     shutDown();
     // The final screen stays readable below the restored one.
-    std::string text = screenText(screen);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    writeAll(screenText(screen));
   }
 
  private:
-  enum class Colours { Mono, Eight, Sixteen };
-
   void shutDown() {
     if (!term_) return;
     if (mouseOn_) mousemask(0, nullptr);
-    curs_set(1);
     endwin();
     delscreen(term_);
+    writeAll(restoreSequence_);
     term_ = nullptr;
     restoreState.active = false;
     for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
@@ -302,57 +251,16 @@ class TerminalDriver final : public console::Driver {
     restoreState.length = n;
   }
 
-  void startColours() {
-    if (!has_colors() || start_color() != OK) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 257) {
-      colours_ = Colours::Sixteen;
-      for (int bg = 0; bg < 16; ++bg)
-        for (int fg = 0; fg < 16; ++fg)
-          init_pair(static_cast<short>(1 + fg + 16 * bg), cursesColor(fg), cursesColor(bg));
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 65) {
-      colours_ = Colours::Eight;
-      for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < 8; ++fg)
-          init_pair(static_cast<short>(1 + fg + 8 * bg), cursesColor(fg), cursesColor(bg));
+  static void writeAll(const std::string& out) {
+    const char* p = out.data();
+    size_t left = out.size();
+    while (left > 0) {
+      ssize_t n = ::write(STDOUT_FILENO, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      p += n;
+      left -= static_cast<size_t>(n);
     }
-  }
-
-  void draw(int r, int c, Cell x) {
-    const int fg = x.attr & 15, bg = x.attr >> 4;
-    short pair = 0;
-    attr_t attrs = A_NORMAL;
-    switch (colours_) {
-      case Colours::Sixteen: pair = static_cast<short>(1 + fg + 16 * bg); break;
-      case Colours::Eight:
-        pair = static_cast<short>(1 + (fg & 7) + 8 * (bg & 7));
-        if (fg & 8) attrs |= A_BOLD;
-        if (bg & 8) attrs |= A_BLINK;
-        break;
-      case Colours::Mono:
-        if (bg & 7) attrs |= A_REVERSE;
-        if (fg & 8) attrs |= A_BOLD;
-        break;
-    }
-    if (utf8_) {
-      wchar_t text[2] = {static_cast<wchar_t>(glyphOf(x.ch)), 0};
-      cchar_t cc;
-      setcchar(&cc, text, attrs, pair, nullptr);
-      mvwadd_wch(stdscr, r, c, &cc);
-    } else {
-      mvwaddch(stdscr, r, c, plainGlyph(x.ch) | attrs | COLOR_PAIR(pair));
-    }
-  }
-
-  void placeCursor(const Screen& screen) {
-    int shape = settings().cursor;
-    bool visible = shape != SC_NONE && screen.row >= 0 && screen.row < std::min(rows_, screen.rows()) &&
-                   screen.col >= 0 && screen.col < std::min(cols_, screen.cols());
-    int want = !visible ? 0 : (shape == SC_NORMAL ? 1 : 2);
-    if (want != cursorShown_) {
-      curs_set(want);
-      cursorShown_ = want;
-    }
-    if (visible) wmove(stdscr, screen.row, screen.col);
   }
 
   void readSize() {
@@ -370,10 +278,8 @@ class TerminalDriver final : public console::Driver {
   void applyResize(Screen& screen) {
     restoreState.resized = 0;
     readSize();
-    resize_term(rows_, cols_);
     screen.resize(rows_, cols_);
-    shownRows_ = shownCols_ = -1;
-    clearok(curscr, TRUE);
+    painter_.invalidate();
   }
 
   bool mouseEvent(InputEvent& event) {
@@ -412,15 +318,11 @@ class TerminalDriver final : public console::Driver {
   SCREEN* term_ = nullptr;
   bool utf8_ = false;
   bool mouseOn_ = false;
-  Colours colours_ = Colours::Mono;
   TerminalKeys keys_;
+  TerminalPainter painter_;
   std::string restoreSequence_;
   int rows_ = 25;
   int cols_ = 80;
-  std::vector<Cell> shown_;  // what the terminal shows, cell by cell
-  int shownRows_ = -1;
-  int shownCols_ = -1;
-  int cursorShown_ = -1;
   Screen* screen_ = nullptr;
   std::chrono::steady_clock::time_point lastPress_{};
   int lastPressKey_ = 0, lastPressRow_ = -1, lastPressCol_ = -1;
