@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pp/file_preprocessor.hpp"
 #include "pp/messages.hpp"
 #include "pp/vx_main.hpp"
 #include "xrt/error.hpp"
@@ -73,10 +74,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   // On the full screen, engine messages are boxes that wait for a key.
-  if (std::strcmp(xrt::gt::screen().driver->name(), "terminal") == 0)
+  if (std::strcmp(xrt::gt::screen().driver->name(), "terminal") == 0) {
     vx::setMessageHandler([](int, const std::string& text, const std::string& title, int) {
       return xrt::gt::messageBox(title, text);
     });
+    vx::filePpState().progressToTerminal = false;  // the screen is the program's
+  }
   int status = 0;
   try {
     vx::DriverResult r = vx::VX_MAIN(args);
