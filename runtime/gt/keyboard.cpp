@@ -129,7 +129,10 @@ void putKey(int key) {
   if (key != 0 && k.buffer.size() < capacity()) k.buffer.push_back(InputEvent{key});
 }
 
-void clearKeys() { keyboard().buffer.clear(); }
+void clearKeys() {
+  pump();  // what was typed ahead goes too
+  keyboard().buffer.clear();
+}
 
 Mouse& mouse() {
   static Mouse m;

@@ -168,7 +168,7 @@ int lastKey();
 void setLastKey(int key);
 // HB_KEYPUT(): appends a key to the type-ahead buffer (dropped when full).
 void putKey(int key);
-// CLEAR TYPEAHEAD.
+// CLEAR TYPEAHEAD: drops the keys typed ahead.
 void clearKeys();
 
 // The mouse as the drivers report it.
