@@ -1,5 +1,5 @@
 // Colours: SETCOLOR() strings, the palette of colour slots.
-#include <cctype>
+#include <string>
 
 #include "xrt/gt.hpp"
 
@@ -27,7 +27,7 @@ ColorPair parsePair(std::string_view s) {
     value = 0;
   };
   for (char raw : s) {
-    char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
+    char ch = raw >= 'a' && raw <= 'z' ? static_cast<char>(raw - 'a' + 'A') : raw;
     if (ch >= '0' && ch <= '9') {
       number = true;
       value = value * 10 + (ch - '0');
@@ -65,11 +65,31 @@ std::string colorPairText(const ColorPair& c) {
   return s;
 }
 
+// The last colour string parseColor() read: output in one colour calls it
+// with the same string again and again.
+struct LastColor {
+  std::string spec;
+  ColorPair fallback;
+  ColorPair pair;
+};
+
+LastColor& lastColor() {
+  static LastColor last;
+  return last;
+}
+
 ColorPair parseColor(std::string_view spec, ColorPair fallback) {
+  LastColor& last = lastColor();
+  if (spec == last.spec && fallback == last.fallback) return last.pair;
   std::string_view first = spec.substr(0, spec.find(','));
+  ColorPair pair = fallback;
   for (char ch : first)
-    if (ch != ' ' && ch != '"' && ch != '\'') return parsePair(first);
-  return fallback;
+    if (ch != ' ' && ch != '"' && ch != '\'') {
+      pair = parsePair(first);
+      break;
+    }
+  last = {std::string(spec), fallback, pair};
+  return pair;
 }
 
 Palette::Palette() : pairs(kDefaults, kDefaults + kDefaultSlots) {}

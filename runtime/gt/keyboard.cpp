@@ -87,6 +87,7 @@ int eventMaskOf(int key) {
 
 int inkey(double seconds, int mask) {
   Screen& s = screen();
+  if (mask & ~keys::INKEY_KEYBOARD) s.driver->startMouse();  // mouse events wanted
   if (s.dispCount == 0) s.show();
   pump();
   if (int key = takeAllowed(mask)) return returned(key);

@@ -53,7 +53,9 @@ XRT_FUNC(SCROLL) {
 // the printer.
 XRT_FUNC(DISPOUT) {
   gt::Screen& s = gt::screen();
-  s.write(console::outText(args[0]), colorArg(args[1], s.palette.attr()));
+  const uint8_t attr = colorArg(args[1], s.palette.attr());
+  if (args[0].isString()) s.write(args[0].view(), attr);
+  else s.write(console::outText(args[0]), attr);
   return {};
 }
 
@@ -61,7 +63,8 @@ XRT_FUNC(DISPOUT) {
 // lSetPos is .T.
 XRT_FUNC(DISPOUTAT) {
   gt::Screen& s = gt::screen();
-  std::string text = console::outText(args[2]);
+  std::string converted;  // strings are written in place
+  std::string_view text = args[2].isString() ? args[2].view() : (converted = console::outText(args[2]));
   int64_t row = coord(args[0], 0), col = coord(args[1], 0);
   s.putText(row, col, text, colorArg(args[3], s.palette.attr()));
   if (args[4].isLogical() && args[4].asLogical())

@@ -15,12 +15,26 @@ sock="vxscreen$$"
 tm() { tmux -L "$sock" -f "$work/tmux.conf" "$@" </dev/null; }
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 cp "$here"/screen/*.prg "$work/"
+pass=0; fail=0
+# Without tmux: the console commands on the capture driver (its final
+# screen), and a script driven by a pipe on the stream.
+(cd "$work" && timeout 60 "$bin/vx" commands.prg -R --gt=capture >commands.got 2>&1 </dev/null)
+if cmp -s "$here/screen/commands.out" "$work/commands.got" && cmp -s "$here/screen/commands.prn.out" "$work/commands.prn"; then
+  pass=$((pass + 1))
+else
+  fail=$((fail + 1)); echo "FAIL: commands on the capture screen"; diff "$here/screen/commands.out" "$work/commands.got" | head -20
+fi
+(cd "$work" && printf 'ab\nBob\n2024\nq' | timeout 60 "$bin/vx" ask.prg -R >ask.got 2>&1)
+if cmp -s "$here/screen/ask.out" "$work/ask.got"; then
+  pass=$((pass + 1))
+else
+  fail=$((fail + 1)); echo "FAIL: keys from a pipe"; diff "$here/screen/ask.out" "$work/ask.got" | head -20
+fi
 printf 'set -g status off\nset -g default-terminal tmux-256color\n' >"$work/tmux.conf"
 # A UTF-8 locale shows the box characters as line drawing.
 loc=$(locale -a 2>/dev/null | grep -i -m1 -E '^c\.utf-?8$' || true)
 utf8=1
 [ -n "$loc" ] || { loc=C; utf8=0; }
-pass=0; fail=0
 ok() { pass=$((pass + 1)); }
 bad() { fail=$((fail + 1)); echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t s 2>/dev/null | sed -n '1,25p'; }
 
