@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +37,10 @@ namespace {
 // data prepared while the terminal was set up.
 struct TerminalRestore {
   bool active = false;
-  termios saved{};
+  termios saved{};    // the terminal as the program found it
+  termios program{};  // as the driver set it up
+  char enter[128] = {};  // back to the full screen after a stop
+  size_t enterLength = 0;
   char sequence[256] = {};  // leave the alternate screen, cursor on, colours off
   size_t length = 0;
   volatile sig_atomic_t resized = 0;
@@ -70,6 +74,25 @@ void onInterrupt(int sig) {
 
 void onResize(int) { restoreState.resized = 1; }
 
+// Ctrl+Z: the terminal goes back to the shell while the program is
+// stopped, and the full screen comes back, repainted, when it continues.
+void onStop(int) {
+  int savedErrno = errno;
+  if (restoreState.active) {
+    restoreTerminal();
+    kill(getpid(), SIGSTOP);
+    tcsetattr(STDIN_FILENO, TCSANOW, &restoreState.program);
+    if (restoreState.enterLength) {
+      [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, restoreState.enter, restoreState.enterLength);
+    }
+    restoreState.active = true;
+    restoreState.resized = 1;  // repaints everything
+  } else {
+    kill(getpid(), SIGSTOP);
+  }
+  errno = savedErrno;
+}
+
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void appendCap(const char* name, std::string& out) {
@@ -93,12 +116,15 @@ class TerminalDriver final : public console::Driver {
     struct sigaction sa {};
     sa.sa_handler = onResize;
     sigaction(SIGWINCH, &sa, nullptr);
+    sa.sa_handler = onStop;
+    sigaction(SIGTSTP, &sa, nullptr);
     std::fflush(stdout);
     term_ = newterm(nullptr, stdout, stdin);
     if (!term_) {
       const char* t = std::getenv("TERM");
       *why = std::string("the terminal type \"") + (t ? t : "") + "\" is unknown";
       signal(SIGWINCH, SIG_DFL);
+      signal(SIGTSTP, SIG_DFL);
       return false;
     }
     set_term(term_);
@@ -122,6 +148,13 @@ class TerminalDriver final : public console::Driver {
     appendCap("sgr0", seq);
     appendCap("rmkx", seq);
     setRestoreSequence(seq);
+    std::string enter;
+    appendCap("smcup", enter);
+    appendCap("smkx", enter);
+    size_t n = std::min(enter.size(), sizeof restoreState.enter);
+    std::memcpy(restoreState.enter, enter.data(), n);
+    restoreState.enterLength = n;
+    tcgetattr(STDIN_FILENO, &restoreState.program);
     restoreState.active = true;
     for (int sig : kFatalSignals) std::signal(sig, onFatalSignal);
     std::signal(SIGINT, onInterrupt);
@@ -242,6 +275,7 @@ class TerminalDriver final : public console::Driver {
     for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGWINCH, SIG_DFL);
+    std::signal(SIGTSTP, SIG_DFL);
   }
 
   void setRestoreSequence(std::string seq) {

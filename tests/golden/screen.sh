@@ -97,6 +97,21 @@ if [ "$(pane '#{alternate_on}')" = 0 ] && [ "$(pane '#{cursor_flag}')" = 1 ]; th
 # The final screen stays readable after the program.
 if tm capture-pane -p -t s | grep -q "Chose Save"; then ok; else bad "menu: final screen"; fi
 
+# Keys decoded to the language's codes: cursor keys, function keys with
+# their modifiers, Ctrl and Alt letters, Esc.
+start keys.prg
+if waitfor "ready"; then ok; else bad "keys: start"; fi
+for pair in Up:5 Down:24 Left:19 Right:4 Home:1 End:6 PPage:18 NPage:3 IC:22 DC:7 BSpace:8 Tab:9 BTab:271 \
+  Enter:13 Escape:27 F1:28 F2:-1 F10:-9 F11:-40 F12:-41 S-F1:-10 C-F2:-21 M-F3:-32 S-F12:-43 \
+  C-Left:26 C-Right:2 C-Home:29 C-End:23 C-Up:397 M-Down:416 C-PPage:31 M-End:415 \
+  C-a:1 C-w:23 M-a:286 M-x:301 M-1:376 a:97 Z:90; do
+  key=${pair%:*} code=${pair##*:}
+  keys "$key"
+  if waitfor "key $code\."; then ok; else bad "keys: $key gives $code"; fi
+done
+keys q
+if waitfor "EXIT=0"; then ok; else bad "keys: q ends"; fi
+
 # The screen follows the window size.
 start resize.prg
 if waitfor "size 24x79"; then ok; else bad "resize: 25x80"; fi
