@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
   } catch (const xrt::Quit& q) {
     status = q.errorLevel;
   } catch (const xrt::Unrecoverable& e) {
+    // Through the console: on the full screen it stays on the final screen.
+    xrt::console::outErr("Unrecoverable error " + std::to_string(e.code) + ": " + e.message + "\n");
     xrt::console::flush();
-    std::fflush(stdout);
-    std::fprintf(stderr, "Unrecoverable error %d: %s\n", e.code, e.message.c_str());
     status = 1;
   } catch (const xrt::Break&) {
     status = 1;
