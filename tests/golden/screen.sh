@@ -112,6 +112,19 @@ done
 keys q
 if waitfor "EXIT=0"; then ok; else bad "keys: q ends"; fi
 
+# Mouse events as the terminal reports them (xterm's encoding: button + 32,
+# column + 33, row + 33).
+start mouse.prg
+if waitfor "mouse present"; then ok; else bad "mouse: present"; fi
+keys -l $'\e[M &$'
+if waitfor "ev 1002 at 3,5 left down"; then ok; else bad "mouse: left button down"; fi
+keys -l $'\e[M#)%'
+if waitfor "ev 1003 at 4,8 left up"; then ok; else bad "mouse: button up"; fi
+keys -l $'\e[M"!!'
+if waitfor "ev 1004 at 0,0"; then ok; else bad "mouse: right button"; fi
+keys q
+if waitfor "EXIT=0"; then ok; else bad "mouse: q ends"; fi
+
 # The screen follows the window size.
 start resize.prg
 if waitfor "size 24x79"; then ok; else bad "resize: 25x80"; fi
