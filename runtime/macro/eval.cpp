@@ -25,6 +25,17 @@ void StackMark::grow(size_t n) {
   if (st.top + n > st.capacity) tooDeep("&");
 }
 
+void releaseStorage() {
+  if (MacroState* s = MacroState::current) {
+    s->cache.clear();
+    MacroState::current = nullptr;
+    delete s;
+  }
+  EvalStack& st = EvalStack::current;
+  delete[] st.data;
+  st = EvalStack{};
+}
+
 namespace {
 
 
