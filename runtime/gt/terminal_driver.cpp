@@ -144,6 +144,7 @@ class TerminalDriver final : public console::Driver {
 
     std::string seq;
     appendCap("rmcup", seq);
+    appendCap("Se", seq);
     appendCap("cnorm", seq);
     appendCap("sgr0", seq);
     appendCap("rmkx", seq);

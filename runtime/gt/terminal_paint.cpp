@@ -106,8 +106,8 @@ void TerminalPainter::init(bool utf8) {
   clear_ = cap("clear");
   civis_ = cap("civis");
   cnorm_ = cap("cnorm");
-  cvvis_ = cap("cvvis");
-  if (cvvis_.empty()) cvvis_ = cnorm_;
+  cvvis_ = cnorm_ + cap("cvvis");  // some terminals' cvvis does not show a hidden cursor
+  ss_ = cap("Ss");
   lastCellUnsafe_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 }
 
@@ -121,6 +121,9 @@ void TerminalPainter::moveTo(int r, int c) {
 void TerminalPainter::cursor(int shape) {
   if (shape == shownShape_) return;
   out_ += shape == 0 ? civis_ : shape == 1 ? cnorm_ : cvvis_;
+  // Where the terminal sets the cursor style: an underline for the normal
+  // cursor, a block for the insert and special ones.
+  if (shape != 0 && !ss_.empty()) out_ += param(ss_, shape == 1 ? 4 : 2);
   shownShape_ = shape;
 }
 

@@ -29,7 +29,7 @@ class TerminalPainter {
   bool lastCellUnsafe_ = false;  // writing the bottom right cell scrolls
   std::string attrSeq_[256];  // sets the colours of an attribute byte
   std::string glyphSeq_[256];  // shows a cell byte
-  std::string cup_, clear_, civis_, cnorm_, cvvis_;
+  std::string cup_, clear_, civis_, cnorm_, cvvis_, ss_;
   std::vector<Cell> shown_;
   int shownRows_ = -1, shownCols_ = -1;
   int shownAttr_ = -1;

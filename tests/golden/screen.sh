@@ -101,6 +101,8 @@ if tm capture-pane -p -t s | grep -q "Chose Save"; then ok; else bad "menu: fina
 # their modifiers, Ctrl and Alt letters, Esc.
 start keys.prg
 if waitfor "ready"; then ok; else bad "keys: start"; fi
+# The cursor is shown where the output left it.
+if [ "$(pane '#{cursor_flag} #{cursor_y} #{cursor_x}')" = "1 0 5" ]; then ok; else bad "keys: cursor after the SAY"; fi
 for pair in Up:5 Down:24 Left:19 Right:4 Home:1 End:6 PPage:18 NPage:3 IC:22 DC:7 BSpace:8 Tab:9 BTab:271 \
   Enter:13 Escape:27 F1:28 F2:-1 F10:-9 F11:-40 F12:-41 S-F1:-10 C-F2:-21 M-F3:-32 S-F12:-43 \
   C-Left:26 C-Right:2 C-Home:29 C-End:23 C-Up:397 M-Down:416 C-PPage:31 M-End:415 \
