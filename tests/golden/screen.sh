@@ -145,6 +145,16 @@ keys C-c
 if waitfor "EXIT=130"; then ok; else bad "loop: Ctrl+C"; fi
 if [ "$(pane '#{alternate_on}')" = 0 ] && [ "$(pane '#{cursor_flag}')" = 1 ]; then ok; else bad "loop: terminal restored after Ctrl+C"; fi
 
+# SIGTERM and a crash (SIGSEGV) give the terminal back too.
+for sig in TERM:143 SEGV:139; do
+  start loop.prg
+  if waitfor "working"; then ok; else bad "$sig: running"; fi
+  vxpid=$(pgrep -P "$(pane '#{pane_pid}')" | head -1)
+  kill -s "${sig%:*}" "$vxpid"
+  if waitfor "EXIT=${sig#*:}"; then ok; else bad "$sig: the program ends"; fi
+  if [ "$(pane '#{alternate_on}')" = 0 ] && [ "$(pane '#{cursor_flag}')" = 1 ]; then ok; else bad "$sig: terminal restored"; fi
+done
+
 # An engine message is a box on the screen; a key closes it and the screen
 # under it comes back.
 start message.prg
