@@ -12,6 +12,7 @@
 #include "xrt/console.hpp"
 #include "xrt/gt.hpp"
 #include "xrt/process.hpp"
+#include "xrt/symbol.hpp"
 
 namespace {
 
@@ -32,8 +33,9 @@ void usage(std::FILE* out) {
       "  -CCH        export the rule tables to <file>.cch (without -R)\n"
       "  -DM -DE -DP debug traces of the rule matcher, the expression scanner and\n"
       "              the result generator\n"
-      "  --gt=<name> the console: terminal, stream or capture (default: terminal\n"
-      "              when standard input and output are terminals, else stream)\n"
+      "  --gt=<name> the console: terminal, stream or capture (default for -R:\n"
+      "              terminal when standard input and output are terminals, else\n"
+      "              stream; also $VX_GT)\n"
       "  -h, --help  this text        --version  the version\n",
       out);
 }
@@ -67,6 +69,13 @@ int main(int argc, char** argv) {
     usage(stderr);
     return 2;
   }
+  // Unless chosen, the full screen is only for running a script (-R):
+  // preprocessing stays a plain command on the stream.
+  std::string switches;
+  for (size_t i = 1; i < args.size(); ++i) switches += args[i];
+  const char* chosen = std::getenv("VX_GT");
+  if (console.empty() && !(chosen && *chosen) && xrt::upper(switches).find("-R") == std::string::npos)
+    console = "stream";
   if (!xrt::gt::startDriver(console)) {
     const char* env = std::getenv("VX_GT");
     std::fprintf(stderr, "vx: unknown console \"%s\" (terminal, stream or capture)\n",
