@@ -18,7 +18,7 @@ std::unique_ptr<console::Driver> driverNamed(std::string_view name) {
   if (name == "terminal") {
     std::string why;
     if (auto d = makeTerminalDriver(&why)) return d;
-    std::fprintf(stderr, "vx: no full-screen terminal (%s); the output goes to the stream\n", why.c_str());
+    std::fprintf(stderr, "vx: %s; the console is the stream\n", why.c_str());
     return console::makeStreamDriver();
   }
   return nullptr;

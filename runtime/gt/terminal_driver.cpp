@@ -100,6 +100,11 @@ void appendCap(const char* name, std::string& out) {
   if (s && s != reinterpret_cast<char*>(-1)) out += s;
 }
 
+bool hasCap(const char* name) {
+  char* s = tigetstr(name);
+  return s && s != reinterpret_cast<char*>(-1) && *s;
+}
+
 class TerminalDriver final : public console::Driver {
  public:
   ~TerminalDriver() override { shutDown(); }
@@ -128,6 +133,16 @@ class TerminalDriver final : public console::Driver {
       return false;
     }
     set_term(term_);
+    if (!hasCap("cup") || !hasCap("clear")) {
+      endwin();
+      delscreen(term_);
+      term_ = nullptr;
+      signal(SIGWINCH, SIG_DFL);
+      signal(SIGTSTP, SIG_DFL);
+      const char* t = std::getenv("TERM");
+      *why = std::string("the terminal type \"") + (t ? t : "") + "\" cannot place the cursor";
+      return false;
+    }
     cbreak();
     noecho();
     nonl();
