@@ -55,6 +55,9 @@ int messageBox(std::string_view title, std::string_view text) {
 
   const std::string under = s.save(area);
   const int oldRow = s.row, oldCol = s.col, oldCursor = settings().cursor;
+  // Shown even inside the program's DISPBEGIN().
+  const int oldDispCount = s.dispCount;
+  s.dispCount = 0;
   s.dispBegin();
   s.box(area, kDouble, ' ', kBoxAttr);
   if (!title.empty()) {
@@ -77,6 +80,7 @@ int messageBox(std::string_view title, std::string_view text) {
   s.row = oldRow;
   s.col = oldCol;
   s.restore(area, under);
+  s.dispCount = oldDispCount;
   return 1;
 }
 

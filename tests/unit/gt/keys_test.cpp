@@ -168,6 +168,13 @@ TEST_F(Keys, MessageBoxRestoresTheScreen) {
   EXPECT_EQ(xrt::gt::messageBox("VX for Windows", "File not found"), 1);
   EXPECT_EQ(str("SaveScreen()"), before);
   EXPECT_EQ(num("Inkey()"), 0);  // the key went to the box
+  // Inside DISPBEGIN() too; the program's count stays.
+  eval("DispBegin()");
+  feed("q");
+  xrt::gt::messageBox("t", "a long text that is wrapped at blanks " + std::string(200, 'x'));
+  EXPECT_EQ(num("DispCount()"), 1);
+  eval("DispEnd()");
+  EXPECT_EQ(str("SaveScreen()"), before);
 }
 
 }  // namespace
