@@ -139,7 +139,17 @@ struct FileScan {
     if (writing) writeOut("\n");
   }
 
-  std::string preproLine(const std::string& text) { return VX_PREPROLINE(text, counter, source); }
+  // A line the line preprocessor abandons (its message already shown)
+  // yields an empty result; reading goes on with the next line.
+  std::string preproLine(const std::string& text) {
+    std::string result;
+    xrt::Value breakValue;
+    if (!xrt::protect([&] { result = VX_PREPROLINE(text, counter, source); }, &breakValue)) {
+      if (breakValue.isString()) trace(xrt::Value::string("No EOL after: "), breakValue);
+      result.clear();
+    }
+    return result;
+  }
 
   void processLine(bool lastLine = false) {
     if (isBlank(line)) {
