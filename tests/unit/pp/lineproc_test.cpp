@@ -60,7 +60,7 @@ TEST_F(LinePreprocessor, Defines) {
       {"? x + [TEN]", "? x + [10]"},
       {"? ten", "? ten"},
       {"x := EMPTY 1", "x :=  1"},
-      {"x := FOO", "x := FOO"},
+      {"x := FOO", "x := (1+2)"},
       {"x := TEN; y := TEN", "x := 10 ;y := 10"},
   };
   for (const auto& c : cases) EXPECT_EQ(pp(c.line), c.want) << c.line;
