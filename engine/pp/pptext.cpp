@@ -1,9 +1,11 @@
 // The text preprocessor: a whole script text into one preprocessed line per
 // source line.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pp/lineproc.hpp"
+#include "pp/ppstate.hpp"
 #include "pp/tokenizer.hpp"
 #include "xrt/error.hpp"
 
@@ -63,7 +65,9 @@ std::string VX_PREPROTEXT(std::string_view input, std::vector<std::string>* line
     // An abandoned line (its message already shown) yields nothing; the
     // text goes on with the next line.
     std::string r;
+    const long savedLine = std::exchange(ppState().textLine, static_cast<long>(i) + 1);
     xrt::protect([&] { r = VX_PREPROLINE(ln); });
+    ppState().textLine = savedLine;
     out += r;
     if (i + 1 < lines.size()) out += ';';
     results[i] = std::move(r);

@@ -1,5 +1,6 @@
 #include "rules/matcher.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "pp/ppstate.hpp"
 #include "pp/tokenizer.hpp"
 #include "rules/diag.hpp"
+#include "rules/match_observer.hpp"
 #include "rules/output.hpp"
 #include "rules/scanner.hpp"
 
@@ -19,6 +21,8 @@ bool keyMatches(const RuleEntry& r, std::string_view key) {
   size_t n = key.size() > 4 ? key.size() : 4;
   return std::string_view(r.key).substr(0, n) == key;
 }
+
+const char* startOf(std::string_view s) { return trimLeft(s).data(); }
 
 bool anchorMatches(std::string_view token, std::string_view anchor) {
   size_t n = token.size() > 4 ? token.size() : 4;
@@ -127,7 +131,8 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
 class Attempt {
  public:
   Attempt(const Rule& rule, std::string_view line, std::string& blanks, std::vector<std::string_view>& saved,
-          bool statement, int candidate, std::vector<MatchValue>& values, ExpCache& cache, const std::string& key)
+          bool statement, int candidate, std::vector<MatchValue>& values, ExpCache& cache, const std::string& key,
+          MatchObserver* observer)
       : key_(key),
         rule_(rule),
         mk_(rule.match.markers),
@@ -139,7 +144,8 @@ class Attempt {
         candidate_(candidate),
         debug_(ppState().bDebugMatch),
         values_(values),
-        cache_(cache) {
+        cache_(cache),
+        observer_(observer) {
     // Every slot NIL; the strings keep their buffers for the next attempt.
     const size_t slots = rule.result.valuesNil ? 0 : rule.result.valueSlots;
     if (values_.size() > slots) values_.resize(slots);
@@ -154,6 +160,8 @@ class Attempt {
 
   // A runaway text stopped the expression scanner: no rule can take the line.
   bool aborted() const { return aborted_; }
+  // Why the attempt failed (kept only for an observer).
+  const MatchFailure& failure() const { return failure_; }
 
   // True when the rule applies; out then holds the replacement text.
   bool run(std::string& out) {
@@ -190,6 +198,7 @@ class Attempt {
 
     while (true) {
       if (++steps > kMatchStepBudget) {
+        if (observer_) failure_ = {MatchFailure::Reason::Budget, 0, {}, {}};
         nextRule = true;
         break;
       }
@@ -286,6 +295,7 @@ class Attempt {
           const std::string* following = (pos < count_ && mk_[pos].anchor) ? &*mk_[pos].anchor : nullptr;
           ExpValue e = scanValue(cache_, rest_, m, following, rule_.match.exact);
           if (e.aborted) {
+            if (observer_) failure_ = {MatchFailure::Reason::Aborted, pos, std::string(before), {}};
             aborted_ = true;
             return false;
           }
@@ -337,6 +347,7 @@ class Attempt {
               debugValues({"Key: >", key_, "< ***2 Unmatched remainder: >", std::string(rest_), "<"}, false);
               debugLine("Statement failed, try next rule...'", true);
             }
+            if (observer_) remainder();
             nextRule = true;
             rest_ = {};
             break;
@@ -356,9 +367,11 @@ class Attempt {
                     false);
       if (level == 0) {
         if (debug_) debugLine("Match failed, try next rule...", true);
+        if (observer_) failure_ = {MatchFailure::Reason::Element, pos, std::string(before), {}};
         nextRule = true;
         break;
       }
+      if (observer_) optionalFailures_.push_back({pos, startOf(before)});
       // An optional element failed: undo its clause.
       if (cur != 0 && level < 0) {
         restoreSaved(absLevel(cur));
@@ -390,6 +403,7 @@ class Attempt {
             debugValues({"***3 Unmatched remainder: >", std::string(rest_), "<"}, false);
             debugLine("Statement failed, try next rule...", true);
           }
+          if (observer_) remainder();
           nextRule = true;
           break;
         }
@@ -442,6 +456,7 @@ class Attempt {
     }
 
     if (nextRule || (statement_ && !isBlankText(rest_))) {
+      if (observer_ && !nextRule) remainder();
       if (debug_) {
         if (nextRule) {
           debugLine("NEXT Rule requested.", false);
@@ -470,7 +485,25 @@ class Attempt {
   const bool debug_;
   std::vector<MatchValue>& values_;
   ExpCache& cache_;
+  MatchObserver* const observer_;
   bool aborted_ = false;
+  MatchFailure failure_;
+  struct OptionalFailure {
+    size_t element;
+    const char* at;
+  };
+  std::vector<OptionalFailure> optionalFailures_;
+
+  // The statement goes on after the rule: the optional elements that failed
+  // where the left-over text starts are what the line likely misspelt.
+  void remainder() {
+    failure_ = {MatchFailure::Reason::Remainder, 0, std::string(rest_), {}};
+    const char* at = startOf(rest_);
+    auto& found = failure_.clauseElements;
+    for (const OptionalFailure& f : optionalFailures_)
+      if (f.at == at && std::find(found.begin(), found.end(), f.element) == found.end()) found.push_back(f.element);
+    std::sort(found.begin(), found.end());
+  }
 
   void skipped(size_t pos, int cur) const {
     debugValues({"Skipped to", num(static_cast<long>(pos)), "of", num(static_cast<long>(count_)), num(mk_[pos - 1].level),
@@ -557,6 +590,7 @@ class Attempt {
         if (n > 0) alignNested(p, n);
       }
     }
+    if (observer_) observer_->matched(values_);
     std::string out = vxOut(rule_.result, values_);
     if (withBlanks) out += blanks_;
     out.append(rest_);
@@ -577,6 +611,8 @@ MatchScratch& matchScratch() {
 
 }  // namespace
 
+bool ruleKeyMatches(const RuleEntry& rule, std::string_view key) { return keyMatches(rule, key); }
+
 int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table, bool statement, bool upper) {
   if (table.empty() || keyIn.empty()) return 0;
   std::string_view bare = trimRight(keyIn);
@@ -585,6 +621,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
   if (upper)
     for (char& c : key) c = toUpperAscii(c);
   const bool debug = ppState().bDebugMatch;
+  MatchObserver* const observer = ppState().matchObserver;
   if (debug) debugLine("Matching Key: '" + key + "' Line: " + line, true);
   const auto* cands = table.candidates(key);
   if (!cands) {
@@ -612,6 +649,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
     const Rule& rule = table.at(idx);
     if (!keyMatches(rule.match, key)) continue;
     const int candidate = static_cast<int>(idx) + 1;
+    if (observer) observer->tried(table, idx, key, line);
     const auto& markers = rule.match.markers;
     if (!debug && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
       if (first == First::Unread) {
@@ -631,6 +669,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       if (!anchorMatches(firstToken, *markers[0].anchor)) {
         blanks = firstBlanks;
         setArrayPrefix(firstFlag);
+        if (observer) observer->failed({MatchFailure::Reason::Element, 1, line, {}});
         continue;
       }
     }
@@ -641,9 +680,11 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
           debugValues({"***1 Unmatched remainder: >", line, "<"}, false);
           debugLine("Statement failed", true);
         }
+        if (observer) observer->failed({MatchFailure::Reason::TextAfterKey, 0, line, {}});
         continue;
       }
       values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
+      if (observer) observer->matched(values);
       std::string out = vxOut(rule.result, values);
       out += blanks;
       if (!statement) out += line;
@@ -652,12 +693,13 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       return candidate;
     }
     std::string out;
-    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache, key);
+    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache, key, observer);
     if (attempt.run(out)) {
       line = std::move(out);
       if (debug) debugValues({"TRANSLATED to:", line}, true);
       return candidate;
     }
+    if (observer) observer->failed(attempt.failure());
     if (attempt.aborted()) break;
   }
   if (debug) debugLine("No Prospects, returning: " + line, true);
