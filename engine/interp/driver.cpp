@@ -37,9 +37,9 @@ Value procAt(const Value& table, int index) {
 }
 
 // Runs one procedure of a run: a procedure without RETURN yields NIL.
-Value runOne(const Value& proc) {
+Value runOne(const Value& proc, const Value& args) {
   setProcResult(Value());
-  return execProcedure(proc);
+  return execProcedure(proc, xrt::Args(const_cast<Value*>(args.items().data()), static_cast<int>(args.items().size())));
 }
 
 // The table being run, for method lookups; put back when the run ends.
@@ -56,23 +56,24 @@ void resetRulesForRun() {
 
 }  // namespace
 
-Value execTable(const Value& table, const Value& initExit, int count, const Value& args) {
-  setPendingArgs(args.isArray() ? args : Value::newArray());
+Value execTable(const Value& table, const Value& initExit, int count, const Value& argList) {
+  const Value args = argList.isArray() ? argList : Value::newArray();
+  setPendingArgs(args);
   xrt::setErrorBlock(runErrorBlock(table));
   resetRulesForRun();
   RunningTable running(table);
   const Value inits = pairList(initExit, 0);
   const Value exits = pairList(initExit, 1);
   if (inits.isArray())
-    for (size_t i = 0; i < inits.items().size(); ++i) runOne(procAt(table, static_cast<int>(inits.items()[i].toInt())));
+    for (size_t i = 0; i < inits.items().size(); ++i) runOne(procAt(table, static_cast<int>(inits.items()[i].toInt())), args);
   Value result;
   for (int i = 1; i <= count; ++i) {
     if (listHas(inits, i) || listHas(exits, i)) continue;
-    result = runOne(procAt(table, i));
+    result = runOne(procAt(table, i), args);
     break;
   }
   if (exits.isArray())
-    for (size_t i = 0; i < exits.items().size(); ++i) runOne(procAt(table, static_cast<int>(exits.items()[i].toInt())));
+    for (size_t i = 0; i < exits.items().size(); ++i) runOne(procAt(table, static_cast<int>(exits.items()[i].toInt())), args);
   return result;
 }
 

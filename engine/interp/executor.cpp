@@ -55,9 +55,15 @@ void restoreDeclared(Declared& d) {
     }
   } else {
     // A name that hid nothing keeps existing, with the value NIL. The
-    // activation's own cell can stay, emptied; a caller's cannot.
-    if (d.byReference || !d.sym->memvar) d.sym->memvar = xrt::makeCell();
-    else d.sym->memvar->v.reset();
+    // activation's own cell can stay, emptied; a caller's cannot, nor one
+    // that a block keeps.
+    xrt::Rc<xrt::VarCell>& cell = d.sym->memvar;
+    if (d.byReference || !cell || cell->refs > 1) {
+      cell = xrt::makeCell();
+    } else {
+      cell->v.reset();
+      cell->lexical = false;
+    }
     d.sym->memvarScope = xrt::memvar::Public;
   }
 }
@@ -66,6 +72,10 @@ void restoreDeclared(Declared& d) {
 class Activation {
  public:
   explicit Activation(const Value& name) : st_(interpState()), caller_(st_.top()) {
+    // What the caller's blocks and the caller itself declared is not the
+    // callee's to see.
+    hiddenFrom_ = caller_ ? caller_->boundBase : 0;
+    xrt::hideBoundNames(hiddenFrom_);
     if (caller_) suspend(*caller_);
     if (st_.aCallStack.size() <= st_.nCallDepth) st_.aCallStack.push_back(std::make_unique<CallFrame>());
     // Stable: each frame has its own allocation, kept for reuse.
@@ -76,21 +86,19 @@ class Activation {
     f.line = 0;
     f.nDeclared = 0;
     f.returnRequested = false;
+    f.boundBase = xrt::boundNameCount();
   }
   ~Activation() {
     CallFrame& f = *frame_;
-    // A procedure's STATICs keep their values for its next activation;
-    // every name this activation declared gets back what it hid.
-    for (size_t i = f.nDeclared; i-- > 0;) {
-      Declared& d = f.records[i];
-      if (d.kind == Declared::Static) st_.aProcStatics[procStaticKey(f.name, d.sym)] = readVar(d.sym);
-      restoreDeclared(d);
-    }
+    // Every name this activation declared gets back what it hid (a
+    // procedure's STATICs live on in their own cells).
+    for (size_t i = f.nDeclared; i-- > 0;) restoreDeclared(f.records[i]);
     f.nDeclared = 0;
     f.name.reset();
     --st_.nCallDepth;
     st_.pTop = caller_;
     if (caller_) resume(*caller_);
+    xrt::showBoundNames(hiddenFrom_);
   }
   Activation(const Activation&) = delete;
   Activation& operator=(const Activation&) = delete;
@@ -100,6 +108,7 @@ class Activation {
   InterpState& st_;
   CallFrame* caller_;
   CallFrame* frame_ = nullptr;
+  size_t hiddenFrom_ = 0;
 };
 
 // A line's jump or source line number: integers read directly.
@@ -198,12 +207,12 @@ xrt::Symbol* const kExecSymbol = xrt::intern("VX_EXECPROCEDURE");
 
 }  // namespace
 
-Value execProcedure(const Value& proc) {
-  runProcedure(proc);
+Value execProcedure(const Value& proc, xrt::Args args) {
+  runProcedure(proc, args);
   return interpState().xProcResult;
 }
 
-void runProcedure(const Value& proc) {
+void runProcedure(const Value& proc, xrt::Args args) {
   InterpState& st = interpState();
   if (!validProc(proc)) return;
   const Value& name = proc.items()[0];
@@ -211,7 +220,7 @@ void runProcedure(const Value& proc) {
   // The procedure's own runtime frame owns the privates that its undeclared
   // assignments create; it ends after the activation has put back what its
   // declarations hid.
-  xrt::FrameGuard runtimeFrame(kExecSymbol, xrt::Args());
+  xrt::FrameGuard runtimeFrame(kExecSymbol, args);
   Activation act(name);
   CallFrame& frame = act.frame();
   // The lines as the activation runs them: a table it holds on to, so that
@@ -383,9 +392,10 @@ Value execMethod(std::string_view name, const Value* args, int count) {
     if (index < 0) continue;
     st.xProcResult.reset();
     std::vector<Value> pending(args, args + count);
-    setPendingArgs(Value::array(std::move(pending)));
+    Value held = Value::array(std::move(pending));
+    setPendingArgs(held);
     Value proc = table->items()[index];
-    execProcedure(proc);
+    execProcedure(proc, xrt::Args(const_cast<Value*>(held.items().data()), count));
     return st.xProcResult;
   }
   showMessage("Missing Method: " + upperName);
@@ -425,5 +435,10 @@ XRT_FUNC(VX_EXECMETHOD) {
   std::string name = args[0].isString() ? args[0].str() : std::string();
   std::vector<Value> rest;
   for (int i = 1; i < args.count(); ++i) rest.push_back(args[i]);
-  return vx::execMethod(name, rest.data(), static_cast<int>(rest.size()));
+  // The inline method passes all nine parameters on; its own frame (self,
+  // then the arguments) tells how many the sender gave.
+  size_t count = rest.size();
+  if (const xrt::Frame* method = xrt::CallStack::instance().at(1); method && method->isBlock && method->args.count() >= 1)
+    count = std::min(count, static_cast<size_t>(method->args.count() - 1));
+  return vx::execMethod(name, rest.data(), static_cast<int>(count));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "xrt/symbol.hpp"
 #include "xrt/value.hpp"
 
 namespace xrt { struct Symbol; }
@@ -13,10 +14,11 @@ namespace xrt { struct Symbol; }
 namespace vx {
 
 // VX_EXECPROCEDURE: runs one { name, lines } procedure; returns the result
-// slot afterwards.
-xrt::Value execProcedure(const xrt::Value& proc);
+// slot afterwards. args are the arguments of the call (PCOUNT()); they must
+// stay where they are while the procedure runs.
+xrt::Value execProcedure(const xrt::Value& proc, xrt::Args args = xrt::Args());
 // The same, leaving the result in the result slot only.
-void runProcedure(const xrt::Value& proc);
+void runProcedure(const xrt::Value& proc, xrt::Args args = xrt::Args());
 
 // Index (0-based) of the procedure called name in table, or -1. Names
 // compare exactly; lookups are cached per name.

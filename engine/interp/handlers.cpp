@@ -120,9 +120,11 @@ Value runError(const Value& error, const Value& procedures, const Value& prefix)
     long index = procedureIndex(procedures, prefix, name);
     if (index >= 0) {
       setProcResult(Value());
-      setPendingArgs(field(error, m.args));
+      Value callArgs = field(error, m.args);
+      if (!callArgs.isArray()) callArgs = Value::newArray();
+      setPendingArgs(callArgs);
       Value proc = procedures.items()[index];
-      execProcedure(proc);
+      execProcedure(proc, xrt::Args(const_cast<Value*>(callArgs.items().data()), static_cast<int>(callArgs.items().size())));
       if (fieldTrue(error, m.canSubstitute)) return procResult();
       std::string detail = std::string(name) + "' " + fieldText(error, m.description) +
                            argumentText(field(error, m.args)) + " " + interpreterLocation() + " " + runtimeLocation();
@@ -261,7 +263,7 @@ bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args,
     // By-reference arguments stay references, so that the parameters they
     // become share the caller's variables.
     setPendingArgs(Value::array(std::vector<Value>(args.span().begin(), args.span().end())));
-    runProcedure(proc);
+    runProcedure(proc, args);
   } else {
     // The arguments stay where the caller put them while the call runs.
     const Value* lent = args.span().data();
@@ -271,7 +273,7 @@ bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args,
       const Value* lent;
       ~Withdraw() { withdrawPendingArgs(st, lent); }
     } withdraw{st, lent};
-    runProcedure(proc);
+    runProcedure(proc, args);
   }
   result = st.xProcResult;
   return true;

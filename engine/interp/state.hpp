@@ -70,6 +70,8 @@ struct CallFrame {
   std::vector<Declared> records;
   size_t nDeclared = 0;
   bool returnRequested = false;
+  // Blocks' name bindings made from here on belong to this activation.
+  size_t boundBase = 0;
   std::span<Declared> declared() { return {records.data(), nDeclared}; }
   std::span<const Declared> declared() const { return {records.data(), nDeclared}; }
   // A record for the next declaration.
@@ -163,7 +165,7 @@ struct InterpState {
   std::vector<StaticDecl> aStaticNames;
   // Values of the STATICs declared inside procedures, by procedure and name:
   // each procedure has its own, kept between its activations.
-  std::unordered_map<std::string, xrt::Value> aProcStatics;
+  std::unordered_map<std::string, xrt::Rc<xrt::VarCell>> aProcStatics;
   xrt::Value aPendingArgs;    // array
   // Arguments lent by a call in progress, used instead of aPendingArgs
   // while pPendingLent is set.

@@ -93,6 +93,8 @@ Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
     d.spare = xrt::Rc<xrt::VarCell>();
     own = xrt::makeCell(std::move(v));
   }
+  // Blocks made while a LOCAL is visible keep its cell.
+  if (!d.byReference) own->lexical = d.isLocal();
   d.prior = std::exchange(sym->memvar, std::move(own));
   sym->memvarScope = xrt::memvar::Public;
 }
@@ -221,11 +223,14 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
           if (old->kind != Declared::Static || old->line != f->line) report();
           return;
         }
-        std::string key = procStaticKey(f->name, sym);
-        auto it = st.aProcStatics.find(key);
-        Value v = it != st.aProcStatics.end() ? it->second : evalInit(init, Value());
-        st.aProcStatics[key] = v;
-        declareIn(*f, sym, Declared::Static, std::move(v));
+        // One cell for every activation, and for the blocks that keep it.
+        xrt::Rc<xrt::VarCell>& cell = st.aProcStatics[procStaticKey(f->name, sym)];
+        if (!cell) {
+          xrt::Rc<xrt::VarCell> made = xrt::makeCell(evalInit(init, Value()));
+          made->lexical = true;
+          cell = st.aProcStatics[procStaticKey(f->name, sym)] = std::move(made);
+        }
+        declareIn(*f, sym, Declared::Static, Value::ref(cell));
         return;
       }
       for (const StaticDecl& s : st.aStaticNames) {
@@ -238,6 +243,7 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
         return;
       }
       assignVar(sym, evalInit(init, Value()));
+      sym->memvar->lexical = true;
       st.aStaticNames.push_back({sym, proc, line});
       return;
     }

@@ -1,5 +1,6 @@
 // Evaluation of compiled macro texts: a switch over the node tree that
 // keeps numbers and logicals inline and passes arguments on a fixed stack.
+#include <optional>
 #include <string>
 
 #include "internal.hpp"
@@ -83,6 +84,8 @@ Value makeBlock(const Node& n, Ctx& c) {
     if (cap.fromParam) b->captured.push_back(c.slots[cap.index].cellRc());
     else b->captured.push_back(c.blk->captured[static_cast<size_t>(cap.index)]);
   }
+  for (Symbol* s : d.freeNames)
+    if (s->memvar && s->memvar->lexical) b->bound.push_back({s, s->memvar});
   CallStack& cs = CallStack::instance();
   if (cs.depth()) b->owner = cs.top().fn;
   return Value::block(Rc<BlockData>(b.get()));
@@ -296,6 +299,14 @@ Value evalProgram(const Rc<Program>& p) {
 }
 
 Value MacroBlock::eval(Args& args) {
+  if (!bound.empty()) [[unlikely]] {
+    BindNames names(bound);
+    return evalParams(args);
+  }
+  return evalParams(args);
+}
+
+Value MacroBlock::evalParams(Args& args) {
   NestingGuard guard;
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
   if (d.params == 0) {
@@ -334,6 +345,8 @@ Value MacroBlock::runMethod(const Value& self, Args& args, bool inPlace) {
   const auto params = static_cast<size_t>(d.params);
   const size_t passed = static_cast<size_t>(args.count()) + 1;
   Value* base = const_cast<Value*>(&self);
+  std::optional<BindNames> names;
+  if (!bound.empty()) [[unlikely]] names.emplace(bound);
   if (inPlace && !d.anyCelled && params <= passed) {
     // Self and the arguments are the parameter slots as they lie.
     BlockFrameGuard frame(owner, Args(base, static_cast<int>(passed)));

@@ -613,7 +613,12 @@ class Parser {
       }
     }
     uint32_t n = make(Op::Name);
-    at(n).sym = intern(key);
+    Symbol* sym = intern(key);
+    at(n).sym = sym;
+    for (size_t s = 1; s < scopes_.size(); ++s) {
+      auto& names = p_.blocks[scopes_[s].block].freeNames;
+      if (std::find(names.begin(), names.end(), sym) == names.end()) names.push_back(sym);
+    }
     return n;
   }
 

@@ -75,6 +75,9 @@ struct BlockDef {
   std::vector<bool> celled;       // parameter lives in a cell (captured or @)
   bool anyCelled = false;         // some parameter does
   std::vector<Capture> captures;  // upvalues of the block, in slot order
+  // Names the block (or a block inside it) uses as variables: those that
+  // stand for a LOCAL or STATIC when the block is made are bound to it.
+  std::vector<Symbol*> freeNames;
   uint32_t body = 0;              // List node
 };
 
