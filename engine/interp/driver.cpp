@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "interp/calls.hpp"
 #include "interp/compiler.hpp"
 #include "interp/executor.hpp"
 #include "interp/handlers.hpp"
@@ -62,6 +63,7 @@ Value execTable(const Value& table, const Value& initExit, int count, const Valu
   xrt::setErrorBlock(runErrorBlock(table));
   resetRulesForRun();
   RunningTable running(table);
+  ScriptFunctions functions(table);
   const Value inits = pairList(initExit, 0);
   const Value exits = pairList(initExit, 1);
   if (inits.isArray())

@@ -1,7 +1,5 @@
 #include "interp/handlers.hpp"
 
-#include <typeinfo>
-
 #include "interp/executor.hpp"
 #include "interp/state.hpp"
 #include "pp/messages.hpp"
@@ -174,112 +172,6 @@ long procedureIndex(const Value& procedures, const Value& prefix, std::string_vi
   if (index < 0) index = findProcedure(procedures, name);
   return index;
 }
-
-// The module's own procedure of a called name, found without building its
-// name again on every call.
-long prefixedIndex(const Value& procedures, const std::string& prefix, xrt::Symbol* sym) {
-  InterpState& st = interpState();
-  PrefixedName& slot = st.aPrefixedNames[(reinterpret_cast<uintptr_t>(sym) >> 4) % st.aPrefixedNames.size()];
-  if (slot.sym != sym || slot.prefix != prefix) {
-    slot.sym = sym;
-    slot.prefix = prefix;
-    slot.name = prefix + sym->name;
-    slot.prefixed = xrt::intern(slot.name);
-  }
-  // A name the compiler never gave a module's procedure is in no table.
-  if (!isModuleProcedure(slot.prefixed)) return -1;
-  return findProcedure(procedures, slot.prefixed, slot.name);
-}
-
-long procedureIndex(const Value& procedures, const Value& prefix, xrt::Symbol* sym) {
-  long index = -1;
-  if (prefix.isString() && !prefix.str().empty()) index = prefixedIndex(procedures, prefix.str(), sym);
-  if (index < 0) index = findProcedure(procedures, sym);
-  return index;
-}
-
-// The index procedureIndex() gave for sym last time, while nothing it
-// depends on changed: the same table of the same size, the same module
-// name, no new module names, and the entry found still there by the same
-// name string. -1 otherwise.
-long resolvedIndex(InterpState& st, const Value& procedures, xrt::Symbol* sym) {
-  auto* cache = static_cast<ProcCache*>(sym->cache);
-  if (!cache) return -1;
-  const ProcCache::Resolution& r = cache->call;
-  const std::vector<Value>& procs = procedures.items();
-  if (r.table != &procedures.arr() || r.size != procs.size() || r.module.heap() != st.cRunModule.heap() ||
-      r.module.type() != st.cRunModule.type() || r.moduleNames != st.nModuleNames)
-    return -1;
-  const Value& entry = procs[r.index];
-  if (!entry.isArray() || entry.heap() != r.entry || entry.items().empty() ||
-      entry.items()[0].heap() != r.name.heap() || !r.name.isString())
-    return -1;
-  return static_cast<long>(r.index);
-}
-
-long resolveIndex(InterpState& st, const Value& procedures, xrt::Symbol* sym) {
-  long index = resolvedIndex(st, procedures, sym);
-  if (index >= 0) return index;
-  index = procedureIndex(procedures, st.cRunModule, sym);
-  if (index < 0) return index;
-  const Value& entry = procedures.items()[static_cast<size_t>(index)];
-  ProcCache::Resolution& r = procCacheOf(sym).call;
-  r.table = &procedures.arr();
-  r.size = procedures.items().size();
-  r.module = st.cRunModule;
-  r.moduleNames = st.nModuleNames;
-  r.entry = entry.heap();
-  r.name = entry.items()[0];
-  r.index = static_cast<size_t>(index);
-  return index;
-}
-
-bool anyByReference(const xrt::Args& args) {
-  for (int i = 0; i < args.count(); ++i)
-    if (args.isRef(i)) return true;
-  return false;
-}
-
-// A call of a script procedure while the run error block is installed: what
-// ZT_RUN_ERR does for it, without building the error object first. The
-// frames of the error block and of its handler stand as they would.
-xrt::Symbol* const kRunErrorHandler = xrt::intern("ZT_RUN_ERR");
-
-bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args, Value& result) {
-  if (typeid(block) != typeid(RunErrorBlock)) return false;
-  auto* runBlock = static_cast<RunErrorBlock*>(&block);
-  InterpState& st = interpState();
-  // Read only before the procedure runs (it may replace the error block).
-  const Value& procedures = runBlock->procedures;
-  if (!procedures.isArray()) return false;
-  long index = resolveIndex(st, procedures, sym);
-  if (index < 0) return false;
-  xrt::FrameGuard blockFrame(block.owner, xrt::Args(), true);
-  xrt::FrameGuard handlerFrame(kRunErrorHandler, xrt::Args());
-  st.xProcResult.reset();
-  // Held: the procedure may replace the table it came from.
-  Value proc = procedures.items()[static_cast<size_t>(index)];
-  if (anyByReference(args)) {
-    // By-reference arguments stay references, so that the parameters they
-    // become share the caller's variables.
-    setPendingArgs(Value::array(std::vector<Value>(args.span().begin(), args.span().end())));
-    runProcedure(proc, args);
-  } else {
-    // The arguments stay where the caller put them while the call runs.
-    const Value* lent = args.span().data();
-    lendPendingArgs(st, lent, args.span().size());
-    struct Withdraw {
-      InterpState& st;
-      const Value* lent;
-      ~Withdraw() { withdrawPendingArgs(st, lent); }
-    } withdraw{st, lent};
-    runProcedure(proc, args);
-  }
-  result = st.xProcResult;
-  return true;
-}
-
-const bool kResolverInstalled = (xrt::setCallResolver(&resolveScriptCall), true);
 
 }  // namespace
 

@@ -108,6 +108,9 @@ struct ProcCache {
   // The compiler gave a module's own procedure this name: only such names
   // are looked up with the module prefix.
   bool moduleName = false;
+  // The runtime's function of this name while a script's procedure of the
+  // same name stands in for it.
+  xrt::NativeFn shadowed = nullptr;
   // What the last call of this name resolved to: the table, its size, the
   // run's module name and the module names known then, and the entry found
   // with its name string (held, so that its address stays its own).

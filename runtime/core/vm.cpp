@@ -104,10 +104,9 @@ BindNames::~BindNames() {
 
 Value call(Symbol* sym, Args& args) {
   if (!sym->fn) {
-    if (CallResolver resolve = callResolver()) {
-      const Value& block = errorBlock();
+    if (const CallResolver& resolver = callResolver(); resolver.call) {
       Value result;
-      if (block.isBlock() && resolve(block.blk(), sym, args, result)) return result;
+      if (resolver.call(sym, args, result)) return result;
     }
     ErrorInfo e;
     e.genCode = EG_NOFUNC;

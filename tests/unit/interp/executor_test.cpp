@@ -172,17 +172,18 @@ TEST_F(InterpTest, QselfIsTheObjectOfAFunctionMethod) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-TEST_F(InterpTest, ScriptErrorBlockSeesCallsOfScriptProcedures) {
-  // Script procedures are found through the run error block; a script that
-  // installs its own block receives those calls as undefined functions.
+TEST_F(InterpTest, ScriptProceduresAreCalledWhateverTheErrorBlock) {
+  // A script that installs its own error block still calls its procedures;
+  // the block sees only real errors.
   Value r = run(
       "VX_PROC Main\nnSeen := 0\nnFirst := Twice( 2 )\n"
-      "ErrorBlock( {|e| nSeen := e:subCode, 5} )\nVX_SetReturn( { nFirst, Twice( 2 ), nSeen } )\n"
+      "ErrorBlock( {|e| nSeen := e:subCode, 5} )\nVX_SetReturn( { nFirst, Twice( 2 ), nSeen, NoSuchFunction() } )\n"
       "VX_PROC Twice\nVX_LocalParams( { \"n\" } )\nVX_SetReturn( n * 2 )");
   ASSERT_TRUE(r.isArray());
   EXPECT_EQ(num(r.items()[0]), 4);
-  EXPECT_EQ(num(r.items()[1]), 5);
-  EXPECT_EQ(num(r.items()[2]), 1001);
+  EXPECT_EQ(num(r.items()[1]), 4);
+  EXPECT_EQ(num(r.items()[2]), 0);
+  EXPECT_EQ(num(r.items()[3]), 5) << "an undefined function reaches the script's block";
 }
 
 TEST_F(InterpTest, ParametersPassedByReferenceShareTheCallersVariable) {
@@ -236,10 +237,18 @@ TEST_F(InterpTest, MainWithoutReturnYieldsNil) {
   EXPECT_TRUE(r.isNil());
 }
 
-TEST_F(InterpTest, RuntimeFunctionsWinOverProcedures) {
-  Value r = run("VX_PROC Main\nVX_SetReturn( XToStr(.T.) )\nVX_PROC XToStr\nVX_SetReturn( 99 )");
-  ASSERT_TRUE(r.isString());
-  EXPECT_EQ(r.str(), ".T.");
+TEST_F(InterpTest, ScriptProceduresWinOverRuntimeFunctions) {
+  // As a program's own function wins over the library's; TYPE() does not
+  // call it. After the run the runtime's function is back.
+  Value r = run("VX_PROC Main\nVX_SetReturn( { XToStr(.T.), Type( \"XToStr(1)\" ), Type( \"Upper(1)\" ) } )\n"
+                "VX_PROC XToStr\nVX_SetReturn( 99 )\nVX_PROC Upper\nVX_SetReturn( 98 )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 99);
+  EXPECT_EQ(r.items()[1].str(), "UI");
+  EXPECT_EQ(r.items()[2].str(), "UI");
+  Value after = run("VX_PROC Main\nVX_SetReturn( XToStr(.T.) + Upper( \"a\" ) )");
+  ASSERT_TRUE(after.isString());
+  EXPECT_EQ(after.str(), ".T.A");
 }
 
 TEST_F(InterpTest, MethodsAreFoundInTheTableBeingRun) {
