@@ -57,7 +57,28 @@ void resetRulesForRun() {
 
 }  // namespace
 
+NestedEntry::NestedEntry() : nested_(interpState().nCallDepth > 0) {
+  if (!nested_) return;
+  InterpState& st = interpState();
+  errorBlock_ = xrt::errorBlock();
+  pendingArgs_ = st.aPendingArgs;
+  pendingLent_ = st.pPendingLent;
+  nPendingLent_ = st.nPendingLent;
+  nPendingPos_ = st.nPendingPos;
+}
+
+NestedEntry::~NestedEntry() {
+  if (!nested_) return;
+  InterpState& st = interpState();
+  xrt::setErrorBlock(std::move(errorBlock_));
+  st.aPendingArgs = std::move(pendingArgs_);
+  st.pPendingLent = pendingLent_;
+  st.nPendingLent = nPendingLent_;
+  st.nPendingPos = nPendingPos_;
+}
+
 Value execTable(const Value& table, const Value& initExit, int count, const Value& argList) {
+  NestedEntry entry;
   const Value args = argList.isArray() ? argList : Value::newArray();
   setPendingArgs(args);
   xrt::setErrorBlock(runErrorBlock(table));
@@ -131,6 +152,7 @@ Value preprocessText(const Value& text, const Value& lines) {
 }
 
 Value runText(const Value& text, bool preprocess, const Value& args) {
+  NestedEntry entry;
   Value table = Value::newArray();
   Value initExit = newInitExit();
   int counter = 0;
@@ -143,6 +165,7 @@ Value runText(const Value& text, bool preprocess, const Value& args) {
 }
 
 Value runArray(const Value& lines, const Value& args) {
+  NestedEntry entry;
   Value table = Value::newArray();
   Value initExit = newInitExit();
   int counter = 0;
