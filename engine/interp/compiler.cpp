@@ -150,17 +150,9 @@ void LineCompiler::statement(std::string_view stmt) {
     control(stmt);
     return;
   }
-  // "name = value" is an assignment: make it ":=".
+  // "target = value" is an assignment: make it ":=".
   std::string fixed(stmt);
-  size_t eq = fixed.find('=');
-  if (eq != std::string::npos && eq > 0 && fixed[eq - 1] != ':' && fixed.compare(eq, 2, "==") != 0) {
-    bool target = true;
-    for (size_t i = 0; i < eq && target; ++i) {
-      unsigned char c = static_cast<unsigned char>(fixed[i]);
-      target = std::isalnum(c) || std::string_view("[]:&._ ").find(static_cast<char>(c)) != std::string_view::npos;
-    }
-    if (target) fixed.insert(eq, 1, ':');
-  }
+  if (size_t eq = text::assigningEquals(fixed); eq != text::npos) fixed.insert(eq, 1, ':');
   addCode(fixed);
 }
 

@@ -51,4 +51,66 @@ bool isIdentifier(std::string_view s) {
   return true;
 }
 
+size_t assigningEquals(std::string_view s) {
+  int depth = 0;
+  char last = ' ';  // the last character outside strings and blanks
+  bool endsInName = false, endsInGroup = false;
+  bool any = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"' || c == '\'' || (c == '[' && !(isLetter(last) || isDigit(last) || std::string_view("])}_.").find(last) != std::string_view::npos))) {
+      // A string literal: skipped, and not part of a target at the top.
+      const size_t close = s.find(c == '[' ? ']' : c, i + 1);
+      if (close == std::string_view::npos) return npos;
+      if (depth == 0) return npos;
+      i = close;
+      last = ']';
+      continue;
+    }
+    if (c == '(' || c == '[' || c == '{') {
+      // At the top, a group follows a name (a call or an index) or opens
+      // an alias expression.
+      if (depth == 0 && c == '{') return npos;
+      ++depth;
+      last = c;
+      continue;
+    }
+    if (c == ')' || c == ']' || c == '}') {
+      if (--depth < 0) return npos;
+      if (depth == 0) {
+        endsInName = false;
+        endsInGroup = c == ']';
+      }
+      last = c;
+      continue;
+    }
+    if (depth > 0) {
+      if (!isBlank(c)) last = c;
+      continue;
+    }
+    if (isBlank(c)) continue;
+    if (c == '=') {
+      if (i + 1 < s.size() && s[i + 1] == '=') return npos;  // ==
+      return any && (endsInName || endsInGroup) ? i : npos;
+    }
+    any = true;
+    if (isLetter(c) || isDigit(c) || c == '_') {
+      // A name after a blank that ends a name is a second operand.
+      if ((endsInName || endsInGroup) && isBlank(s[i - 1])) return npos;
+      endsInName = true;
+      endsInGroup = false;
+    } else if (c == ':' || c == '&' || c == '.') {
+      if (c == ':' && i + 1 < s.size() && s[i + 1] == '=') return npos;  // :=
+      endsInName = endsInGroup = false;
+    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '>') {
+      ++i;
+      endsInName = endsInGroup = false;
+    } else {
+      return npos;  // an operator: the "=" compares
+    }
+    last = c;
+  }
+  return npos;
+}
+
 }  // namespace vx::text

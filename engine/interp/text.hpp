@@ -27,4 +27,10 @@ inline bool startsWith(std::string_view s, std::string_view prefix) { return s.s
 
 bool isIdentifier(std::string_view s);
 
+// Position of the "=" of a statement "target = value" that assigns: a
+// single "=" outside brackets and string literals whose left side is a
+// variable, an element (a[i + 1], a[2, 1], a[Len(a)][1]), an alias field
+// (M->x) or a message (o:x); npos when the statement is no such assignment.
+size_t assigningEquals(std::string_view stmt);
+
 }  // namespace vx::text

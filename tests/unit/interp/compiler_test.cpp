@@ -110,11 +110,21 @@ TEST_F(InterpTest, AssignmentWithSingleEqualsBecomesAssignment) {
   } cases[] = {
       {"eqA = 5", "eqA == 5"},
       {"eqArr[2] = 7", "eqArr[2] == 7"},
-      {"eqArr[eqI+1] = 9", "eqArr[3] == 0"},  // an operator in the index: a comparison
-      {"eqB == 6", "eqB == 1"},                // already a comparison
+      {"eqArr[eqI+1] = 9", "eqArr[3] == 9"},
+      {"eqArr[Len(eqArr)] = 8", "eqArr[3] == 8"},
+      {"eqNest[2, 1] = 30", "eqNest[2][1] == 30"},
+      {"eqNest[Len(eqNest)][2] = 31", "eqNest[2][2] == 31"},
+      {"M->eqA = 4", "eqA == 4"},
+      {"eqO:cargo = 3", "eqO:cargo == 3"},
+      {"eqB == 6", "eqB == 1"},                   // already a comparison
+      {"eqB + 1 = 2", "eqB == 1"},                // an expression on the left: a comparison
+      {"Len(eqArr) = 3", "eqB == 1"},             // a call is not a variable
+      {"eqA = \"x=y\"", "eqA == \"x=y\""},
+      {"eqS := \"a\" ; eqB = (eqS = \"a\")", "eqB"},
   };
   for (const Case& c : cases) {
-    std::string text = std::string("VX_PROC Main\neqA := 0\neqB := 1\neqI := 2\neqArr := {0, 0, 0}\n") + c.stmt +
+    std::string text = std::string("VX_PROC Main\neqA := 0\neqB := 1\neqI := 2\neqArr := {0, 0, 0}\n"
+                                   "eqNest := {1, {2, 3}}\neqO := ErrorNew()\n") + c.stmt +
                        "\nVX_SetReturn( " + c.check + " )";
     Value r = run(text);
     EXPECT_TRUE(r.isLogical() && r.asLogical()) << c.stmt;
