@@ -361,9 +361,7 @@ void LineCompiler::doFor(std::string_view rest) {
     addCode(var + (negative ? ">=" : "<=") + endText);
     return;
   }
-  Value native = forConditionBlock(var, end, stepText);
-  if (native.isBlock()) add(0, native);
-  else addCode("IIF(" + operand(stepText) + "<0," + var + ">=" + endText + "," + var + "<=" + endText + ")");
+  add(0, forConditionBlock(var, end, stepText));
 }
 
 void LineCompiler::openWhile(std::string_view condition) {
