@@ -79,6 +79,8 @@ NestedEntry::~NestedEntry() {
 
 Value execTable(const Value& table, const Value& initExit, int count, const Value& argList) {
   NestedEntry entry;
+  // A run a host starts is a run of its own: its declarations start afresh.
+  if (interpState().nCallDepth == 0) ++interpState().nRun;
   const Value args = argList.isArray() ? argList : Value::newArray();
   setPendingArgs(args);
   xrt::setErrorBlock(runErrorBlock(table));
@@ -87,16 +89,27 @@ Value execTable(const Value& table, const Value& initExit, int count, const Valu
   ScriptFunctions functions(table);
   const Value inits = pairList(initExit, 0);
   const Value exits = pairList(initExit, 1);
-  if (inits.isArray())
-    for (size_t i = 0; i < inits.items().size(); ++i) runOne(procAt(table, static_cast<int>(inits.items()[i].toInt())), args);
+  auto runExits = [&] {
+    if (exits.isArray())
+      for (size_t i = 0; i < exits.items().size(); ++i)
+        runOne(procAt(table, static_cast<int>(exits.items()[i].toInt())), args);
+  };
   Value result;
-  for (int i = 1; i <= count; ++i) {
-    if (listHas(inits, i) || listHas(exits, i)) continue;
-    result = runOne(procAt(table, i), args);
-    break;
+  try {
+    if (inits.isArray())
+      for (size_t i = 0; i < inits.items().size(); ++i)
+        runOne(procAt(table, static_cast<int>(inits.items()[i].toInt())), args);
+    for (int i = 1; i <= count; ++i) {
+      if (listHas(inits, i) || listHas(exits, i)) continue;
+      result = runOne(procAt(table, i), args);
+      break;
+    }
+  } catch (const xrt::Quit&) {
+    // QUIT ends the program after its EXIT procedures.
+    runExits();
+    throw;
   }
-  if (exits.isArray())
-    for (size_t i = 0; i < exits.items().size(); ++i) runOne(procAt(table, static_cast<int>(exits.items()[i].toInt())), args);
+  runExits();
   return result;
 }
 

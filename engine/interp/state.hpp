@@ -142,6 +142,7 @@ struct StaticDecl {
   xrt::Symbol* sym = nullptr;
   std::string procName;
   int line = 0;
+  unsigned run = 0;  // InterpState::nRun of the declaration
 };
 
 // A recently interned name.
@@ -165,6 +166,7 @@ struct InterpState {
   size_t nCallDepth = 0;
   CallFrame* pTop = nullptr;  // *aCallStack[nCallDepth - 1], or null
   std::vector<StaticDecl> aPublicNames;
+  unsigned nRun = 0;          // runs started by a host so far
   std::vector<StaticDecl> aStaticNames;
   // Values of the STATICs declared inside procedures, by procedure and name:
   // each procedure has its own, kept between its activations.

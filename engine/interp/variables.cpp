@@ -67,6 +67,22 @@ void assignVar(xrt::Symbol* sym, Value v) {
   sym->memvar->v = std::move(v);
 }
 
+// Whether sym's visible variable is a PRIVATE (or PARAMETERS) of a running
+// activation, or a private the runtime created.
+bool privateVisible(const InterpState& st, xrt::Symbol* sym) {
+  if (sym->memvarScope == xrt::memvar::PrivateGlobal) return true;
+  for (size_t i = st.nCallDepth; i-- > 0;) {
+    for (const Declared& d : st.aCallStack[i]->declared()) {
+      if (d.sym != sym) continue;
+      if (!d.isLocal()) return true;
+      // The running activation's own LOCAL hides the name; a caller's is
+      // hidden itself.
+      if (i + 1 == st.nCallDepth) return false;
+    }
+  }
+  return false;
+}
+
 Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
   for (Declared& d : f.declared())
     if (d.sym == sym) return &d;
@@ -193,18 +209,31 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
       return;
     }
     case DeclKind::Public: {
-      // Like a STATIC, a PUBLIC keeps its value when its own declaration
-      // runs again (a script run twice); one from elsewhere is reported.
+      // A PUBLIC of a name a PRIVATE holds leaves the private visible; its
+      // initial value goes to the private.
+      if (privateVisible(st, sym)) {
+        if (init.isBlock()) assignVar(sym, evalInit(init, Value()));
+        return;
+      }
       CallFrame* f = st.top();
       std::string proc = f ? procName() : std::string();
       int line = f ? f->line : st.nCompileLine;
-      for (const StaticDecl& p : st.aPublicNames) {
+      for (StaticDecl& p : st.aPublicNames) {
         if (p.sym != sym) continue;
-        if (p.procName != proc || p.line != line) showMessage("Public redeclaration: " + name);
+        if (p.run != st.nRun) {
+          // Declared by an earlier run: this run declares it afresh.
+          p = {sym, proc, line, st.nRun};
+          assignVar(sym, evalInit(init, Value::logical(false)));
+        } else if (p.procName != proc || p.line != line) {
+          showMessage("Public redeclaration: " + name);
+        } else if (init.isBlock()) {
+          // Its own declaration again: the initial value is assigned again.
+          assignVar(sym, evalInit(init, Value()));
+        }
         return;
       }
       assignVar(sym, evalInit(init, Value::logical(false)));
-      st.aPublicNames.push_back({sym, proc, line});
+      st.aPublicNames.push_back({sym, proc, line, st.nRun});
       return;
     }
     case DeclKind::Static: {

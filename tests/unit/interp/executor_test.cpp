@@ -291,13 +291,25 @@ TEST_F(InterpTest, RunawayRecursionIsStoppedAndTheScriptGoesOn) {
   EXPECT_NE(messages[0].find("Stack overflow"), std::string::npos) << messages[0];
 }
 
-TEST_F(InterpTest, PublicDeclaredAgainByItsOwnLineKeepsItsValue) {
+TEST_F(InterpTest, PublicDeclaredAgainAssignsItsValueAgain) {
+  // A second run of the same script sees what the first one saw.
   const char* text = "VX_PROC Main\nVX_Publics( { \"pubTwice := 1\" } )\npubTwice := pubTwice + 1\nVX_SetReturn( pubTwice )";
   EXPECT_EQ(num(run(text)), 2);
-  EXPECT_EQ(num(run(text)), 3);  // a second run of the same script
+  EXPECT_EQ(num(run(text)), 2);
   EXPECT_TRUE(messages.empty());
-  run("VX_PROC Other\n\nVX_Publics( { \"pubTwice\" } )");
-  EXPECT_EQ(messages, (std::vector<std::string>{"Public redeclaration: pubTwice"}));
+  // In one run, its own line assigns again; another declaration is reported
+  // and leaves the value.
+  Value r = run("VX_PROC Main\nVX__FOR i:=1~TO~2~STEP~\nVX_Publics( { \"pubLoop := 5\" } )\npubLoop := pubLoop + 1\n"
+                "VX__NEXT\nVX_Publics( { \"pubLoop\" } )\nVX_SetReturn( pubLoop )");
+  EXPECT_EQ(num(r), 6);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Public redeclaration: pubLoop"}));
+  // A PUBLIC of a name a caller's PRIVATE holds: the private stays visible
+  // and takes the value; no message.
+  messages.clear();
+  r = run("VX_PROC Main\nVX_Privates( { \"pubPriv := 1\" } )\nSetIt()\nVX_SetReturn( pubPriv )\n"
+          "VX_PROC SetIt\nVX_Publics( { \"pubPriv := 7\" } )");
+  EXPECT_EQ(num(r), 7);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(InterpTest, ChangedLinesTakeEffectFromTheNextCall) {
