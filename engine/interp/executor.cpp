@@ -254,7 +254,11 @@ void runProcedure(const Value& proc, xrt::Args args) {
         if (frame.returnRequested) break;
       }
       break;
-    } catch (xrt::Break&) {
+    } catch (xrt::Break& b) {
+      if (st.xOverflowBreak.heap()) {
+        if (b.value.heap() == st.xOverflowBreak.heap() && st.nCallDepth > 1) throw;
+        st.xOverflowBreak.reset();
+      }
       mark.restore();
       if (frame.returnRequested) break;
       i = jump != 0 ? jump + 1 : run[i - 1].next;

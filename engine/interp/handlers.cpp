@@ -139,6 +139,9 @@ Value runError(const Value& error, const Value& procedures, const Value& prefix)
   std::string subSystem = fieldText(error, m.subSystem);
   trace("Sorry, R/T Error: [" + subSystem + rest);
   showMessage("Sorry, R/T Error: [" + subSystem + "/" + std::to_string(subCode.toInt()) + rest);
+  // A stack overflow ends the runaway recursion as a whole: every level
+  // gives up the line it is in, up to the outermost procedure.
+  if (subCode.isNumber() && subCode.toInt() == 1301 && subSystem == "BASE") interpState().xOverflowBreak = error;
   throw xrt::Break{error};
 }
 

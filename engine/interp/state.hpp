@@ -179,6 +179,9 @@ struct InterpState {
   size_t nPendingPos = 0;     // next argument to hand out
   xrt::Value xProcResult;
   xrt::Value oCurrentSelf;
+  // The error of a stack overflow that was reported: the activations its
+  // break passes give up their lines up to the outermost one.
+  xrt::Value xOverflowBreak;
   xrt::Value aRunningProcs;   // table of the run in progress (method lookup)
 
   // File-run table.

@@ -1,4 +1,6 @@
 // vx: preprocesses and runs xBase script files.
+#include <pthread.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,9 +35,17 @@ void usage(std::FILE* out) {
       out);
 }
 
-}  // namespace
+// Deep recursion of script functions runs on the machine stack: the
+// driver runs on a thread with room for it.
+constexpr size_t kStackSize = size_t{512} << 20;
 
-int main(int argc, char** argv) {
+struct Run {
+  int argc;
+  char** argv;
+  int status = 0;
+};
+
+int runDriver(int argc, char** argv) {
   xrt::setProgramArgs(argc, argv);  // HB_ARGC(), HB_ARGV()
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
@@ -76,3 +86,26 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   return status;
 }
+
+void* driverThread(void* p) {
+  auto* run = static_cast<Run*>(p);
+  run->status = runDriver(run->argc, run->argv);
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Run run{argc, argv};
+  pthread_attr_t attr;
+  pthread_t thread;
+  if (pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, kStackSize) == 0 &&
+      pthread_create(&thread, &attr, driverThread, &run) == 0) {
+    pthread_join(thread, nullptr);
+  } else {
+    run.status = runDriver(argc, argv);  // the usual stack, then
+  }
+  pthread_attr_destroy(&attr);
+  return run.status;
+}
+

@@ -51,7 +51,7 @@ class CallStack {
   std::string procName(size_t level);
   int procLine(size_t level);
   // Bound on nesting: deeper calls raise an error instead of overflowing.
-  static constexpr size_t kMaxDepth = 4000;
+  static constexpr size_t kMaxDepth = 20000;
   // Frames the error block may use to report an overflow.
   static constexpr size_t kOverflowMargin = 200;
 
