@@ -6,6 +6,7 @@
 #include "interp/executor.hpp"
 #include "interp/loop_blocks.hpp"
 #include "interp/marker_blocks.hpp"
+#include "interp/sequences.hpp"
 #include "interp/simple_blocks.hpp"
 #include "interp/state.hpp"
 #include "interp/text.hpp"
@@ -33,8 +34,16 @@ const char* kindWord(char kind) {
     case 'F': return "FOR with no NEXT";
     case 'W': return "DO WHILE with no ENDDO";
     case 'C': return "DO CASE with no ENDCASE";
+    case 'S': return "BEGIN SEQUENCE with no END";
     default: return "IF with no ENDIF";
   }
+}
+
+// "( c, a, b )": three expressions in one pair of parentheses.
+bool isIifCall(std::string_view cond) {
+  cond = text::trim(cond);
+  if (cond.size() < 2 || cond.front() != '(' || cond.back() != ')') return false;
+  return text::closingParen(cond) == cond.size() - 1 && text::splitArguments(cond.substr(1, cond.size() - 2)).size() == 3;
 }
 
 // One call of compileLine: the table being filled and the current procedure.
@@ -87,6 +96,10 @@ class LineCompiler {
   }
   LoopRecord* loop() { return st_.aLoopStack.empty() ? nullptr : &st_.aLoopStack.back(); }
   CondRecord* cond() { return st_.aCondStack.empty() ? nullptr : &st_.aCondStack.back(); }
+  SeqRecord* seq() { return st_.aSeqStack.empty() ? nullptr : &st_.aSeqStack.back(); }
+  // Lines that leave the BEGIN SEQUENCE regions a jump to the innermost
+  // loop passes.
+  void leaveSequences();
 
   // ---- control statements ----
   void control(std::string_view stmt);
@@ -94,7 +107,9 @@ class LineCompiler {
   void closeFor(LoopRecord rec);
   void closeWhile(LoopRecord rec);
   void closeCond(CondRecord rec);
+  void closeSeq(SeqRecord rec);
   void openWhile(std::string_view condition);
+  void doCall(std::string_view rest);
 
   int lineNo_;
   Value& table_;
@@ -115,6 +130,7 @@ void LineCompiler::dropStale() {
   for (auto& n : st_.aNestKinds) stale |= n.owner.get() != cur;
   for (auto& c : st_.aCondStack) stale |= c.owner.get() != cur;
   for (auto& l : st_.aLoopStack) stale |= l.owner.get() != cur;
+  for (auto& q : st_.aSeqStack) stale |= q.owner.get() != cur;
   if (!stale) return;
   std::vector<NestEntry> kinds;
   for (auto& n : st_.aNestKinds) {
@@ -124,6 +140,15 @@ void LineCompiler::dropStale() {
   st_.aNestKinds = std::move(kinds);
   std::erase_if(st_.aCondStack, [&](const CondRecord& c) { return c.owner.get() != cur; });
   std::erase_if(st_.aLoopStack, [&](const LoopRecord& l) { return l.owner.get() != cur; });
+  std::erase_if(st_.aSeqStack, [&](const SeqRecord& q) { return q.owner.get() != cur; });
+}
+
+void LineCompiler::leaveSequences() {
+  for (size_t k = st_.aNestKinds.size(); k-- > 0;) {
+    char kind = st_.aNestKinds[k].kind;
+    if (kind == 'F' || kind == 'W') return;
+    if (kind == 'S') add(0, sequenceEndBlock());
+  }
 }
 
 void LineCompiler::statement(std::string_view stmt) {
@@ -182,12 +207,18 @@ void LineCompiler::control(std::string_view stmt) {
       return;
     }
     int c = rec->condition;
-    if (rec->kind == 'F') add(0, rec->step);
+    Value step = rec->step;
+    leaveSequences();
+    if (rec->kind == 'F') add(0, step);
     add(c - 1, Value());
   } else if (is("VX__EXIT")) {
     LoopRecord* rec = loop();
-    if (!rec) showMessage(std::string("EXIT with no loop in sight!"));
-    else rec->exits.push_back(L() + 1);
+    if (!rec) {
+      showMessage(std::string("EXIT with no loop in sight!"));
+    } else {
+      leaveSequences();
+      loop()->exits.push_back(L() + 1);
+    }
     addCode("");
   } else if (is("VX__ENDDO")) {
     popNest();
@@ -201,6 +232,37 @@ void LineCompiler::control(std::string_view stmt) {
     // ENDDO closing a FOR still advances the control variable.
     if (r.kind == 'F') closeFor(std::move(r));
     else closeWhile(std::move(r));
+  } else if (is("VX__SEQ")) {
+    ensureProc();
+    pushNest('S');
+    Value begin = sequenceBeginBlock();
+    add(0, begin);
+    st_.aSeqStack.push_back({begin, 0, linesRc()});
+  } else if (is("VX__RECOVER")) {
+    SeqRecord* rec = seq();
+    if (!rec || rec->bodyEnd > 0 || st_.aNestKinds.empty() || st_.aNestKinds.back().kind != 'S') {
+      showMessage(std::string("RECOVER does not match BEGIN SEQUENCE"));
+      return;
+    }
+    add(0, sequenceEndBlock());
+    rec = seq();
+    rec->bodyEnd = L();
+    // A BREAK continues with the first recover line.
+    setRecoverLine(rec->begin, L() + 1);
+    std::string_view target = rest(11);
+    if (!target.empty()) {
+      Value assign = recoverUsingBlock(target);
+      if (assign.isBlock()) add(0, assign);
+    }
+  } else if (is("VX__ENDSEQ")) {
+    if (st_.aNestKinds.empty() || st_.aNestKinds.back().kind != 'S' || !seq()) {
+      showMessage(std::string("END SEQUENCE does not match BEGIN SEQUENCE"));
+      return;
+    }
+    SeqRecord r = std::move(*seq());
+    st_.aSeqStack.pop_back();
+    closeSeq(std::move(r));
+    popNest();
   } else if (is("VX__DOCASE")) {
     ensureProc();
     pushNest('C');
@@ -244,6 +306,11 @@ void LineCompiler::control(std::string_view stmt) {
     CondRecord r = std::move(*rec);
     st_.aCondStack.pop_back();
     closeCond(std::move(r));
+  } else if (is("VX__DO ")) {
+    doCall(rest(6));
+  } else if (is("VX__IF") && isIifCall(rest(6))) {
+    // if( c, a, b ) as a statement: the function, not an IF.
+    addCode("IIF" + std::string(rest(6)));
   } else if (is("VX__IF")) {
     ensureProc();
     pushNest('I');
@@ -282,22 +349,33 @@ void LineCompiler::control(std::string_view stmt) {
     st_.aCondStack.pop_back();
     closeCond(std::move(r));
   } else if (is("VX__END")) {
-    if (st_.aCondStack.empty() && st_.aLoopStack.empty()) {
+    if (st_.aCondStack.empty() && st_.aLoopStack.empty() && st_.aSeqStack.empty()) {
       showMessage(std::string("END with no Flow-Control structure in sight!"));
       return;
     }
+    // The innermost structure of the kind aNestKinds names, else any.
     char kind = st_.aNestKinds.empty() ? 0 : st_.aNestKinds.back().kind;
-    bool closeLoop = (kind == 'F' || kind == 'W') ? !st_.aLoopStack.empty() : st_.aCondStack.empty();
-    if (closeLoop) {
+    auto closeLoop = [&] {
       LoopRecord r = std::move(st_.aLoopStack.back());
       st_.aLoopStack.pop_back();
       if (r.kind == 'F') closeFor(std::move(r));
       else closeWhile(std::move(r));
-    } else {
+    };
+    auto closeIf = [&] {
       CondRecord r = std::move(st_.aCondStack.back());
       st_.aCondStack.pop_back();
       closeCond(std::move(r));
-    }
+    };
+    auto closeSequence = [&] {
+      SeqRecord r = std::move(st_.aSeqStack.back());
+      st_.aSeqStack.pop_back();
+      closeSeq(std::move(r));
+    };
+    if (kind == 'S' && !st_.aSeqStack.empty()) closeSequence();
+    else if ((kind == 'F' || kind == 'W') && !st_.aLoopStack.empty()) closeLoop();
+    else if (!st_.aCondStack.empty()) closeIf();
+    else if (!st_.aLoopStack.empty()) closeLoop();
+    else closeSequence();
     popNest();
   } else {
     addCode(stmt);
@@ -392,6 +470,37 @@ void LineCompiler::closeCond(CondRecord rec) {
   for (int e : rec.ends) patch(e, L());
 }
 
+void LineCompiler::closeSeq(SeqRecord rec) {
+  if (rec.bodyEnd > 0) {
+    // The body's end jumps over the recover lines.
+    patch(rec.bodyEnd, L());
+    return;
+  }
+  add(0, sequenceEndBlock());
+  // A BREAK continues after the structure.
+  setRecoverLine(rec.begin, L() + 1);
+}
+
+// DO proc [WITH args]: the call, with the arguments that are variables
+// passed by reference.
+void LineCompiler::doCall(std::string_view rest) {
+  size_t with = rest.find("~WITH~");
+  std::string_view name = text::trim(rest.substr(0, with));
+  std::string call = std::string(name) + "(";
+  if (with != std::string_view::npos) {
+    bool first = true;
+    for (std::string_view arg : text::splitArguments(rest.substr(with + 6))) {
+      arg = text::trim(arg);
+      call += first ? " " : ", ";
+      first = false;
+      if (text::isVariableName(arg)) call += "@";
+      call += arg;
+    }
+    call += " ";
+  }
+  addCode(call + ")");
+}
+
 }  // namespace
 
 // A native block for the simplest shapes, else the expression compiler's.
@@ -413,6 +522,7 @@ void closeOpenStructures() {
   st.aNestKinds.clear();
   st.aCondStack.clear();
   st.aLoopStack.clear();
+  st.aSeqStack.clear();
 }
 
 void compileLine(std::string_view line, int lineNo, Value& table, Value& initExit, int& counter) {

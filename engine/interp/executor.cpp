@@ -94,6 +94,10 @@ class Activation {
     // procedure's STATICs live on in their own cells).
     for (size_t i = f.nDeclared; i-- > 0;) restoreDeclared(f.records[i]);
     f.nDeclared = 0;
+    // Regions left by RETURN or by a BREAK that goes further.
+    st_.nOpenSequences -= f.sequences.size();
+    f.sequences.clear();
+    f.breakValue.reset();
     f.name.reset();
     --st_.nCallDepth;
     st_.pTop = caller_;
@@ -205,6 +209,13 @@ xrt::Rc<LineTable> lineTable(const xrt::ArrayData& lines) {
 
 xrt::Symbol* const kExecSymbol = xrt::intern("VX_EXECPROCEDURE");
 
+// The same break value: the same object, or the same plain value.
+bool sameBreak(const Value& a, const Value& b) {
+  if (a.type() != b.type()) return false;
+  if (a.heap() || b.heap()) return a.heap() == b.heap();
+  return a.isNil() || (a.isNumber() && a.asDouble() == b.asDouble());
+}
+
 }  // namespace
 
 Value execProcedure(const Value& proc, xrt::Args args) {
@@ -261,6 +272,19 @@ void runProcedure(const Value& proc, xrt::Args args) {
       }
       mark.restore();
       if (frame.returnRequested) break;
+      // An error the run handler reported ends its line only; any other
+      // BREAK lands in the innermost BEGIN SEQUENCE, here or in a caller.
+      const bool reported = st.bReportedBreak && sameBreak(b.value, st.xReportedBreak);
+      st.bReportedBreak = false;
+      st.xReportedBreak.reset();
+      if (!reported && st.nOpenSequences > 0) {
+        if (frame.sequences.empty()) throw;
+        i = frame.sequences.back();
+        frame.sequences.pop_back();
+        --st.nOpenSequences;
+        frame.breakValue = std::move(b.value);
+        continue;
+      }
       i = jump != 0 ? jump + 1 : run[i - 1].next;
     }
   }

@@ -71,6 +71,18 @@ void trace(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The break that abandons the line of a reported error.
+[[noreturn]] void abandonLine(Value value) {
+  InterpState& st = interpState();
+  st.xReportedBreak = value;
+  st.bReportedBreak = true;
+  throw xrt::Break{std::move(value)};
+}
+
+}  // namespace
+
 std::string argumentText(const Value& args) {
   if (!args.isArray()) return {};
   std::string out = " - Arguments: ";
@@ -131,7 +143,7 @@ Value runError(const Value& error, const Value& procedures, const Value& prefix)
         return Value::logical(false);
       }
       showMessage("No Recovery for: '" + detail);
-      throw xrt::Break{Value::integer(index + 1)};
+      abandonLine(Value::integer(index + 1));
     }
   }
   std::string rest = "] '" + fieldText(error, m.operation) + "' " + fieldText(error, m.description) +
@@ -142,7 +154,7 @@ Value runError(const Value& error, const Value& procedures, const Value& prefix)
   // A stack overflow ends the runaway recursion as a whole: every level
   // gives up the line it is in, up to the outermost procedure.
   if (subCode.isNumber() && subCode.toInt() == 1301 && subSystem == "BASE") interpState().xOverflowBreak = error;
-  throw xrt::Break{error};
+  abandonLine(error);
 }
 
 Value compileErrorBlock(Value lines) {

@@ -33,6 +33,13 @@ struct LoopRecord {
   xrt::Rc<xrt::ArrayData> owner;
 };
 
+// An open BEGIN SEQUENCE ("S").
+struct SeqRecord {
+  xrt::Value begin;           // the block of its BEGIN line
+  int bodyEnd = 0;            // the line that ends the body (at RECOVER), 0 before
+  xrt::Rc<xrt::ArrayData> owner;
+};
+
 // An entry of aNestKinds: the kind of an open structure, innermost last.
 struct NestEntry {
   char kind = 'I';
@@ -72,6 +79,10 @@ struct CallFrame {
   bool returnRequested = false;
   // Blocks' name bindings made from here on belong to this activation.
   size_t boundBase = 0;
+  // The BEGIN SEQUENCE regions it is in, innermost last: the line a BREAK
+  // continues at; and the value of the BREAK that landed there.
+  std::vector<int> sequences;
+  xrt::Value breakValue;
   std::span<Declared> declared() { return {records.data(), nDeclared}; }
   std::span<const Declared> declared() const { return {records.data(), nDeclared}; }
   // A record for the next declaration.
@@ -156,6 +167,7 @@ struct InterpState {
   std::vector<CondRecord> aCondStack;
   std::vector<LoopRecord> aLoopStack;
   std::vector<NestEntry> aNestKinds;
+  std::vector<SeqRecord> aSeqStack;
   int nCompileLine = 0;       // line being compiled (for compile-time STATICs)
 
   // Executor. Frames above nCallDepth are kept for reuse.
@@ -182,6 +194,13 @@ struct InterpState {
   // The error of a stack overflow that was reported: the activations its
   // break passes give up their lines up to the outermost one.
   xrt::Value xOverflowBreak;
+  // The value of the break with which the run error handler abandons a
+  // line after reporting an error: it ends that line only, whatever
+  // BEGIN SEQUENCE is open.
+  xrt::Value xReportedBreak;
+  bool bReportedBreak = false;
+  // BEGIN SEQUENCE regions open in all activations.
+  size_t nOpenSequences = 0;
   xrt::Value aRunningProcs;   // table of the run in progress (method lookup)
 
   // File-run table.
