@@ -46,6 +46,12 @@ bool isIifCall(std::string_view cond) {
   return text::closingParen(cond) == cond.size() - 1 && text::splitArguments(cond.substr(1, cond.size() - 2)).size() == 3;
 }
 
+bool isTextStatement(std::string_view stmt) {
+  if (!text::startsWith(stmt, "text ")) return false;
+  std::vector<std::string_view> fns = text::splitArguments(stmt.substr(5));
+  return fns.size() == 2 && text::isIdentifier(text::trim(fns[0])) && text::isIdentifier(text::trim(fns[1]));
+}
+
 // One call of compileLine: the table being filled and the current procedure.
 class LineCompiler {
  public:
@@ -175,6 +181,9 @@ void LineCompiler::statement(std::string_view stmt) {
     control(stmt);
     return;
   }
+  // "text <line function>, <end function>": what a TEXT command leaves; the
+  // reader has turned the block's lines into calls of the functions.
+  if (isTextStatement(stmt)) return;
   // "target = value" is an assignment: make it ":=".
   std::string fixed(stmt);
   if (size_t eq = text::assigningEquals(fixed); eq != text::npos) fixed.insert(eq, 1, ':');
