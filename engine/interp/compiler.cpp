@@ -1,5 +1,6 @@
 #include "interp/compiler.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -27,6 +28,14 @@ Value compileBlock(std::string_view text) { return compileStatement(text); }
 Value makeLine(int jump, Value code, int lineNo) {
   std::vector<Value> items{Value::integer(jump), std::move(code), Value::integer(lineNo)};
   return Value::array(std::move(items));
+}
+
+const char* kindWord(char kind);
+
+// A structure a procedure or a text leaves open.
+void reportUnclosed(const NestEntry& n) {
+  ++interpState().nErrorsReported;
+  showMessage(n.proc + " (" + std::to_string(n.line) + ") " + kindWord(n.kind));
 }
 
 const char* kindWord(char kind) {
@@ -96,7 +105,19 @@ class LineCompiler {
 
   // ---- structure stacks ----
   void dropStale();
-  void pushNest(char kind) { st_.aNestKinds.push_back({kind, linesRc()}); }
+  void pushNest(char kind) { st_.aNestKinds.push_back({kind, linesRc(), procLabel(), lineNo_}); }
+  // The current procedure as messages name it.
+  std::string procLabel() {
+    if (counter_ == 0) return kImpliedMain;
+    const Value& name = table_.items()[counter_ - 1].items()[0];
+    return name.isString() ? shownName(name.str()) : std::string();
+  }
+  // A control statement that does not fit the open structures: reported
+  // with its procedure and line, and dropped.
+  void mismatch(const char* text) {
+    ++st_.nErrorsReported;
+    showMessage(procLabel() + " (" + std::to_string(lineNo_) + ") " + text);
+  }
   void popNest() {
     if (!st_.aNestKinds.empty()) st_.aNestKinds.pop_back();
   }
@@ -141,7 +162,7 @@ void LineCompiler::dropStale() {
   std::vector<NestEntry> kinds;
   for (auto& n : st_.aNestKinds) {
     if (n.owner.get() == cur) kinds.push_back(n);
-    else showMessage(std::string(kindWord(n.kind)));
+    else reportUnclosed(n);
   }
   st_.aNestKinds = std::move(kinds);
   std::erase_if(st_.aCondStack, [&](const CondRecord& c) { return c.owner.get() != cur; });
@@ -169,7 +190,11 @@ void LineCompiler::statement(std::string_view stmt) {
     std::string name = blank == std::string_view::npos ? std::string() : xrt::upper(text::trim(stmt.substr(blank + 1)));
     int list = 0;
     if (text::startsWith(stmt, "VX_PROC_PRG")) {
-      name = st_.runModulePrefix() + name;
+      std::string prefix = st_.runModulePrefix();
+      if (!prefix.empty() && std::find(st_.aModulePrefixes.begin(), st_.aModulePrefixes.end(), prefix) ==
+                                 st_.aModulePrefixes.end())
+        st_.aModulePrefixes.push_back(prefix);
+      name = prefix + name;
       noteModuleProcedure(xrt::intern(name));
     }
     else if (text::startsWith(stmt, "VX_PROC_INIT")) list = 1;
@@ -200,7 +225,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__NEXT")) {
     LoopRecord* rec = loop();
     if (!rec || rec->kind != 'F') {
-      showMessage(std::string("NEXT does not match FOR"));
+      mismatch("NEXT does not match FOR");
       return;
     }
     LoopRecord r = std::move(*rec);
@@ -212,7 +237,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__LOOP")) {
     LoopRecord* rec = loop();
     if (!rec) {
-      showMessage(std::string("LOOP with no loop in sight!"));
+      mismatch("LOOP with no loop in sight!");
       return;
     }
     int c = rec->condition;
@@ -223,7 +248,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__EXIT")) {
     LoopRecord* rec = loop();
     if (!rec) {
-      showMessage(std::string("EXIT with no loop in sight!"));
+      mismatch("EXIT with no loop in sight!");
     } else {
       leaveSequences();
       loop()->exits.push_back(L() + 1);
@@ -233,7 +258,7 @@ void LineCompiler::control(std::string_view stmt) {
     popNest();
     LoopRecord* rec = loop();
     if (!rec) {
-      showMessage(std::string("ENDDO does not match WHILE"));
+      mismatch("ENDDO does not match WHILE");
       return;
     }
     LoopRecord r = std::move(*rec);
@@ -250,7 +275,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__RECOVER")) {
     SeqRecord* rec = seq();
     if (!rec || rec->bodyEnd > 0 || st_.aNestKinds.empty() || st_.aNestKinds.back().kind != 'S') {
-      showMessage(std::string("RECOVER does not match BEGIN SEQUENCE"));
+      mismatch("RECOVER does not match BEGIN SEQUENCE");
       return;
     }
     add(0, sequenceEndBlock());
@@ -265,7 +290,7 @@ void LineCompiler::control(std::string_view stmt) {
     }
   } else if (is("VX__ENDSEQ")) {
     if (st_.aNestKinds.empty() || st_.aNestKinds.back().kind != 'S' || !seq()) {
-      showMessage(std::string("END SEQUENCE does not match BEGIN SEQUENCE"));
+      mismatch("END SEQUENCE does not match BEGIN SEQUENCE");
       return;
     }
     SeqRecord r = std::move(*seq());
@@ -280,7 +305,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__CASE")) {
     CondRecord* rec = cond();
     if (!rec || rec->kind != 'C' || rec->elseSeen) {
-      showMessage(std::string("CASE does not match DO CASE"));
+      mismatch("CASE does not match DO CASE");
       addCode("");
       return;
     }
@@ -295,7 +320,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__OTHERWISE")) {
     CondRecord* rec = cond();
     if (!rec || rec->kind != 'C' || rec->elseSeen) {
-      showMessage(std::string("OTHERWISE does not match DO CASE"));
+      mismatch("OTHERWISE does not match DO CASE");
       addCode("");
       return;
     }
@@ -309,7 +334,7 @@ void LineCompiler::control(std::string_view stmt) {
     popNest();
     CondRecord* rec = cond();
     if (!rec) {
-      showMessage(std::string("ENDCASE with no DO CASE in sight!"));
+      mismatch("ENDCASE with no DO CASE in sight!");
       return;
     }
     CondRecord r = std::move(*rec);
@@ -328,7 +353,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__ELSEIF")) {
     CondRecord* rec = cond();
     if (!rec || rec->kind != 'I' || rec->elseSeen) {
-      showMessage(std::string("ELSEIF does not match IF"));
+      mismatch("ELSEIF does not match IF");
       return;
     }
     add(0, Value());
@@ -340,7 +365,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__ELSE")) {
     CondRecord* rec = cond();
     if (!rec || rec->kind != 'I' || rec->elseSeen) {
-      showMessage(std::string("ELSE does not match IF"));
+      mismatch("ELSE does not match IF");
       return;
     }
     rec->elseSeen = true;
@@ -351,7 +376,7 @@ void LineCompiler::control(std::string_view stmt) {
     popNest();
     CondRecord* rec = cond();
     if (!rec) {
-      showMessage(std::string("ENDIF does not match IF"));
+      mismatch("ENDIF does not match IF");
       return;
     }
     CondRecord r = std::move(*rec);
@@ -359,7 +384,7 @@ void LineCompiler::control(std::string_view stmt) {
     closeCond(std::move(r));
   } else if (is("VX__END")) {
     if (st_.aCondStack.empty() && st_.aLoopStack.empty() && st_.aSeqStack.empty()) {
-      showMessage(std::string("END with no Flow-Control structure in sight!"));
+      mismatch("END with no Flow-Control structure in sight!");
       return;
     }
     // The innermost structure of the kind aNestKinds names, else any.
@@ -527,7 +552,7 @@ Value newInitExit() {
 
 void closeOpenStructures() {
   InterpState& st = interpState();
-  for (auto& n : st.aNestKinds) showMessage(std::string(kindWord(n.kind)));
+  for (auto& n : st.aNestKinds) reportUnclosed(n);
   st.aNestKinds.clear();
   st.aCondStack.clear();
   st.aLoopStack.clear();

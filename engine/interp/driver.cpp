@@ -108,6 +108,10 @@ Value execTable(const Value& table, const Value& initExit, int count, const Valu
     // QUIT ends the program after its EXIT procedures.
     runExits();
     throw;
+  } catch (const RunAborted&) {
+    // Ended after its message; the outermost run returns.
+    if (interpState().nCallDepth > 0) throw;
+    return Value();
   }
   runExits();
   return result;

@@ -390,11 +390,19 @@ void keepUntakenArgs() {
 void setProcResult(Value v) { interpState().xProcResult = std::move(v); }
 const Value& procResult() { return interpState().xProcResult; }
 
+std::string shownName(const std::string& name) {
+  for (const std::string& prefix : interpState().aModulePrefixes) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (xrt::Symbol* sym = xrt::findSymbol(name); sym && isModuleProcedure(sym)) return name.substr(prefix.size());
+  }
+  return name;
+}
+
 std::string procName(long level) {
   InterpState& st = interpState();
   if (level < 0 || static_cast<size_t>(level) >= st.nCallDepth) return {};
   const Value& n = st.aCallStack[st.nCallDepth - 1 - level]->name;
-  return n.isString() ? n.str() : std::string();
+  return n.isString() ? shownName(n.str()) : std::string();
 }
 
 int procLine(long level) {
@@ -426,6 +434,7 @@ Value execMethod(std::string_view name, const Value* args, int count) {
     execProcedure(proc, xrt::Args(const_cast<Value*>(held.items().data()), count));
     return st.xProcResult;
   }
+  ++st.nErrorsReported;
   showMessage("Missing Method: " + upperName);
   // NIL, not whatever the last procedure returned.
   return Value();

@@ -42,6 +42,10 @@ const xrt::Value& procResult();
 // PROCLINE() of the runtime's stack shows it (done on the error path only).
 void syncRuntimeLines();
 
+// A procedure's name as scripts see it: a STATIC procedure's without its
+// module prefix.
+std::string shownName(const std::string& name);
+
 // VX_PROCNAME / VX_PROCLINE of the interpreter's stack (0 = running).
 std::string procName(long level = 0);
 int procLine(long level = 0);

@@ -73,6 +73,25 @@ void trace(const std::string& text) {
 
 namespace {
 
+// Counts a reported run-time error; a run that keeps failing at one place
+// (a loop around a line that cannot work) is ended.
+void noteRunError() {
+  InterpState& st = interpState();
+  ++st.nErrorsReported;
+  std::string at = interpreterLocation();
+  if (at == st.cLastErrorAt) {
+    if (++st.nSameErrors >= kMaxSameErrors) {
+      st.nSameErrors = 0;
+      st.cLastErrorAt.clear();
+      showMessage("Run ended: " + std::to_string(kMaxSameErrors) + " run-time errors in a row at " + at);
+      throw RunAborted{};
+    }
+    return;
+  }
+  st.cLastErrorAt = std::move(at);
+  st.nSameErrors = 1;
+}
+
 // The break that abandons the line of a reported error.
 [[noreturn]] void abandonLine(Value value) {
   InterpState& st = interpState();
@@ -82,6 +101,8 @@ namespace {
 }
 
 }  // namespace
+
+unsigned errorsReported() { return interpState().nErrorsReported; }
 
 std::string argumentText(const Value& args) {
   if (!args.isArray()) return {};
@@ -113,6 +134,7 @@ void compileError(const Value& error, const Value& line, int lineNo) {
                      fieldText(error, msgs().description) + argumentText(field(error, msgs().args)) + " " +
                      runtimeName() + "[" + xrt::fmt::str(Value::integer(runtimeLine())) + "]";
   trace(text);
+  ++interpState().nErrorsReported;
   showMessage(text);
   throw xrt::Break{Value()};
 }
@@ -140,9 +162,11 @@ Value runError(const Value& error, const Value& procedures, const Value& prefix)
                            argumentText(field(error, m.args)) + " " + interpreterLocation() + " " + runtimeLocation();
       if (fieldTrue(error, m.canDefault)) {
         showMessage("Must Default: '" + detail);
+        noteRunError();
         return Value::logical(false);
       }
       showMessage("No Recovery for: '" + detail);
+      noteRunError();
       abandonLine(Value::integer(index + 1));
     }
   }
@@ -151,6 +175,7 @@ Value runError(const Value& error, const Value& procedures, const Value& prefix)
   std::string subSystem = fieldText(error, m.subSystem);
   trace("Sorry, R/T Error: [" + subSystem + rest);
   showMessage("Sorry, R/T Error: [" + subSystem + "/" + std::to_string(subCode.toInt()) + rest);
+  noteRunError();
   // A stack overflow ends the runaway recursion as a whole: every level
   // gives up the line it is in, up to the outermost procedure.
   if (subCode.isNumber() && subCode.toInt() == 1301 && subSystem == "BASE") interpState().xOverflowBreak = error;

@@ -40,10 +40,13 @@ struct SeqRecord {
   xrt::Rc<xrt::ArrayData> owner;
 };
 
-// An entry of aNestKinds: the kind of an open structure, innermost last.
+// An entry of aNestKinds: the kind of an open structure, innermost last,
+// and where it was opened.
 struct NestEntry {
   char kind = 'I';
   xrt::Rc<xrt::ArrayData> owner;
+  std::string proc;
+  int line = 0;
 };
 
 // A variable declared by one activation (LOCAL, PRIVATE or a parameter).
@@ -201,6 +204,14 @@ struct InterpState {
   bool bReportedBreak = false;
   // BEGIN SEQUENCE regions open in all activations.
   size_t nOpenSequences = 0;
+  // Compile and run-time errors reported so far; the run-time errors
+  // reported in a row at one place, and that place.
+  unsigned nErrorsReported = 0;
+  unsigned nSameErrors = 0;
+  std::string cLastErrorAt;
+  // The module names that prefixed STATIC procedures (not shown in their
+  // names).
+  std::vector<std::string> aModulePrefixes;
   xrt::Value aRunningProcs;   // table of the run in progress (method lookup)
 
   // File-run table.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/handlers.hpp"
 #include "pp/messages.hpp"
 #include "pp/vx_main.hpp"
 #include "xrt/error.hpp"
@@ -74,6 +75,8 @@ int runDriver(int argc, char** argv) {
     else status = xrt::programErrorLevel();  // ERRORLEVEL()
   } catch (const xrt::Quit& q) {
     status = q.errorLevel;
+  } catch (const vx::RunAborted&) {
+    status = 1;
   } catch (const xrt::Unrecoverable& e) {
     xrt::console::flush();
     std::fflush(stdout);
@@ -82,6 +85,9 @@ int runDriver(int argc, char** argv) {
   } catch (const xrt::Break&) {
     status = 1;
   }
+  // A run that reported a compile or run-time error fails, so that shell
+  // scripts and CI can tell.
+  if (vx::errorsReported() > 0) status = 1;
   xrt::console::flush();
   std::fflush(stdout);
   return status;
