@@ -93,9 +93,9 @@ class LineCompiler {
     lines().push_back(makeLine(jump, std::move(code), lineNo_));
   }
   void addCode(std::string_view text) {
-    ensureProc();
-    if (text.empty()) add(0, Value());
-    else add(0, compileBlock(text));
+    // Compiled first: a statement that does not compile opens no procedure.
+    Value code = text.empty() ? Value() : compileBlock(text);
+    add(0, std::move(code));
   }
   void patch(int k, int v) {
     auto& ls = lines();
@@ -181,7 +181,14 @@ void LineCompiler::leaveSequences() {
 void LineCompiler::statement(std::string_view stmt) {
   if (text::startsWith(stmt, "#line")) return;
   if (counter_ == 0 && text::startsWith(stmt, "VX_Statics")) {
+    // File-wide, also when a running procedure compiles the text.
     st_.nCompileLine = lineNo_;
+    struct FileStatics {
+      bool& flag;
+      bool saved = flag;
+      explicit FileStatics(bool& f) : flag(f) { flag = true; }
+      ~FileStatics() { flag = saved; }
+    } fileStatics(st_.bFileStatics);
     xrt::macro::evaluate(stmt);
     return;
   }

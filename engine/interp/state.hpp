@@ -172,6 +172,7 @@ struct InterpState {
   std::vector<NestEntry> aNestKinds;
   std::vector<SeqRecord> aSeqStack;
   int nCompileLine = 0;       // line being compiled (for compile-time STATICs)
+  bool bFileStatics = false;  // the STATICs being declared are file-wide
 
   // Executor. Frames above nCallDepth are kept for reuse.
   std::vector<std::unique_ptr<CallFrame>> aCallStack;

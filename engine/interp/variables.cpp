@@ -239,7 +239,7 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
     case DeclKind::Static: {
       // A STATIC keeps its value when its own declaration runs again; a
       // second declaration of the name elsewhere is reported.
-      CallFrame* f = st.top();
+      CallFrame* f = st.bFileStatics ? nullptr : st.top();
       std::string proc = f ? procName() : std::string();
       int line = f ? f->line : st.nCompileLine;
       auto report = [&] {
