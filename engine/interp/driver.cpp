@@ -147,10 +147,17 @@ void compileLines(const Value& lines, Value& table, Value& initExit, int& counte
 Value splitLines(std::string_view in) {
   std::string t;
   t.reserve(in.size());
-  for (char c : in) {
-    if (c == '\r') continue;
-    if (c == '\t') t += "   ";
-    else t += c;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    // CR LF and a CR alone both end a line.
+    if (c == '\r') {
+      if (i + 1 < in.size() && in[i + 1] == '\n') continue;
+      t += '\n';
+    } else if (c == '\t') {
+      t += "   ";
+    } else {
+      t += c;
+    }
   }
   std::vector<Value> lines;
   std::vector<std::string_view> parts = text::splitOutside(t, '\n');

@@ -41,7 +41,8 @@ void runInit(xrt::Value& table, xrt::Value& initExit);
 void compileLines(const xrt::Value& lines, xrt::Value& table, xrt::Value& initExit, int& counter);
 
 // Splits a text into lines at line feeds outside string literals, after
-// removing carriage returns and expanding tabs (no comment handling).
+// ending lines at CR LF or a CR alone and expanding tabs (no comment
+// handling).
 xrt::Value splitLines(std::string_view text);
 
 // VX_PREPROTEXT through the preprocessor: fills lines, returns the output.

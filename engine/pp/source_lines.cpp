@@ -160,13 +160,20 @@ class LineScanner {
     sink_.lineCounted(counter_);
   }
 
-  // NOTE as the first word of a line: a comment line.
+  // NOTE as the first word of a line: a comment line (not a variable of
+  // that name: note := 1, note[1] = 2).
   bool noteWord() {
     static const char kWord[] = "NOTE";
     for (size_t k = 0; k < 4; ++k)
       if (std::toupper(r_.peek(k)) != kWord[k]) return false;
-    int after = r_.peek(4);
-    return after == kEof || after == ' ' || after == '\t' || isLineEnd(after);
+    size_t k = 4;
+    int after = r_.peek(k);
+    if (!(after == kEof || after == ' ' || after == '\t' || isLineEnd(after))) return false;
+    while (r_.peek(k) == ' ' || r_.peek(k) == '\t') ++k;
+    int next = r_.peek(k);
+    if (next == kEof || !std::strchr(":=[(+-*/^%", next)) return true;
+    // An operator that assigns, or an index or call: code.
+    return !(next == ':' || next == '=' || next == '[' || next == '(' || r_.peek(k + 1) == '=');
   }
 
   // Consumes one line end: LF, CR LF or CR.

@@ -6,6 +6,9 @@ PROCEDURE Main
    * an indented comment line with it's apostrophe
    ? "n is", n   && note: don't stop
    ? "a ; in a string", "// and this"
+   LOCAL note := "a variable called note"
+   note := note + "!"
+   ? note
    ? "joined", ;
      "by ;"
 RETURN
