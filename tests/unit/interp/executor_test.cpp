@@ -412,3 +412,33 @@ TEST_F(InterpTest, CallsFollowChangesToTheProcedureTable) {
   EXPECT_EQ(runTable(), 11);
   EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(InterpTest, BlocksKeepTheLocalsTheyName) {
+  // A callee evaluating the block changes the caller's LOCAL; a block a
+  // function returns keeps that function's LOCAL alive, one per call.
+  Value r = run(
+      "VX_PROC Main\nVX_Locals( { \"n := 1\" } )\nApply( {|| n++} )\nb1 := Make()\nb2 := Make()\n"
+      "Eval( b1 )\nVX_SetReturn( { n, Eval( b1 ), Eval( b2 ) } )\n"
+      "VX_PROC Apply\nVX_LocalParams( { \"bb\" } )\nVX_Locals( { \"n := 99\" } )\nEval( bb )\n"
+      "VX_PROC Make\nVX_Locals( { \"k := 10\" } )\nVX_SetReturn( {|| ++k} )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 2);
+  EXPECT_EQ(num(r.items()[1]), 12);
+  EXPECT_EQ(num(r.items()[2]), 11);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(xrt::boundNameCount(), 0u);
+}
+
+TEST_F(InterpTest, BreakOutOfABoundBlockGivesTheNamesBack) {
+  // A BREAK raised inside a block that names a LOCAL lands in the caller's
+  // BEGIN SEQUENCE with every name as it was.
+  Value r = run(
+      "VX_PROC Main\nVX_Locals( { \"n := 1\", \"x\" } )\nVX__SEQ\nRaise( {|| n := 5, Break( n ) } )\n"
+      "VX__RECOVER x\nVX__ENDSEQ\nVX_SetReturn( { n, x } )\n"
+      "VX_PROC Raise\nVX_LocalParams( { \"b\" } )\nVX_Locals( { \"n := 7\" } )\nEval( b )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 5);
+  EXPECT_EQ(num(r.items()[1]), 5);
+  EXPECT_EQ(xrt::boundNameCount(), 0u);
+  EXPECT_EQ(vx::interpState().nOpenSequences, 0u);
+}
