@@ -30,6 +30,19 @@ std::string takeIncludeText(std::string& arg) {
   return dirs;
 }
 
+// Arguments 2 to 10 joined, in capitals, without the "-I" directory texts
+// (collected in includeTexts).
+std::string switchText(const std::vector<std::string>& args, std::vector<std::string>* includeTexts) {
+  std::string raw;
+  for (size_t i = 1; i < args.size() && i < 10; ++i) {
+    std::string arg = args[i];
+    std::string dirs = takeIncludeText(arg);
+    if (includeTexts && (!dirs.empty() || arg.size() != args[i].size())) includeTexts->push_back(std::move(dirs));
+    raw += arg;
+  }
+  return xrt::upper(raw);
+}
+
 std::vector<std::string> splitParameters(const std::string& text) {
   std::vector<std::string> out;
   size_t i = 0;
@@ -65,21 +78,16 @@ std::vector<std::string> splitIncludePaths(const std::string& list) {
   return out;
 }
 
+bool runRequested(const std::vector<std::string>& args) { return contains(switchText(args, nullptr), "-R"); }
+
 // The driver's work, inside the caller's VX_MAIN frame.
 DriverResult driverMain(const std::vector<std::string>& args) {
   DriverResult result;
   auto& files = filePpState();
   auto& pp = ppState();
 
-  std::string raw;
   std::vector<std::string> includeTexts;
-  for (size_t i = 1; i < args.size() && i < 10; ++i) {
-    std::string arg = args[i];
-    if (std::string dirs = takeIncludeText(arg); !dirs.empty() || arg.size() != args[i].size())
-      includeTexts.push_back(std::move(dirs));
-    raw += arg;
-  }
-  std::string switches = xrt::upper(raw);
+  std::string switches = switchText(args, &includeTexts);
 
   if (const char* inc = std::getenv("INCLUDE"))
     for (auto& dir : splitIncludePaths(inc)) files.aIncludePaths.push_back(dir);

@@ -82,11 +82,8 @@ int runDriver(int argc, char** argv) {
   }
   // Unless chosen, the full screen is only for running a script (-R):
   // preprocessing stays a plain command on the stream.
-  std::string switches;
-  for (size_t i = 1; i < args.size(); ++i) switches += args[i];
   const char* chosen = std::getenv("VX_GT");
-  if (console.empty() && !(chosen && *chosen) && xrt::upper(switches).find("-R") == std::string::npos)
-    console = "stream";
+  if (console.empty() && !(chosen && *chosen) && !vx::runRequested(args)) console = "stream";
   if (!xrt::gt::startDriver(console)) {
     const char* env = std::getenv("VX_GT");
     std::fprintf(stderr, "vx: unknown console \"%s\" (terminal, stream or capture)\n",
