@@ -61,9 +61,21 @@ struct FileScan final : SourceLineSink {
       return {};
     }
     line = text;
-    std::string result = VX_PREPROLINE(text, counter, source);
+    std::string result = preproLine(text);
     line.clear();
     if (writing || !result.empty()) writeOut(last ? result : result + "\n");
+    return result;
+  }
+
+  // A line the line preprocessor abandons (its message already shown)
+  // yields an empty result; reading goes on with the next line.
+  std::string preproLine(const std::string& text) {
+    std::string result;
+    xrt::Value breakValue;
+    if (!xrt::protect([&] { result = VX_PREPROLINE(text, counter, source); }, &breakValue)) {
+      if (breakValue.isString()) xrt::call("TRACELOG", {xrt::Value::string("No EOL after: "), breakValue});
+      result.clear();
+    }
     return result;
   }
 };

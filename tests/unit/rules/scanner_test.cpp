@@ -56,7 +56,12 @@ TEST_F(Scanner, CutsOneValue) {
       {"helpid x", ':', nullptr, {"HELPID", "HELP ID"}, false, false, {"HELPID"}, "x", nullptr},
       {"desc x", ':', nullptr, {"ASCENDING", "DESCENDING"}, true, true, {}, "x", nullptr},
       {"des x", ':', nullptr, {"ASCENDING", "DESCENDING"}, false, true, {}, "x", nullptr},
-      {"a := [abc] + 1", '<', nullptr, {}, false, false, {"a := [abc] + 1"}, "", nullptr},
+      // A "[" that begins an operand is a string, whatever the token before
+      // it; after an operand it is an index.
+      {"a := [abc] + 1", '<', nullptr, {}, false, false, {"a := \"abc\" + 1"}, "", nullptr},
+      {"SAY [Don't] x", '<', nullptr, {}, false, false, {"SAY "}, "[Don't] x", nullptr},
+      {"a[i] + [it's]", '<', nullptr, {}, false, false, {"a[i] + \"it's\""}, "", nullptr},
+      {"a[ [k] ]", '<', nullptr, {}, false, false, {"a[ \"k\" ]"}, "", nullptr},
       {"{1, 2} x", '<', nullptr, {}, false, false, {"{1, 2} "}, "x", nullptr},
       {"{} x", '<', nullptr, {}, false, false, {"{} "}, "x", nullptr},
       {"{|| f()} x", '<', nullptr, {}, false, false, {"{|| f()} "}, "x", nullptr},
