@@ -18,7 +18,7 @@ void put32(unsigned char* p, uint32_t v) {
 }
 
 bool validName(std::string_view n) {
-  if (n.empty() || n.size() > 10) return false;
+  if (n.empty() || n.size() > 10 || (n[0] >= '0' && n[0] <= '9')) return false;
   for (char c : n) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
               static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z');
