@@ -122,7 +122,9 @@ bool DbfTable::write() {
     return true;
   }
   uint64_t at = header_.headerLen + uint64_t{recNo_ - 1} * header_.recordLen;
-  bool last = recNo_ == header_.recCount;
+  // (A shared table's appends write the end-of-file byte themselves: the
+  // count known here may be old, and the byte would land on a record.)
+  bool last = !shared_ && recNo_ == header_.recCount;
   bool ok;
   if (last) {
     // The last record goes out with the end-of-file byte in one write.
@@ -135,7 +137,9 @@ bool DbfTable::write() {
   if (!ok) return false;
   dirty_ = false;
   appended_ = false;
-  headerDirty_ = true;
+  // A shared table's count changes under the append lock only, where it is
+  // written at once; rewriting it here could undo another process's append.
+  if (!shared_) headerDirty_ = true;
   return true;
 }
 
@@ -194,15 +198,15 @@ bool DbfTable::commit(bool sync) {
   if (dirty_ && !write()) return false;
   if (headerDirty_ && !file_.readOnly()) {
     stampDate();
-    if (shared_) {
-      // Another process may have appended since: never lower the count.
-      uint32_t mine = header_.recCount;
-      recCount();
-      if (header_.recCount < mine) header_.recCount = mine;
-    }
+    // A shared table rewrites its header under the append lock, with the
+    // count as the file has it (another process may have appended).
+    if (shared_ && !file_.lockWait(lockpos::kAppend, 1, true)) return false;
+    if (shared_) recCount();
     uint8_t fixed[kHeaderSize];
     fixedHeader(header_, fixed);
-    if (!file_.writeAt(0, fixed, 12)) return false;
+    bool ok = file_.writeAt(0, fixed, 12);
+    if (shared_) file_.unlock(lockpos::kAppend, 1);
+    if (!ok) return false;
     headerDirty_ = false;
   }
   return !sync || file_.readOnly() || file_.sync();
