@@ -55,6 +55,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared, b
     }
   }
   t->buf_.assign(t->header_.recordLen, ' ');
+  t->window_.reset(t->header_.headerLen, t->header_.recordLen);
   t->load(1);
   return t;
 }
@@ -104,7 +105,9 @@ bool DbfTable::load(uint32_t n) {
   appended_ = false;
   if (n >= 1 && n <= header_.recCount) {
     uint64_t at = header_.headerLen + uint64_t{n - 1} * header_.recordLen;
-    if (file_.readAt(at, buf_.data(), buf_.size())) {
+    bool ok = shared_ ? file_.readAt(at, buf_.data(), buf_.size())
+                      : window_.read(file_, n, header_.recCount, buf_.data());
+    if (ok) {
       recNo_ = n;
       phantom_ = false;
       return true;
@@ -121,19 +124,17 @@ bool DbfTable::write() {
     dirty_ = false;
     return true;
   }
-  uint64_t at = header_.headerLen + uint64_t{recNo_ - 1} * header_.recordLen;
-  // (A shared table's appends write the end-of-file byte themselves: the
-  // count known here may be old, and the byte would land on a record.)
-  bool last = !shared_ && recNo_ == header_.recCount;
-  bool ok;
-  if (last) {
-    // The last record goes out with the end-of-file byte in one write.
-    buf_.push_back(static_cast<char>(kEofByte));
-    ok = file_.writeAt(at, buf_.data(), buf_.size());
-    buf_.pop_back();
-  } else {
-    ok = file_.writeAt(at, buf_.data(), buf_.size());
+  if (!shared_) {
+    if (!window_.write(file_, recNo_, header_.recCount, buf_.data())) return false;
+    dirty_ = false;
+    appended_ = false;
+    headerDirty_ = true;
+    return true;
   }
+  // A shared table's appends write the end-of-file byte themselves: the
+  // count known here may be old, and the byte could land on a record.
+  uint64_t at = header_.headerLen + uint64_t{recNo_ - 1} * header_.recordLen;
+  bool ok = file_.writeAt(at, buf_.data(), buf_.size());
   if (!ok) return false;
   dirty_ = false;
   appended_ = false;
@@ -196,6 +197,7 @@ bool DbfTable::append() {
 
 bool DbfTable::commit(bool sync) {
   if (dirty_ && !write()) return false;
+  if (!shared_ && !window_.flush(file_, header_.recCount)) return false;
   if (headerDirty_ && !file_.readOnly()) {
     stampDate();
     // A shared table rewrites its header under the append lock, with the
@@ -214,6 +216,7 @@ bool DbfTable::commit(bool sync) {
 
 bool DbfTable::pack(std::vector<uint32_t>* kept) {
   if (dirty_ && !write()) return false;
+  if (!window_.drop(file_, header_.recCount)) return false;
   uint32_t count = recCount();
   std::vector<char> rec(header_.recordLen);
   uint32_t out = 0;
@@ -239,6 +242,7 @@ bool DbfTable::pack(std::vector<uint32_t>* kept) {
 }
 
 bool DbfTable::zap() {
+  window_.drop(file_, header_.recCount);
   header_.recCount = 0;
   char eof = static_cast<char>(kEofByte);
   if (!file_.truncate(header_.headerLen) || !file_.writeAt(header_.headerLen, &eof, 1)) return false;

@@ -12,6 +12,7 @@
 #include "dbf_format.hpp"
 #include "dbt_memo.hpp"
 #include "file_io.hpp"
+#include "record_window.hpp"
 
 namespace xrt::rdd {
 
@@ -78,6 +79,7 @@ class DbfTable {
   DbfTable() = default;
   void stampDate();
   DataFile file_;
+  RecordWindow window_;  // exclusive opens only
   DbtMemo memo_;
   DbfHeader header_;
   std::string path_;
