@@ -3,6 +3,8 @@
 // that field; alias->name reaches the field of the aliased area.
 #include "areas.hpp"
 
+#include <cstdlib>
+
 #include "db_errors.hpp"
 #include "xrt/memvar.hpp"
 
@@ -59,11 +61,6 @@ struct HookInstaller {
 
 }  // namespace
 
-AreaTable& areas() {
-  static AreaTable t;
-  return t;
-}
-
 uint16_t areaOfAlias(std::string_view alias) {
   if (alias.empty()) return 0;
   bool digits = true;
@@ -89,6 +86,10 @@ uint16_t freeArea() {
 void selectArea(uint16_t n) { areas().nCurrent = n ? n : freeArea(); }
 
 void installArea(std::unique_ptr<WorkArea> area) {
+  // Open tables are written and closed when the program ends, before the
+  // runtime's own state goes.
+  static const bool closesAtExit = std::atexit([] { closeAll(); }) == 0;
+  (void)closesAtExit;
   auto& v = areas().aAreas;
   size_t n = area->number();
   if (v.size() <= n) v.resize(n + 1);

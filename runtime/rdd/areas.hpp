@@ -19,7 +19,9 @@ struct AreaTable {
   bool lNetErr = false;
   std::string cDefaultRdd = "DBFNTX";
 };
-AreaTable& areas();
+// The module's state, constant-initialised: reaching it costs no guard.
+inline constinit AreaTable areaTable{};
+inline AreaTable& areas() { return areaTable; }
 
 inline WorkArea* areaAt(size_t n) {
   auto& a = areas().aAreas;

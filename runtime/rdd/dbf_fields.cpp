@@ -52,7 +52,56 @@ bool isBlank(const char* p, uint32_t n) {
   return true;
 }
 
+constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
 }  // namespace
+
+bool numberText(const Value& v, uint32_t len, uint32_t dec, std::string& out) {
+  // Integers, and doubles that are whole in units of the last decimal, are
+  // written digit by digit; the rest take STR()'s rounding.
+  int64_t scaled = 0;
+  bool exact = false;
+  if (dec < 10) {
+    if (v.isInteger()) {
+      exact = !__builtin_mul_overflow(v.asInteger(), kPow10[dec], &scaled);
+    } else if (v.isDouble()) {
+      double d = v.asDouble() * static_cast<double>(kPow10[dec]);
+      if (d > -1e15 && d < 1e15) {
+        scaled = static_cast<int64_t>(d);
+        exact = static_cast<double>(scaled) == d;
+      }
+    }
+  }
+  if (!exact) {
+    out = fmt::str(v, static_cast<int>(len), static_cast<int>(dec));
+    return out.size() == len && out.find('*') == std::string::npos;
+  }
+  char digits[24];
+  bool neg = scaled < 0;
+  uint64_t mag = neg ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  auto r = std::to_chars(digits, digits + sizeof digits, mag);
+  size_t n = static_cast<size_t>(r.ptr - digits);
+  // At least one digit before the point.
+  size_t intDigits = n > dec ? n - dec : 1;
+  size_t need = (neg ? 1 : 0) + intDigits + (dec ? dec + 1 : 0);
+  if (need > len) return false;
+  out.assign(len, ' ');
+  char* p = out.data() + (len - need);
+  if (neg) *p++ = '-';
+  if (n > dec) {
+    std::memcpy(p, digits, intDigits);
+    p += intDigits;
+  } else {
+    *p++ = '0';
+  }
+  if (dec) {
+    *p++ = '.';
+    size_t frac = n > dec ? dec : n;
+    std::memset(p, '0', dec - frac);
+    std::memcpy(p + (dec - frac), digits + (n - frac), frac);
+  }
+  return true;
+}
 
 uint32_t memoBlock(const char* p, uint32_t len) {
   uint64_t n = 0;
@@ -111,8 +160,8 @@ PutFault encodeField(const FieldDesc& f, char* rec, const Value& in, DbtMemo* me
     case 'N': {
       if (!v.isNumber()) return PutFault::DataType;
       if (v.isDouble() && !std::isfinite(v.asDouble())) return PutFault::DataWidth;
-      std::string s = fmt::str(v, static_cast<int>(f.len), static_cast<int>(f.dec));
-      if (s.size() != f.len || s.find('*') != std::string::npos) return PutFault::DataWidth;
+      std::string s;
+      if (!numberText(v, f.len, f.dec, s)) return PutFault::DataWidth;
       std::memcpy(p, s.data(), f.len);
       return PutFault::None;
     }

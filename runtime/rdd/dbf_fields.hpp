@@ -21,6 +21,11 @@ enum class PutFault { None, DataType, DataWidth, Write };
 // into the field). On a fault the field keeps its old bytes.
 PutFault encodeField(const FieldDesc& f, char* rec, const Value& v, DbtMemo* memo);
 
+// A number as a numeric field (or key) holds it: right-aligned in len
+// bytes with dec decimals, as STR(v, len, dec) gives it. False when it
+// does not fit.
+bool numberText(const Value& v, uint32_t len, uint32_t dec, std::string& out);
+
 // The block number a memo field holds (0 for none or junk).
 uint32_t memoBlock(const char* field, uint32_t len);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "dbf_fields.hpp"
 #include "ntx_format.hpp"
 #include "xrt/format.hpp"
 
@@ -13,8 +14,8 @@ namespace {
 // made a zero and its digits complemented below '0', so it sorts first
 // and larger magnitudes sort lower.
 std::string numberKey(const Value& v, uint16_t size, uint16_t dec) {
-  std::string s = fmt::str(v, size, dec);
-  if (s.size() != size || s.find('*') != std::string::npos) {
+  std::string s;
+  if (!numberText(v, size, dec, s)) {
     // Out of the key's range: the extreme key of its sign.
     bool neg = v.asDouble() < 0;
     s.assign(size, neg ? ',' : '9');

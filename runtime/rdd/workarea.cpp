@@ -164,10 +164,9 @@ bool WorkArea::indexGoLast(Order& o) {
 
 // Places the index cursor on the current record (after a GOTO or a change).
 bool WorkArea::syncIndex(Order& o) {
-  if (o.ntx->positioned() && o.ntx->curRec() == recNo()) {
-    std::string key;
-    if (recordKey(o, key) && std::memcmp(key.data(), o.ntx->curKey(), key.size()) == 0) return true;
-  }
+  // Every change of the index takes the cursor off its key, so a cursor
+  // still on the record's entry is current.
+  if (o.ntx->positioned() && o.ntx->curRec() == recNo()) return true;
   if (table_->isPhantom()) return false;
   std::string key;
   if (!recordKey(o, key)) return false;
@@ -375,8 +374,7 @@ bool WorkArea::seek(const Value& keyValue, bool soft, bool last) {
     }
     if (!eof) {
       o->ntx->beginRead();
-      syncIndex(*o);
-      found = std::memcmp(o->ntx->curKey(), k, key.size()) == 0;
+      found = syncIndex(*o) && std::memcmp(o->ntx->curKey(), k, key.size()) == 0;
       o->ntx->end();
       if (!found && !soft) toPhantom();
     }
