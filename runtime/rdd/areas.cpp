@@ -103,6 +103,10 @@ void closeArea(uint16_t n) {
   for (auto& a : v)
     if (a)
       std::erase_if(a->relations, [n](const Relation& r) { return r.child == n; });
+  // Written while still in the table: the key expressions of its indexes
+  // read its fields.
+  v[n]->goCold();
+  v[n]->commit(false);
   std::unique_ptr<WorkArea> gone = std::move(v[n]);
   gone.reset();
   while (!v.empty() && !v.back()) v.pop_back();
