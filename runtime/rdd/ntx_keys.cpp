@@ -18,7 +18,7 @@ std::string numberKey(const Value& v, uint16_t size, uint16_t dec) {
   if (!numberText(v, size, dec, s)) {
     // Out of the key's range: the extreme key of its sign.
     bool neg = v.asDouble() < 0;
-    s.assign(size, neg ? ',' : '9');
+    s.assign(size, neg ? static_cast<char>('0' - 9 - 4) : '9');  // every digit a 9
     if (neg) s[0] = '0';
     if (dec) s[size - dec - 1u] = '.';
     return s;
