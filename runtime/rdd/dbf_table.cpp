@@ -5,8 +5,6 @@
 #include <ctime>
 
 namespace xrt::rdd {
-namespace {
-
 std::string memoPath(const std::string& path) {
   size_t slash = path.rfind('/');
   size_t dot = path.rfind('.');
@@ -15,8 +13,6 @@ std::string memoPath(const std::string& path) {
   bool lower = dot != std::string::npos && dot + 1 < path.size() && path[dot + 1] >= 'a' && path[dot + 1] <= 'z';
   return base + (lower ? ".dbt" : ".DBT");
 }
-
-}  // namespace
 
 std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared, bool readOnly, OpenFault& fault) {
   std::unique_ptr<DbfTable> t(new DbfTable);

@@ -16,6 +16,9 @@
 
 namespace xrt::rdd {
 
+// The memo file of a table: the same name with the extension .dbt.
+std::string memoPath(const std::string& tablePath);
+
 enum class OpenFault { None, NotFound, Denied, Shared, Corrupt, MemoMissing };
 
 class DbfTable {
