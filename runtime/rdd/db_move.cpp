@@ -7,35 +7,6 @@
 namespace xrt::rdd {
 namespace {
 
-bool passes(const Value& block) {
-  if (!block.isBlock()) return true;
-  Value v = evalBlock(block);
-  return !v.isLogical() || v.asLogical();
-}
-
-// The records of a FOR/WHILE/NEXT/RECORD/REST scope, each given to f
-// until it returns false. WHILE, NEXT and REST start at the current record;
-// otherwise the scope is the whole table from the top.
-template <class F>
-void eachInScope(WorkArea* a, const Value& whileBlock, const Value& next, const Value& record, bool rest, F f) {
-  if (record.isNumber()) {
-    a->goTo(static_cast<uint32_t>(record.toInt() < 0 ? 0 : record.toInt()));
-    if (!a->eof) f();
-    return;
-  }
-  bool hasNext = next.isNumber();
-  int64_t limit = hasNext ? next.toInt() : 0;
-  if (hasNext && limit <= 0) return;
-  if (!whileBlock.isBlock() && !hasNext && !rest) a->goTop();
-  int64_t done = 0;
-  while (!a->eof) {
-    if (whileBlock.isBlock() && !passes(whileBlock)) break;
-    if (!f()) break;
-    if (hasNext && ++done >= limit) break;
-    a->skip(1);
-  }
-}
-
 Value position(uint32_t n) { return Value::integer(n); }
 
 }  // namespace
