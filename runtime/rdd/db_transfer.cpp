@@ -56,7 +56,10 @@ uint16_t openAside(const std::string& path, bool readOnly) {
   call(intern("DBUSEAREA"), pass);
   uint16_t opened = areas().nCurrent;
   areas().nCurrent = keep;
-  return areaAt(opened) && opened != keep ? opened : 0;
+  if (areaAt(opened) && opened != keep) return opened;
+  // Open elsewhere in a mode that excludes this open: a sharing violation.
+  if (areas().lNetErr) dbfError(EG_OPEN, EDBF_OPEN, path, 32);
+  return 0;
 }
 
 // Copies the current record of src into a new record of dst, field by
