@@ -48,6 +48,7 @@ bool createTable(const std::string& file, std::vector<FieldDesc> fields, std::st
 // Opens path in a new area (the selected area stays selected); 0 on failure.
 uint16_t openAside(const std::string& path, bool readOnly) {
   uint16_t keep = areas().nCurrent;
+  bool keepUsed = areaAt(keep) != nullptr;
   // An alias of its own: the table may be open under its name already.
   Value alias = Value::string("__XFER" + std::to_string(freeArea()));
   Value a[6] = {Value::logical(true), Value(), Value::string(path), alias, Value::logical(false),
@@ -56,7 +57,7 @@ uint16_t openAside(const std::string& path, bool readOnly) {
   call(intern("DBUSEAREA"), pass);
   uint16_t opened = areas().nCurrent;
   areas().nCurrent = keep;
-  if (areaAt(opened) && opened != keep) return opened;
+  if (areaAt(opened) && (opened != keep || !keepUsed)) return opened;
   // Open elsewhere in a mode that excludes this open: a sharing violation.
   if (areas().lNetErr) dbfError(EG_OPEN, EDBF_OPEN, path, 32);
   return 0;
