@@ -17,7 +17,7 @@ struct AreaTable {
   std::vector<std::unique_ptr<WorkArea>> aAreas;  // by area number (0 unused)
   uint16_t nCurrent = 1;
   bool lNetErr = false;
-  std::string cDefaultRdd = "DBFNTX";
+  const char* cDefaultRdd = "DBFNTX";  // the one driver there is
 };
 // The module's state, constant-initialised: reaching it costs no guard.
 inline constinit AreaTable areaTable{};
