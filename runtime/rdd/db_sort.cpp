@@ -70,21 +70,17 @@ void fillFrom(WorkArea& dst, std::initializer_list<WorkArea*> sources) {
   }
 }
 
-}  // namespace
-
-// __DBSORT(cFile, aFields, [bFor], [bWhile], [nNext], [nRecord], [lRest]):
-// fields "NAME", "NAME/D" (descending), "NAME/C" (ignoring case).
-XRT_FUNC(__DBSORT) {
-  WorkArea* a = needArea("__DBSORT");
-  if (!a) return Value::logical(false);
-  std::vector<SortKey> keys = sortKeys(a, args[1]);
+// Copies the records of a's scope that pass bFor into d, ordered by the
+// sort specifications: "NAME", "NAME/D" (descending), "NAME/C" (ignoring case).
+void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBlock, const Value& whileBlock,
+              const Value& next, const Value& record, bool rest) {
+  std::vector<SortKey> keys = sortKeys(a, specs);
   struct Row {
     uint32_t rec;
     std::vector<Value> key;
   };
   std::vector<Row> rows;
-  Value forBlock = args[2];
-  eachInScope(a, args[3], args[4], args[5], isTrue(args[6]), [&] {
+  eachInScope(a, whileBlock, next, record, rest, [&] {
     if (!passes(forBlock)) return true;
     Row r{a->recNo(), {}};
     for (const SortKey& k : keys) {
@@ -102,22 +98,38 @@ XRT_FUNC(__DBSORT) {
     }
     return false;
   });
+  uint32_t keep = a->recNo();
+  AreaSwitch sw(a->number());
+  for (const Row& r : rows) {
+    a->goTo(r.rec);
+    d->append();
+    fillFrom(*d, {a});
+  }
+  a->goTo(keep);
+}
+
+}  // namespace
+
+// __DBSORT(cFile, aFields, [bFor], [bWhile], [nNext], [nRecord], [lRest])
+XRT_FUNC(__DBSORT) {
+  WorkArea* a = needArea("__DBSORT");
+  if (!a) return Value::logical(false);
   std::string path;
   if (!makeTable(textArg(args[0]), a->fields(), path)) return Value::logical(false);
   uint16_t to = openBeside(path);
   if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
-  uint32_t keep = a->recNo();
-  {
-    AreaSwitch sw(a->number());
-    for (const Row& r : rows) {
-      a->goTo(r.rec);
-      d->append();
-      fillFrom(*d, {a});
-    }
-    a->goTo(keep);
-  }
+  sortInto(a, areaAt(to), args[1], args[2], args[3], args[4], args[5], isTrue(args[6]));
   closeArea(to);
+  return Value::logical(true);
+}
+
+// __DBARRANGE(nToArea, aStruct, [bFor], [bWhile], [nNext], [nRecord], [lRest], aFields):
+// SORT into a table already open in another area.
+XRT_FUNC(__DBARRANGE) {
+  WorkArea* a = needArea("__DBARRANGE");
+  WorkArea* d = areaAt(areaOfArg(args[0]));
+  if (!a || !d || d == a) return Value::logical(false);
+  sortInto(a, d, args[7], args[2], args[3], args[4], args[5], isTrue(args[6]));
   return Value::logical(true);
 }
 

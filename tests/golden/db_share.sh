@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two processes sharing one table: appends of 10,000 records each end with
 # 20,000 intact records; 1,000 increments each of one counter under RLOCK
-# end at 2,000; a process killed while appending leaves a table that opens
+# end at 2,000; an exclusive open makes the other's opens fail with
+# NETERR(); a process killed while appending leaves a table that opens
 # with every committed record.
 set -u
 bin=$(cd "$1" && pwd)
@@ -50,4 +51,17 @@ out=$(vx "check.prg crash" -R 2>&1 | sed -n 2p | tr -s ' ' | sed 's/^ //')
 count=${out%% *}
 check "killed appender leaves intact records" "$count 0 0 0" "$out"
 if [ "${count:-0}" -gt 0 ] 2>/dev/null; then echo "ok: $count committed records"; else echo "FAIL: no committed records"; status=1; fi
+# An exclusive open in one process: another's opens fail with NETERR().
+rm -f held release
+vx hold.prg -R >/dev/null 2>&1 & ph=$!
+for _ in $(seq 100); do [ -f held ] && break; sleep 0.05; done
+check "open while held exclusively" "shared: .T. .F.|exclusive: .T. .F." "$(vx try.prg -R 2>&1 | sed 1d | paste -sd'|')"
+touch release; wait $ph
+check "open after release" "shared: .F. .T.|exclusive: .F. .T." "$(vx try.prg -R 2>&1 | sed 1d | paste -sd'|')"
+rm -f held release
+vx flock.prg -R >/dev/null 2>&1 & ph=$!
+for _ in $(seq 100); do [ -f held ] && break; sleep 0.05; done
+n=$(vx "check.prg shared" -R 2>&1 | sed -n 2p | awk '{print $1}')
+check "locks against a file lock" "rlock: .F. flock: .F.|append: .T. $n" "$(vx tryappend.prg -R 2>&1 | sed 1d | tr -s ' ' | paste -sd'|')"
+touch release; wait $ph
 exit $status

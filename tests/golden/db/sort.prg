@@ -1,4 +1,4 @@
-// SORT, TOTAL, JOIN and UPDATE.
+// SORT (also into an open table), TOTAL, JOIN and UPDATE.
 DBCREATE("sales", {{"REGION","C",6,0},{"REP","C",6,0},{"AMOUNT","N",7,2}})
 USE sales
 aData := {{"north", "ann", 10.5}, {"south", "bob", 3}, {"North", "cy", 7.25}, {"south", "al", 20}, {"east", "di", 1}}
@@ -38,5 +38,13 @@ INDEX ON rep TO repsrep
 SELECT sales
 UPDATE FROM reps ON rep REPLACE amount WITH amount + reps->bonus RANDOM
 SET ORDER TO 0
+LIST
+CLOSE ALL
+USE sales
+DBCREATE("arr", DBSTRUCT())
+USE arr NEW
+SELECT sales
+__DBARRANGE(SELECT("arr"), , {|| amount < 50 }, , , , , {"amount /D"})
+SELECT arr
 LIST
 CLOSE ALL
