@@ -4,9 +4,10 @@ BUILD     ?= build
 ASAN      ?= build-asan
 FUZZBUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
+PREFIX    ?= /usr/local
 CMAKE_FLAGS = -G Ninja -DVX_WERROR=ON
 
-.PHONY: all deps build run test unit asan fuzz fuzz-build fuzz-explore bench clean
+.PHONY: all deps build run test unit asan fuzz fuzz-build fuzz-explore bench clean install register
 
 all: build
 
@@ -42,6 +43,16 @@ fuzz-explore: fuzz-build
 	@bash scripts/fuzz.sh $(FUZZBUILD)/fuzz $(FUZZ_SECONDS)
 
 test: unit asan fuzz
+
+# Installs under PREFIX and registers the installed component for the
+# current user (not when staging into DESTDIR).
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+	@if [ -z "$(DESTDIR)" ]; then cd $(BUILD) && $(abspath $(PREFIX))/bin/tarrow-regsvr $(abspath $(PREFIX))/lib/libtarrow.so; fi
+
+# Registers the build tree's component for the current user.
+register: build
+	@cd $(BUILD) && bin/tarrow-regsvr $(abspath $(BUILD))/lib/libtarrow.so
 
 bench: build
 	@bash bench/run.sh $(BUILD)/bench

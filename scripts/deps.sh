@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in g++ cmake ninja-build make clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev python3 tmux qt6-base-dev xvfb xauth python3-dbf python3-dbfread; do
+for p in g++ cmake ninja-build make clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev pkg-config python3 tmux qt6-base-dev xvfb xauth python3-dbf python3-dbfread; do
   have "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

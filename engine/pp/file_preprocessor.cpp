@@ -1,4 +1,5 @@
 #include "pp/file_preprocessor.hpp"
+#include "pp/std_include.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -379,6 +380,16 @@ bool preproFileInFrame(std::string name, const std::optional<std::string>& outEx
   for (size_t i = 0; !in && i < st.aIncludePaths.size(); ++i) {
     in = openSource(st.aIncludePaths[i] + name, err);
     if (in) prefix = st.aIncludePaths[i];
+  }
+  if (!in) {  // the standard headers come last
+    for (const std::string& dir : standardIncludeDirs()) {
+      int stdErr = 0;
+      in = openSource(dir + name, stdErr);
+      if (in) {
+        prefix = dir;
+        break;
+      }
+    }
   }
   if (!in) {
     showMessage("ERROR! opening: [" + name + "] O/S Error: " + twoDigits(fileErrorCode(err)));

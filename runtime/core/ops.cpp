@@ -233,7 +233,7 @@ Value negate(const Value& a0) {
     if (i == std::numeric_limits<int64_t>::min()) return dbl(-static_cast<double>(i), 0);
     return Value::integer(-i);
   }
-  if (a.isDouble()) return Value::number(-a.asDoubleRaw(), a.width(), a.decimals());
+  if (a.isDouble()) return Value::numberDec(-a.asDoubleRaw(), a.decimals());  // the default width again
   return argError(1080, "-", single(a));
 }
 

@@ -25,6 +25,17 @@ void StackMark::grow(size_t n) {
   if (st.top + n > st.capacity) tooDeep("&");
 }
 
+void releaseStorage() {
+  if (MacroState* s = MacroState::current) {
+    s->cache.clear();
+    MacroState::current = nullptr;
+    delete s;
+  }
+  EvalStack& st = EvalStack::current;
+  delete[] st.data;
+  st = EvalStack{};
+}
+
 namespace {
 
 
@@ -383,11 +394,13 @@ namespace {
   return eval(p.kid(n, cond.asLogical() ? 1 : 2), c);
 }
 
+// The shortcut: .AND. stops at a left .F., .OR. at any left operand that
+// is not .F. (a value of another type included, which is the result).
 [[gnu::noinline]] Value evalAndOr(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
   Value l = eval(p.kid(n, 0), c);
-  if (!l.isLogical()) notLogical(l);
-  if (l.asLogical() == (n.op == Op::Or)) return l;
+  const bool leftFalse = l.isLogical() && !l.asLogical();
+  if (leftFalse == (n.op == Op::And)) return l;
   return eval(p.kid(n, 1), c);
 }
 

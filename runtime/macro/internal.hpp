@@ -76,14 +76,17 @@ struct MacroState {
   static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
   size_t liveText = 0;        // text bytes of the uncached run-time programs alive
+  Value typeCatcher;          // TYPE()'s error block, made on first use
+  static inline MacroState* current = nullptr;
 };
 // Nested evaluations in progress (blocks, macros, calls); constant-initialised.
 inline constinit int evalNesting = 0;
 
 inline MacroState& state() {
-  // Lives for the process: values held here may outlive other statics.
-  static MacroState* s = new MacroState;
-  return *s;
+  // Lives for the process (values held here may outlive other statics),
+  // unless the runtime's host releases it with releaseStorage().
+  if (!MacroState::current) [[unlikely]] MacroState::current = new MacroState;
+  return *MacroState::current;
 }
 
 // a + b and a - b, integers without a call.

@@ -1,6 +1,7 @@
 // Recursive-descent parser of the expression grammar with precedence
 // climbing, name resolution of block parameters (with captures for nested
 // blocks) and constant folding.
+#include <cmath>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -233,6 +234,20 @@ class Parser {
       case Op::Mult: out = ops::mult(a, b); return true;
       default: return false;
     }
+  }
+
+  // INT() of a numeric constant is a constant: a whole number that fits is
+  // an integer with a constant's width.
+  static bool foldInt(const Value& a, Value& out) {
+    if (a.isInteger()) {
+      out = Value::integer(a.asInteger(), constIntWidth(a.asInteger()));
+      return true;
+    }
+    if (!a.isDouble()) return false;
+    const double d = std::trunc(a.asDouble());
+    if (!(d > -9.2e18 && d < 9.2e18)) return false;
+    out = Value::integer(static_cast<int64_t>(d), constIntWidth(static_cast<int64_t>(d)));
+    return true;
   }
 
   uint32_t parsePrefix() {
@@ -505,6 +520,12 @@ class Parser {
       std::vector<uint32_t> args;
       parseArguments(args);
       if ((sameWord(name, "IIF") || sameWord(name, "IF")) && args.size() == 3) return make(Op::Iif, args);
+      // A pseudo-function: its arguments are checked, never evaluated.
+      if (sameWord(name, "HB_SYMBOL_UNUSED")) return makeConst(Value());
+      if (sameWord(name, "INT") && args.size() == 1 && at(args[0]).op == Op::Const) {
+        Value folded;
+        if (foldInt(at(args[0]).k, folded)) return makeConst(std::move(folded));
+      }
       uint32_t n = make(Op::Call, args);
       at(n).sym = intern(name);
       p_.calls.push_back(at(n).sym);

@@ -40,12 +40,14 @@ struct TypeScope {
   Value saved;
   TypeScope() {
     ++state().typeMode;
-    static const Value* catcher = new Value(nativeBlock([](Args& a) -> Value {
-      const Value& err = a[0];
-      int gen = err.isObject() ? static_cast<int>(send(err, "GENCODE").toInt()) : 0;
-      throw TypeFailure{gen};
-    }));
-    saved = setErrorBlock(*catcher);
+    Value& catcher = state().typeCatcher;
+    if (!catcher.isBlock())
+      catcher = nativeBlock([](Args& a) -> Value {
+        const Value& err = a[0];
+        int gen = err.isObject() ? static_cast<int>(send(err, "GENCODE").toInt()) : 0;
+        throw TypeFailure{gen};
+      });
+    saved = setErrorBlock(catcher);
   }
   ~TypeScope() {
     setErrorBlock(std::move(saved));

@@ -5,6 +5,7 @@
 #include "array_order.hpp"
 #include "xrt/error.hpp"
 #include "xrt/limits.hpp"
+#include "xrt/object.hpp"
 #include "xrt/settings.hpp"
 #include "xrt/symbol.hpp"
 #include "xrt/vm.hpp"
@@ -31,6 +32,28 @@ Value makeDimensions(Args& args, int level) {
     for (Value& item : a.mutableItems()) item = makeDimensions(args, level + 1);
   }
   return a;
+}
+
+// What the array functions work on: an array's elements, or an object's
+// instance data (a superclass view is no array). An object keeps at least
+// the slots its class gives it.
+struct Elements {
+  const Value* owner = nullptr;
+  size_t minimum = 0;
+  explicit operator bool() const { return owner != nullptr; }
+  const std::vector<Value>& read() const { return owner->isArray() ? owner->items() : owner->obj().slots; }
+  std::vector<Value>& write() const { return owner->isArray() ? owner->mutableItems() : owner->obj().slots; }
+};
+
+Elements elementsOf(const Value& v) {
+  Elements e;
+  if (v.isArray()) {
+    e.owner = &v;
+  } else if (v.isObject() && !v.obj().cls->castOf) {
+    e.owner = &v;
+    e.minimum = v.obj().cls->dataInit.size();
+  }
+  return e;
 }
 
 // 1-based position argument: its value, or def when it is not a number.
@@ -65,25 +88,28 @@ XRT_FUNC(ARRAY) {
 }
 
 XRT_FUNC(AADD) {
-  if (!args[0].isArray()) return argError(1123, "AADD", args.toArray());
-  std::vector<Value>& items = args[0].mutableItems();
+  Elements e = elementsOf(args[0]);
+  if (!e) return argError(1123, "AADD", args.toArray());
+  std::vector<Value>& items = e.write();
   if (static_cast<int64_t>(items.size()) >= maxElements()) dimensionError(args);
   items.push_back(args[1]);
   return args[1];
 }
 
 XRT_FUNC(ASIZE) {
-  if (!args[0].isArray() || !args[1].isNumber()) return argError(2023, "ASIZE", args.toArray());
+  Elements e = elementsOf(args[0]);
+  if (!e || !args[1].isNumber()) return argError(2023, "ASIZE", args.toArray());
   int64_t n = args[1].toInt();
-  if (n < 0) n = 0;
+  if (n < static_cast<int64_t>(e.minimum)) n = static_cast<int64_t>(e.minimum);
   if (n > maxElements()) dimensionError(args);
-  args[0].mutableItems().resize(static_cast<size_t>(n));
+  e.write().resize(static_cast<size_t>(n));
   return args[0];
 }
 
 XRT_FUNC(AINS) {
-  if (!args[0].isArray()) return {};
-  std::vector<Value>& items = args[0].mutableItems();
+  Elements e = elementsOf(args[0]);
+  if (!e) return {};
+  std::vector<Value>& items = e.write();
   int64_t pos = position(args[1], 1);
   if (pos == 0) pos = 1;
   if (pos >= 1 && pos <= static_cast<int64_t>(items.size())) {
@@ -94,8 +120,9 @@ XRT_FUNC(AINS) {
 }
 
 XRT_FUNC(ADEL) {
-  if (!args[0].isArray()) return {};
-  std::vector<Value>& items = args[0].mutableItems();
+  Elements e = elementsOf(args[0]);
+  if (!e) return {};
+  std::vector<Value>& items = e.write();
   int64_t pos = position(args[1], 1);
   if (pos == 0) pos = 1;
   if (pos >= 1 && pos <= static_cast<int64_t>(items.size())) {
@@ -106,8 +133,9 @@ XRT_FUNC(ADEL) {
 }
 
 XRT_FUNC(AFILL) {
-  if (!args[0].isArray()) return argError(6004, "AFILL", args.toArray());
-  std::vector<Value>& items = args[0].mutableItems();
+  Elements e = elementsOf(args[0]);
+  if (!e) return argError(6004, "AFILL", args.toArray());
+  std::vector<Value>& items = e.write();
   int64_t len = static_cast<int64_t>(items.size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
@@ -119,10 +147,11 @@ XRT_FUNC(AFILL) {
 }
 
 XRT_FUNC(ASCAN) {
-  if (!args[0].isArray()) return Value::integer(0);
   Value array = args[0];
+  Elements e = elementsOf(array);
+  if (!e) return Value::integer(0);
   Value value = args[1];
-  int64_t len = static_cast<int64_t>(array.items().size());
+  int64_t len = static_cast<int64_t>(e.read().size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
@@ -130,7 +159,7 @@ XRT_FUNC(ASCAN) {
   int64_t end = count > len - start + 1 ? len : start - 1 + count;
   const bool exact = settings().exact;
   for (int64_t i = start - 1; i < end; ++i) {
-    const std::vector<Value>& items = array.items();
+    const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     if (value.isBlock()) {
       Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
@@ -145,16 +174,17 @@ XRT_FUNC(ASCAN) {
 }
 
 XRT_FUNC(AEVAL) {
-  if (!args[0].isArray() || !args[1].isBlock()) return argError(2017, "AEVAL", args.toArray());
   Value array = args[0];
+  Elements e = elementsOf(array);
+  if (!e || !args[1].isBlock()) return argError(2017, "AEVAL", args.toArray());
   Value block = args[1];
-  int64_t len = static_cast<int64_t>(array.items().size());
+  int64_t len = static_cast<int64_t>(e.read().size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
   for (int64_t i = start - 1; count > 0; ++i, --count) {
-    if (i >= static_cast<int64_t>(array.items().size())) break;
-    Value pair[2] = {array.items()[static_cast<size_t>(i)], Value::integer(i + 1)};
+    if (i >= static_cast<int64_t>(e.read().size())) break;
+    Value pair[2] = {e.read()[static_cast<size_t>(i)], Value::integer(i + 1)};
     Args ab(pair, 2);
     evalBlock(block, ab);
   }
@@ -163,9 +193,10 @@ XRT_FUNC(AEVAL) {
 
 // ACOPY(source, target [, start [, count [, targetStart]]]): returns target.
 XRT_FUNC(ACOPY) {
-  if (!args[0].isArray() || !args[1].isArray()) return {};
-  const std::vector<Value>& from = args[0].items();
-  std::vector<Value>& to = args[1].mutableItems();
+  Elements source = elementsOf(args[0]), target = elementsOf(args[1]);
+  if (!source || !target) return {};
+  const std::vector<Value>& from = source.read();
+  std::vector<Value>& to = target.write();
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
   int64_t srcLen = static_cast<int64_t>(from.size());
@@ -190,8 +221,9 @@ XRT_FUNC(ACLONE) {
 }
 
 XRT_FUNC(ATAIL) {
-  if (!args[0].isArray() || args[0].items().empty()) return {};
-  return args[0].items().back();
+  Elements e = elementsOf(args[0]);
+  if (!e || e.read().empty()) return {};
+  return e.read().back();
 }
 
 }  // namespace xrt

@@ -89,8 +89,8 @@ inline bool scanMatch(const Value& element, const Value& value, bool exact) {
     case Type::Double: return e.isNumber() && compareNumbers(e, value) == 0;
     case Type::Date: return e.isDate() && e.asDate() == value.asDate();
     case Type::Logical: return e.isLogical() && e.asLogical() == value.asLogical();
-    case Type::Array:
-    case Type::Object:
+    case Type::Array:   // arrays and objects are found only by a block
+    case Type::Object: return false;
     case Type::Block: return e.type() == value.type() && e.heap() == value.heap();
     case Type::Symbol: return e.isSymbol() && e.sym() == value.sym();
     default: return false;

@@ -41,14 +41,12 @@ std::string dateToStamp(int32_t day) {
   return buf;
 }
 
-// Each run of D, M or Y letters in SET DATE stands for that part of the date,
-// the first run of each letter only: DD/MM two digits (D/M one, the last;
-// DDD/DDDD padded with zeros), YY two and YYYY four digits. Other letters and
-// later runs stand for themselves in upper case; the text has the length of
-// the format.
-std::string dateToText(int32_t day) {
-  const std::string& format = settings().dateFormat;
-  const std::string stamp = dateToStamp(day);  // YYYYMMDD or blanks
+// Each run of D, M or Y letters in the format stands for that part of the
+// date, the first run of each letter only: DD/MM two digits (D/M the last
+// one; DDD/DDDD padded with zeros), Y..YYYY the last one to four digits of
+// the year. Other letters and later runs stand for themselves in upper
+// case; the text has the length of the format.
+std::string formatDateStamp(std::string_view stamp, std::string_view format) {
   std::string out;
   out.reserve(format.size());
   bool usedD = false, usedM = false, usedY = false;
@@ -77,15 +75,31 @@ std::string dateToText(int32_t day) {
       case 'D': dayOrMonth(usedD, stamp[6], stamp[7]); break;
       case 'M': dayOrMonth(usedM, stamp[4], stamp[5]); break;
       case 'Y':
-        if (!usedY && count == 4) out.append(stamp, 0, 4);
-        else if (!usedY && count == 2) out.append(stamp, 2, 2);
-        else out.append(count, letter);
+        if (!usedY) {
+          size_t digits = count < 4 ? count : 4;
+          out.append(stamp.substr(4 - digits, digits));
+          count -= digits;
+        }
+        out.append(count, letter);
         usedY = true;
         break;
       default: out.append(count, letter); break;
     }
   }
   return out;
+}
+
+std::string dateToText(int32_t day) { return formatDateStamp(dateToStamp(day), settings().dateFormat); }
+
+std::string britishDateFormat() {
+  const std::string& f = settings().dateFormat;
+  char sep = '/';
+  for (char c : f) {
+    char l = static_cast<char>(c | 0x20);
+    if (l != 'd' && l != 'm' && l != 'y') { sep = c; break; }
+  }
+  bool century = f.find("yyyy") != std::string::npos || f.find("YYYY") != std::string::npos;
+  return std::string("dd") + sep + "mm" + sep + (century ? "yyyy" : "yy");
 }
 
 }  // namespace xrt::fmt

@@ -1,4 +1,4 @@
-// The environment and the platform: GETENV, GETE, OS, VERSION, HB_COMPILER,
+// The environment and the platform: GETENV, GETE, OS, FKMAX, FKLABEL, VERSION, HB_COMPILER,
 // NETNAME, HB_OSNEWLINE, MEMORY, the language module (HB_LANGSELECT,
 // HB_LANGNAME), code-page conversions, trace settings, CLIPPER520/530.
 #include <sys/sysinfo.h>
@@ -59,7 +59,18 @@ XRT_FUNC(GETE) { return envValue(args); }
 XRT_FUNC(OS) {
   struct utsname u;
   if (::uname(&u) != 0) return Value::string("Linux");
-  return Value::string(std::string(u.sysname) + " " + u.release);
+  return Value::string(std::string(u.sysname) + " " + u.release + " " + u.machine);
+}
+
+// FKMAX(): the function keys a PC keyboard has; FKLABEL(n) "F<n>" for
+// those, "" otherwise.
+constexpr int kFunctionKeys = 40;
+XRT_FUNC(FKMAX) { return Value::integer(kFunctionKeys); }
+XRT_FUNC(FKLABEL) {
+  if (!args[0].isNumber()) return Value::string("");
+  int64_t n = args[0].toInt();
+  if (n < 1 || n > kFunctionKeys) return Value::string("");
+  return Value::string("F" + std::to_string(n));
 }
 
 XRT_FUNC(VERSION) { return Value::string("vx 0.1.0"); }

@@ -14,7 +14,8 @@ namespace {
 
 // Decimal digits of |d| to `precision` significant places: digits[] and the
 // power of ten of the first digit. Display keeps 16 places (so 2**53 shows in
-// full); rounding first reduces to the 15 a double holds exactly.
+// full); rounding reduces to 16 too, so 1.005 (1.00499999999999989...) rounds
+// up while 4.994999999999998 rounds down.
 struct Decimal {
   char digits[32];
   int count = 0;
@@ -23,7 +24,7 @@ struct Decimal {
 };
 
 constexpr int kDisplayDigits = 16;
-constexpr int kRoundDigits = 15;
+constexpr int kRoundDigits = 16;
 
 Decimal decompose(double d, int precision) {
   Decimal r;
@@ -97,7 +98,13 @@ std::string formatNumber(const Value& n, int width, int decimals) {
     if (!std::isfinite(d)) return std::string(static_cast<size_t>(width > 0 ? width : 1), '*');
     body = fixed(d, decimals);
   }
-  if (static_cast<int>(body.size()) > width) return std::string(static_cast<size_t>(width), '*');
+  if (static_cast<int>(body.size()) > width) {
+    // A zero before the point goes when that is all that does not fit.
+    size_t zero = body.compare(0, 2, "0.") == 0 ? 0 : (body.compare(0, 3, "-0.") == 0 ? 1 : std::string::npos);
+    if (zero == std::string::npos || static_cast<int>(body.size()) - 1 > width)
+      return std::string(static_cast<size_t>(width), '*');
+    body.erase(zero, 1);
+  }
   return padLeft(std::move(body), width);
 }
 

@@ -190,10 +190,10 @@ XRT_FUNC(MLCTOPOS) {
     }
     if (hardEnd(lay.text, pos) || softEnd(lay.text, pos)) break;
     size_t step = lay.text[pos] == '\t' ? lay.tab - c % lay.tab : 1;
-    if (c + step > line.columns) break;
     c += step;
     ++pos;
   }
+  // A column past the end of a wrapped line is the start of the next one.
   return Value::integer(static_cast<int64_t>(pos) + 1);
 }
 

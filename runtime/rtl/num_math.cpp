@@ -44,10 +44,11 @@ XRT_FUNC(ABS) {
     int64_t i = n.asInteger();
     if (i >= 0) return n;
     if (i == std::numeric_limits<int64_t>::min()) return Value::number(-static_cast<double>(i), n.width(), 0);
-    return Value::integer(-i, n.width());
+    return Value::integer(-i);  // a negative number's width does not carry over
   }
   double d = n.asDouble();
-  return Value::number(std::fabs(d), n.width(), n.decimals());
+  if (d >= 0) return n;
+  return Value::numberDec(-d, n.decimals());
 }
 
 XRT_FUNC(INT) {

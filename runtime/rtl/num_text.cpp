@@ -38,30 +38,32 @@ bool strOf(Args& args, std::string& out) {
   return true;
 }
 
-// VAL(): [blanks][sign]digits[.digits]; the display width follows the text.
+// VAL(): [white space][sign]digits[.digits]; the number ends at the first
+// other character. The display width follows the text: the decimals are the
+// characters after its first ".", the width those before it.
 Value valOf(std::string_view s) {
   size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
   size_t numStart = i;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
   size_t digitsStart = i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
   size_t intEnd = i;
-  size_t dot = std::string_view::npos;
+  bool fraction = false;
   if (i < s.size() && s[i] == '.') {
-    dot = i;
     ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, fraction = true;
   }
-  const bool anyDigit = intEnd > digitsStart || (dot != std::string_view::npos && i > dot + 1);
+  const bool anyDigit = intEnd > digitsStart || fraction;
   const int len = static_cast<int>(s.size());
+  const size_t dot = s.find('.');
   int decimals = 0;
   if (dot != std::string_view::npos) decimals = len - static_cast<int>(dot) - 1;
   Value result;
   if (decimals > 0) {
     double d = 0.0;
     if (anyDigit) d = std::strtod(std::string(s.substr(numStart, i - numStart)).c_str(), nullptr);
-    int width = len - decimals - 1;
+    int width = static_cast<int>(dot);
     result = Value::number(d, width < 1 ? 1 : width, decimals);
   } else {
     int width = len == 0 ? 10 : len;

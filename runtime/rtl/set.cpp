@@ -161,6 +161,15 @@ XRT_FUNC(SET) {
     case SET_MESSAGE: return number(s.message);
     case SET_MCENTER: return logical(s.mcenter);
     case SET_SCROLLBREAK: return logical(s.scrollBreak);
+    case SET_EVENTMASK: return number(s.eventMask);
+    case SET_VIDEOMODE: return number(s.videoMode);
+    case SET_MBLOCKSIZE: return number(s.memoBlockSize);
+    case SET_MFILEEXT: return string(s.memoFileExt);
+    case SET_STRICTREAD: return logical(s.strictRead);
+    case SET_OPTIMIZE: return logical(s.optimize);
+    case SET_AUTOPEN: return logical(s.autoOpen);
+    case SET_AUTORDER: return number(s.autoOrder);
+    case SET_AUTOSHARE: return number(s.autoShare);
     default: return {};
   }
 }

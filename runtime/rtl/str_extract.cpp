@@ -152,9 +152,11 @@ XRT_FUNC(LEFT) {
   return Value::string(s.substr(0, static_cast<size_t>(n)));
 }
 
+// RIGHT(): "" for a text that is no string or a count that is no number,
+// without an error.
 XRT_FUNC(RIGHT) {
   const Value& text = args[0];
-  if (!text.isString() || !args[1].isNumber()) return badArgs(1124, "RIGHT", args);
+  if (!text.isString() || !args[1].isNumber()) return Value::string(std::string());
   int64_t n = args[1].toInt();
   std::string_view s = text.view();
   if (n <= 0) return Value::string(std::string());
@@ -244,20 +246,20 @@ XRT_FUNC(STRTRAN) {
   return Value::string(std::move(out));
 }
 
-// STUFF(text, start, delete count, insert); "" unless text and insert are
-// strings.
+// STUFF(text, start, delete count, insert); "" unless all four are given
+// with their types. A start below 1 or past the end appends; a count below
+// 0 or past the end deletes the rest.
 XRT_FUNC(STUFF) {
   const Value& text = args[0];
-  if (!text.isString() || !args[3].isString()) return Value::string(std::string());
+  if (!text.isString() || !args[1].isNumber() || !args[2].isNumber() || !args[3].isString())
+    return Value::string(std::string());
   std::string_view s = text.view();
   std::string_view ins = args[3].view();
   const int64_t len = static_cast<int64_t>(s.size());
-  int64_t pos = args[1].isNumber() ? args[1].toInt() : 0;
-  pos = pos > 0 ? pos - 1 : 0;
-  if (pos > len) pos = len;
-  int64_t del = args[2].isNumber() ? args[2].toInt() : 0;
-  if (del < 0) del = 0;
-  if (del > len - pos) del = len - pos;
+  int64_t pos = args[1].toInt();
+  if (pos != 0) pos = (pos < 1 || pos > len) ? len : pos - 1;
+  int64_t del = args[2].toInt();
+  if (del != 0 && (del < 1 || del > len - pos)) del = len - pos;
   std::string out;
   out.reserve(static_cast<size_t>(len - del) + ins.size());
   out.append(s.substr(0, static_cast<size_t>(pos)));

@@ -37,7 +37,7 @@ Value pad(Args& args, Align align, std::string_view name) {
   if (width <= 0) return Value::string(std::string());
   if (width > rtl::maxStringLength()) return rtl::stringOverflow(1234, name, args);
   char fill = ' ';
-  if (args[2].isString() && !args[2].str().empty()) fill = args[2].str()[0];
+  if (args[2].isString()) fill = args[2].str().empty() ? '\0' : args[2].str()[0];
   const size_t w = static_cast<size_t>(width);
   if (text.size() >= w) {
     text.resize(w);

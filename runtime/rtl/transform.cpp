@@ -1,6 +1,5 @@
-// TRANSFORM(): pictures for strings, logicals and dates; numbers are in
-// transform_num.cpp.
-#include <cstdio>
+// TRANSFORM(): the picture's functions, strings, logicals and dates; numbers
+// are in transform_num.cpp.
 #include <string>
 #include <string_view>
 
@@ -19,7 +18,7 @@ Picture parsePicture(std::string_view picture) {
     return p;
   }
   size_t i = 1;
-  for (; i < picture.size() && picture[i] != ' '; ++i) {
+  for (; i < picture.size() && picture[i] != ' ' && picture[i] != '\t'; ++i) {
     switch (upperChar(picture[i])) {
       case '!': p.upper = true; break;
       case 'B': p.leftJustify = true; break;
@@ -31,6 +30,8 @@ Picture parsePicture(std::string_view picture) {
       case 'D': p.date = true; break;
       case 'R': p.insert = true; break;
       case 'Z': p.zeroBlank = true; break;
+      case '0':
+      case 'L': p.zeroPad = true; break;
       case 'S': {
         int n = 0;
         while (i + 1 < picture.size() && picture[i + 1] >= '0' && picture[i + 1] <= '9') {
@@ -47,79 +48,103 @@ Picture parsePicture(std::string_view picture) {
   return p;
 }
 
+std::string dateTemplate(bool british, char slot) {
+  std::string format = british ? fmt::britishDateFormat() : settings().dateFormat;
+  return fmt::formatDateStamp(std::string(8, slot), format);
+}
+
+void leftJustify(std::string& out) {
+  size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos || first == 0) return;
+  out.erase(0, first);
+  out.append(first, ' ');
+}
+
 }  // namespace rtl
 
 namespace {
 
 using rtl::Picture;
 
-bool takesChar(char c) {
+// Template letters that take a character of a string value.
+bool copiesChar(char c) {
   switch (c) {
-    case 'A': case 'N': case 'X': case '9': case '#': case '!': case 'L': case 'Y':
+    case '#': case '9': case 'A': case 'a': case 'L': case 'l':
+    case 'N': case 'n': case 'X': case 'x':
       return true;
     default:
       return false;
   }
 }
 
+bool isYesNo(char c) { return c == 'Y' || c == 'y'; }
+
 std::string transformString(std::string_view s, const Picture& pic) {
+  std::string dateTmpl;
+  std::string_view tmpl = pic.tmpl;
+  if (pic.date || pic.british) {
+    dateTmpl = rtl::dateTemplate(pic.british, 'X');
+    tmpl = dateTmpl;
+  }
   std::string out;
-  if (pic.tmpl.empty()) {
+  if (tmpl.empty()) {
     out.assign(s);
     if (pic.upper) rtl::upperInPlace(out.data(), out.size());
   } else {
-    out.reserve(pic.tmpl.size());
+    out.reserve(tmpl.size());
     size_t vi = 0;
-    for (char t : pic.tmpl) {
-      if (!pic.insert && vi >= s.size()) break;
-      if (takesChar(t)) {
-        char c = vi < s.size() ? s[vi++] : ' ';
-        out += (t == '!') ? rtl::upperChar(c) : c;
+    for (char t : tmpl) {
+      if (vi < s.size()) {
+        char c = s[vi];
+        if (t == '!') {
+          out += rtl::upperChar(c);
+          ++vi;
+        } else if (copiesChar(t)) {
+          out += pic.upper ? rtl::upperChar(c) : c;
+          ++vi;
+        } else if (isYesNo(t)) {
+          out += (c == 'T' || c == 't' || c == 'Y' || c == 'y') ? 'Y' : 'N';
+          ++vi;
+        } else {
+          out += t;
+          if (!pic.insert) ++vi;  // a literal covers the character at its place
+        }
+      } else if (!pic.insert) {
+        break;
       } else {
-        out += t;
-        if (!pic.insert) ++vi;  // a literal covers the character at its place
+        out += (t == '!' || copiesChar(t) || isYesNo(t)) ? ' ' : t;
       }
     }
   }
-  if (pic.upper && !pic.tmpl.empty()) rtl::upperInPlace(out.data(), out.size());
-  if (pic.scroll > 0 && out.size() > static_cast<size_t>(pic.scroll)) out.resize(static_cast<size_t>(pic.scroll));
+  // @Z blanks the text; without a template the reference runtime's result
+  // is one blank wider than the value.
+  if (pic.zeroBlank) out.assign(out.size() + (tmpl.empty() ? 1 : 0), ' ');
+  if (pic.leftJustify) rtl::leftJustify(out);
   return out;
 }
 
+// Without @R only the first template letter counts: L or # the T/F form, Y
+// the Y/N form, any other letter stands for itself. With @R every letter
+// is placed; the value goes at the first L, # or Y, later ones are blanks.
 std::string transformLogical(bool b, const Picture& pic) {
-  auto letter = [b](char t) {
-    char u = rtl::upperChar(t);
-    return u == 'Y' ? (b ? 'Y' : 'N') : (b ? 'T' : 'F');
-  };
   if (pic.tmpl.empty()) return std::string(1, b ? 'T' : 'F');
-  if (!pic.insert) return std::string(1, letter(pic.tmpl[0]));
   std::string out;
+  bool placed = false;
   for (char t : pic.tmpl) {
-    char u = rtl::upperChar(t);
-    out += (u == 'L' || u == 'Y' || u == '#') ? letter(t) : t;
+    if (t == 'L' || t == 'l' || t == '#' || isYesNo(t)) {
+      out += placed ? ' ' : (isYesNo(t) ? (b ? 'Y' : 'N') : (b ? 'T' : 'F'));
+      placed = true;
+    } else {
+      out += t;
+    }
+    if (!pic.insert) break;
   }
   return out;
 }
 
-// The British form of the current date format: day, month, year with the
-// format's separator and year width.
-std::string britishDate(int32_t day) {
-  const std::string& f = settings().dateFormat;
-  char sep = '/';
-  for (char c : f) {
-    char l = static_cast<char>(c | 0x20);
-    if (l != 'd' && l != 'm' && l != 'y') { sep = c; break; }
-  }
-  bool century = f.find("yyyy") != std::string::npos || f.find("YYYY") != std::string::npos;
-  if (day <= 0) return std::string("  ") + sep + "  " + sep + (century ? "    " : "  ");
-  int y, m, d;
-  fmt::ymdFromDay(day, y, m, d);
-  char buf[32];
-  if (century)
-    std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d", d, sep, m, sep, y % 10000);
-  else
-    std::snprintf(buf, sizeof buf, "%02d%c%02d%c%02d", d, sep, m, sep, y % 100);
-  return buf;
+std::string transformDate(int32_t day, const Picture& pic) {
+  if (!pic.british) return fmt::dateToText(day);
+  return fmt::formatDateStamp(fmt::dateToStamp(day), fmt::britishDateFormat());
 }
 
 }  // namespace
@@ -130,13 +155,19 @@ bool transform(const Value& in, std::string_view picture, std::string& out) {
   const Value& v = in.deref();
   Picture pic = rtl::parsePicture(picture);
   switch (v.type()) {
-    case Type::String: out = transformString(v.view(), pic); return true;
+    case Type::String: out = transformString(v.view(), pic); break;
     case Type::Integer:
-    case Type::Double: out = rtl::transformNumber(v, pic); return true;
-    case Type::Logical: out = transformLogical(v.asLogical(), pic); return true;
-    case Type::Date: out = pic.british ? britishDate(v.asDate()) : dateToText(v.asDate()); return true;
+    case Type::Double: out = rtl::transformNumber(v, pic); break;
+    case Type::Logical:
+    case Type::Date:
+      out = v.isLogical() ? transformLogical(v.asLogical(), pic) : transformDate(v.asDate(), pic);
+      if (pic.zeroBlank) out.assign(out.size(), ' ');
+      if (pic.leftJustify) rtl::leftJustify(out);
+      break;
     default: return false;
   }
+  if (pic.scroll > 0 && out.size() > static_cast<size_t>(pic.scroll)) out.resize(static_cast<size_t>(pic.scroll));
+  return true;
 }
 
 }  // namespace fmt

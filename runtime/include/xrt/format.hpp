@@ -16,6 +16,10 @@ std::string str(const Value& n, int width = -1, int decimals = -1);
 std::string display(const Value& v);
 // DTOC() of a day number under the current SET DATE / SET CENTURY.
 std::string dateToText(int32_t day);
+// An eight-byte "YYYYMMDD" stamp laid out by a SET DATE style format.
+std::string formatDateStamp(std::string_view stamp, std::string_view format);
+// The day-month-year form of SET DATE with its separator and year digits.
+std::string britishDateFormat();
 // DTOS(): "YYYYMMDD", or eight blanks for the empty date.
 std::string dateToStamp(int32_t day);
 
@@ -24,7 +28,7 @@ std::string dateToStamp(int32_t day);
 namespace xrt::fmt {
 
 // d rounded half away from zero at `decimals` places, after reducing it to
-// the 15 significant digits a double holds (so 1.005 rounds to 1.01).
+// 16 significant digits (so 1.005 rounds to 1.01, 4.994999999999998 to 4.99).
 double roundHalfUp(double d, int decimals);
 // d with exactly `decimals` places (16 significant digits, then zeros).
 std::string fixed(double d, int decimals);

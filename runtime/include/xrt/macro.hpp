@@ -22,4 +22,9 @@ Value evaluate(std::string_view text);
 // "UI" (calls a function that is not known to be safe), else a type letter.
 std::string typeOf(std::string_view text);
 
+// Frees what the macro compiler keeps for the life of the process (its
+// cache and evaluation stack). Only for a library embedding the runtime that
+// is being unloaded, after every other value of the runtime is gone.
+void releaseStorage();
+
 }  // namespace xrt::macro

@@ -16,8 +16,10 @@ enum SetId : int {
   SET_ALTFILE, SET_DEVICE, SET_EXTRA, SET_EXTRAFILE, SET_PRINTER, SET_PRINTFILE,
   SET_MARGIN, SET_BELL, SET_CONFIRM, SET_ESCAPE, SET_INSERT, SET_EXIT,
   SET_INTENSITY, SET_SCOREBOARD, SET_DELIMITERS, SET_DELIMCHARS, SET_WRAP,
-  SET_MESSAGE, SET_MCENTER, SET_SCROLLBREAK,
-  SET_COUNT = 38,
+  SET_MESSAGE, SET_MCENTER, SET_SCROLLBREAK, SET_EVENTMASK, SET_VIDEOMODE,
+  SET_MBLOCKSIZE, SET_MFILEEXT, SET_STRICTREAD, SET_OPTIMIZE, SET_AUTOPEN,
+  SET_AUTORDER, SET_AUTOSHARE,
+  SET_COUNT = 47,
 };
 
 struct Settings {
@@ -59,6 +61,15 @@ struct Settings {
   int message = 0;              // SET MESSAGE TO
   bool mcenter = false;         // SET MESSAGE ... CENTER
   bool scrollBreak = true;      // _SET_SCROLLBREAK
+  int eventMask = 128;          // _SET_EVENTMASK (INKEY_KEYBOARD)
+  int videoMode = 0;            // _SET_VIDEOMODE
+  int memoBlockSize = 64;       // _SET_MBLOCKSIZE
+  std::string memoFileExt;      // _SET_MFILEEXT ("": the driver's own)
+  bool strictRead = false;      // _SET_STRICTREAD
+  bool optimize = true;         // _SET_OPTIMIZE
+  bool autoOpen = true;         // _SET_AUTOPEN
+  int autoOrder = 0;            // _SET_AUTORDER
+  int autoShare = 0;            // _SET_AUTOSHARE
 
   bool devicePrinter() const;   // SET DEVICE TO PRINTER in effect
 };

@@ -60,8 +60,6 @@ const ErrCase kCases[] = {
     {"n <= c", 1074, 1, "Argument error", "<=", "N 1, C \"a\"", true, false},
     {"n >= c", 1076, 1, "Argument error", ">=", "N 1, C \"a\"", true, false},
     {"n $ c", 1109, 1, "Argument error", "$", "N 1, C \"a\"", true, false},
-    {"n .AND. .T.", 1066, 1, "Argument error", "conditional", "N 1", false, false},
-    {"n .OR. .T.", 1066, 1, "Argument error", "conditional", "N 1", false, false},
     {"-c", 1080, 1, "Argument error", "-", "C \"a\"", true, false},
     {"-d", 1080, 1, "Argument error", "-", "D 20240101", true, false},
     {".NOT. n", 1077, 1, "Argument error", ".NOT.", "N 1", true, false},
@@ -158,6 +156,9 @@ TEST_F(Errors, NoErrorCases) {
   EXPECT_EQ(mt::shown("DToS(d + d)"), "87600208");
   EXPECT_EQ(mt::shown(".T. .AND. 1"), "         1");
   EXPECT_EQ(mt::shown(".F. .OR. 1"), "         1");
+  // a left operand of another type: .AND. goes on to the right, .OR. stops
+  EXPECT_EQ(mt::shown("n .AND. .F."), ".F.");
+  EXPECT_EQ(mt::shown("c .OR. .F."), "a");
   EXPECT_EQ(mt::shown("a == a"), ".T.");
   EXPECT_EQ(mt::shown("b == b"), ".T.");
 }

@@ -141,7 +141,9 @@ TEST(Settings, OddDateFormats) {
       {"dd.mm.yy", "29.02.24", "  .  .  "},
       {"d/m/yy", "9/2/24", " / /  "},
       {"ddd mmm yyyy", "029 002 2024", "0   0       "},
-      {"yyy.mm.dd", "YYY.02.29", "YYY.  .  "},
+      {"yyy.mm.dd", "024.02.29", "   .  .  "},
+      {"yyy/mm/ddd", "024/02/029", "   /  /0  "},
+      {"m/d/y", "2/9/4", " / / "},
       {"dd/mm/yyyy dd", "29/02/2024 DD", "  /  /     DD"},
       {"mm/dd/yy at", "02/29/24 AT", "  /  /   AT"},
   };

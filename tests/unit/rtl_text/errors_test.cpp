@@ -17,7 +17,6 @@ TEST(Errors, ArgumentErrors) {
       {"SUBSTR", {I(1), I(1)}, 1110, "SUBSTR"},
       {"SUBSTR", {S("a"), S("a")}, 1110, "SUBSTR"},
       {"LEFT", {I(1), I(1)}, 1124, "LEFT"},
-      {"RIGHT", {I(1), I(1)}, 1124, "RIGHT"},
       {"STR", {S("a")}, 1099, "STR"},
       {"STR", {I(1), S("a")}, 1099, "STR"},
       {"STR", {I(1), Value()}, 1099, "STR"},

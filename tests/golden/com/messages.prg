@@ -1,0 +1,4 @@
+? "before"
+x := (
+MessageBox(0, "a message from the script", "Script", 0)
+? "after"
