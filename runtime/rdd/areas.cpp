@@ -55,10 +55,6 @@ bool aliasPut(std::string_view alias, Symbol* name, const Value& v) {
   return true;
 }
 
-struct HookInstaller {
-  HookInstaller() { memvar::fieldHooks() = {fieldGet, fieldPut, aliasGet, aliasPut}; }
-} installer;
-
 }  // namespace
 
 uint16_t areaOfAlias(std::string_view alias) {
@@ -90,6 +86,9 @@ void installArea(std::unique_ptr<WorkArea> area) {
   // runtime's own state goes.
   static const bool closesAtExit = std::atexit([] { closeAll(); }) == 0;
   (void)closesAtExit;
+  // While a table is open, names are looked up as its fields first; with
+  // none open the memory-variable layer keeps its direct paths.
+  memvar::fieldHooks() = {fieldGet, fieldPut, aliasGet, aliasPut};
   auto& v = areas().aAreas;
   size_t n = area->number();
   if (v.size() <= n) v.resize(n + 1);
@@ -110,6 +109,7 @@ void closeArea(uint16_t n) {
   std::unique_ptr<WorkArea> gone = std::move(v[n]);
   gone.reset();
   while (!v.empty() && !v.back()) v.pop_back();
+  if (v.empty()) memvar::fieldHooks() = {};
 }
 
 void closeAll() {
