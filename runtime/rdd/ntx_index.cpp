@@ -60,12 +60,35 @@ NtxIndex::~NtxIndex() {
   if (file_.isOpen() && !file_.readOnly()) flush();
 }
 
+namespace {
+
+// Byte order of two keys, eight bytes at a time (keys are short: a call
+// of the library's memcmp costs more than the comparison).
+inline int compareBytes(const unsigned char* a, const unsigned char* b, size_t len) {
+  while (len >= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    a += 8;
+    b += 8;
+    len -= 8;
+  }
+  for (size_t i = 0; i < len; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
 int NtxIndex::cmpKey(const unsigned char* a, const unsigned char* b, size_t len) const {
-  int c = std::memcmp(a, b, len);
+  int c = compareBytes(a, b, len);
   return h_.descend ? -c : c;
 }
 
 NtxPage NtxIndex::page(uint32_t off) {
+  Recent& r = recent_[(off / kNtxPage) % kRecent];
+  if (r.off == off && r.buf) return NtxPage(r.buf->data, h_.maxItem, h_.keySize);
   auto it = cache_.find(off);
   if (it == cache_.end()) {
     if (off == 0 || off % kNtxPage || uint64_t{off} + kNtxPage > fileEnd_) throw NtxCorrupt();
@@ -75,10 +98,20 @@ NtxPage NtxIndex::page(uint32_t off) {
     if (!p.valid()) throw NtxCorrupt();
     it = cache_.emplace(off, std::move(b)).first;
   }
+  r = {off, it->second.get()};
   return NtxPage(it->second->data, h_.maxItem, h_.keySize);
 }
 
-void NtxIndex::markDirty(uint32_t off) { cache_[off]->dirty = true; }
+void NtxIndex::markDirty(uint32_t off) {
+  Recent& r = recent_[(off / kNtxPage) % kRecent];
+  if (r.off == off && r.buf) r.buf->dirty = true;
+  else cache_[off]->dirty = true;
+}
+
+void NtxIndex::forgetPages() {
+  cache_.clear();
+  for (Recent& r : recent_) r = {};
+}
 
 uint32_t NtxIndex::newPage() {
   uint32_t off = static_cast<uint32_t>(fileEnd_);
@@ -86,6 +119,7 @@ uint32_t NtxIndex::newPage() {
   auto b = std::make_unique<Buf>();
   NtxPage(b->data, h_.maxItem, h_.keySize).format();
   b->dirty = true;
+  recent_[(off / kNtxPage) % kRecent] = {off, b.get()};
   cache_[off] = std::move(b);
   return off;
 }
@@ -93,7 +127,7 @@ uint32_t NtxIndex::newPage() {
 void NtxIndex::trimCache() {
   if (cache_.size() < kCacheLimit) return;
   flush();
-  cache_.clear();
+  forgetPages();
 }
 
 template <class Before>
@@ -351,7 +385,7 @@ void NtxIndex::writeTree(std::vector<NtxKeyRec>& keys) {
     auto same = [](const NtxKeyRec& a, const NtxKeyRec& b) { return a.key == b.key; };
     keys.erase(std::unique(keys.begin(), keys.end(), same), keys.end());
   }
-  cache_.clear();
+  forgetPages();
   fileEnd_ = kNtxPage;
   struct Entry {
     const NtxKeyRec* k;
@@ -434,7 +468,7 @@ void NtxIndex::checkVersion() {
       parseNtxHeader(std::string_view(reinterpret_cast<char*>(head), kNtxPage), size, h) != NtxFault::None)
     throw NtxCorrupt();
   if (h.version != h_.version || h.root != h_.root) {
-    cache_.clear();
+    forgetPages();
     on_ = false;
     h_.version = h.version;
     h_.root = h.root;

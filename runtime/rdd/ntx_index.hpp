@@ -99,6 +99,14 @@ class NtxIndex {
   bool headerDirty_ = false;
   uint64_t fileEnd_ = 0;
   std::unordered_map<uint32_t, std::unique_ptr<Buf>> cache_;
+  // The pages used last, by page number: most lookups stop here.
+  struct Recent {
+    uint32_t off = 0;
+    Buf* buf = nullptr;
+  };
+  static constexpr size_t kRecent = 64;
+  std::array<Recent, kRecent> recent_{};
+  void forgetPages();
   std::vector<std::pair<uint32_t, uint16_t>> path_;
   bool on_ = false;
   uint32_t curRec_ = 0;
