@@ -13,7 +13,12 @@ namespace xrt::rdd {
 WorkArea::WorkArea(uint16_t number, std::string alias, std::unique_ptr<DbfTable> table)
     : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
   const auto& f = table_->fields();
-  for (size_t i = 0; i < f.size(); ++i) fieldBySym_.emplace(intern(f[i].name), static_cast<int>(i));
+  for (size_t i = 0; i < f.size(); ++i) fieldBySym_.emplace_back(intern(f[i].name), static_cast<int>(i));
+  std::sort(fieldBySym_.begin(), fieldBySym_.end());
+  // A name given twice (damaged header): the first field of that name.
+  fieldBySym_.erase(std::unique(fieldBySym_.begin(), fieldBySym_.end(),
+                                [](const auto& x, const auto& y) { return x.first == y.first; }),
+                    fieldBySym_.end());
   // Opening leaves the area on its first record, or at EOF when it is empty.
   toPhantom();
   goTop();

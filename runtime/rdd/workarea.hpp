@@ -5,11 +5,11 @@
 // "cold": on a move, a commit or a close.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dbf_table.hpp"
@@ -48,8 +48,9 @@ class WorkArea {
   const std::vector<FieldDesc>& fields() const { return table_->fields(); }
   // 0-based field index of a name symbol, -1 when there is none.
   int fieldIndex(Symbol* s) const {
-    auto it = fieldBySym_.find(s);
-    return it == fieldBySym_.end() ? -1 : it->second;
+    auto it = std::lower_bound(fieldBySym_.begin(), fieldBySym_.end(), s,
+                               [](const std::pair<Symbol*, int>& e, Symbol* k) { return e.first < k; });
+    return it != fieldBySym_.end() && it->first == s ? it->second : -1;
   }
   int fieldIndex(std::string_view name) const;
 
@@ -132,7 +133,9 @@ class WorkArea {
   uint16_t number_;
   std::string alias_;
   std::unique_ptr<DbfTable> table_;
-  std::unordered_map<Symbol*, int> fieldBySym_;
+  // The fields' name symbols with their indexes, sorted by symbol: every
+  // name a statement reads is looked up here while a table is open.
+  std::vector<std::pair<Symbol*, int>> fieldBySym_;
   bool oldKeysTaken_ = false;
   bool fresh_ = false;  // appended: its keys are not in the indexes yet
 };
