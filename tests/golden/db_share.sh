@@ -51,6 +51,14 @@ out=$(vx "check.prg crash" -R 2>&1 | sed -n 2p | tr -s ' ' | sed 's/^ //')
 count=${out%% *}
 check "killed appender leaves intact records" "$count 0 0 0" "$out"
 if [ "${count:-0}" -gt 0 ] 2>/dev/null; then echo "ok: $count committed records"; else echo "FAIL: no committed records"; status=1; fi
+# Two appenders sharing a table and its index: every key, in order.
+vx mkindexed.prg -R >/dev/null 2>&1
+vx "appindexed.prg A" -R >ia.log 2>&1 & pa=$!
+vx "appindexed.prg B" -R >ib.log 2>&1 & pb=$!
+wait $pa; wait $pb
+cat ia.log ib.log
+check "two appenders with a shared index" "6000 6000|6000 0|.T. B 1500" "$(vx chkindexed.prg -R 2>&1 | sed 1d | tr -s ' ' | sed 's/^ //' | paste -sd'|')"
+
 # An exclusive open in one process: another's opens fail with NETERR().
 rm -f held release
 vx hold.prg -R >/dev/null 2>&1 & ph=$!
