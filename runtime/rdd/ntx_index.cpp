@@ -30,8 +30,7 @@ std::unique_ptr<NtxIndex> NtxIndex::open(const std::string& path, bool shared, b
   unsigned char head[kNtxPage];
   x->fileEnd_ = x->file_.size();
   if (!x->file_.readAt(0, head, kNtxPage) ||
-      parseNtxHeader(std::string_view(reinterpret_cast<char*>(head), kNtxPage), x->fileEnd_, x->h_) != NtxFault::None ||
-      x->h_.maxItem != ntxMaxItem(x->h_.keySize)) {
+      parseNtxHeader(std::string_view(reinterpret_cast<char*>(head), kNtxPage), x->fileEnd_, x->h_) != NtxFault::None) {
     fault = Fault::Corrupt;
     return nullptr;
   }

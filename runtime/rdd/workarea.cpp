@@ -335,9 +335,8 @@ void WorkArea::skip(int64_t n) {
         while (!bof && !visible()) skipRaw(-1);
       }
       if (bof) {
-        bool keepBof = true;
         goTop();
-        bof = keepBof;
+        bof = true;
         break;
       }
     }
