@@ -1,5 +1,7 @@
 #include "ntx_format.hpp"
 
+#include <algorithm>
+
 namespace xrt::rdd {
 namespace {
 
@@ -100,6 +102,13 @@ void NtxPage::remove(uint16_t i) {
   std::memmove(d_ + 2 + 2 * i, d_ + 2 + 2 * (i + 1), 2u * (maxItem_ - i));
   wr16(d_ + 2 + 2 * maxItem_, s);
   setCount(static_cast<uint16_t>(n - 1));
+}
+
+void NtxPage::removeFront(uint16_t m) {
+  // The slot table turns: the freed slots go behind the used ones.
+  unsigned char* slots = d_ + 2;
+  std::rotate(slots, slots + 2 * m, slots + 2 * (maxItem_ + 1u));
+  setCount(static_cast<uint16_t>(count() - m));
 }
 
 void NtxPage::setItem(uint16_t i, uint32_t child, uint32_t rec, const unsigned char* key) {

@@ -76,6 +76,8 @@ class NtxPage {
   void insert(uint16_t i, uint32_t child, uint32_t rec, const unsigned char* key);
   // Removes item i (its child pointer goes with it).
   void remove(uint16_t i);
+  // Removes the first m items (their child pointers go with them).
+  void removeFront(uint16_t m);
   void setItem(uint16_t i, uint32_t child, uint32_t rec, const unsigned char* key);
   uint16_t maxItem() const { return maxItem_; }
 

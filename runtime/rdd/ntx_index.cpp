@@ -59,57 +59,28 @@ NtxIndex::~NtxIndex() {
   if (file_.isOpen() && !file_.readOnly()) flush();
 }
 
-namespace {
-
-// Byte order of two keys, eight bytes at a time (keys are short: a call
-// of the library's memcmp costs more than the comparison).
-inline int compareBytes(const unsigned char* a, const unsigned char* b, size_t len) {
-  while (len >= 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
-    a += 8;
-    b += 8;
-    len -= 8;
-  }
-  for (size_t i = 0; i < len; ++i)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return 0;
-}
-
-}  // namespace
-
-int NtxIndex::cmpKey(const unsigned char* a, const unsigned char* b, size_t len) const {
-  int c = compareBytes(a, b, len);
-  return h_.descend ? -c : c;
-}
-
 NtxPage NtxIndex::page(uint32_t off) {
-  Recent& r = recent_[(off / kNtxPage) % kRecent];
-  if (r.off == off && r.buf) return NtxPage(r.buf->data, h_.maxItem, h_.keySize);
-  auto it = cache_.find(off);
-  if (it == cache_.end()) {
-    if (off == 0 || off % kNtxPage || uint64_t{off} + kNtxPage > fileEnd_) throw NtxCorrupt();
-    auto b = std::make_unique<Buf>();
-    if (!file_.readAt(off, b->data, kNtxPage)) throw NtxCorrupt();
-    NtxPage p(b->data, h_.maxItem, h_.keySize);
-    if (!p.valid()) throw NtxCorrupt();
-    it = cache_.emplace(off, std::move(b)).first;
-  }
-  r = {off, it->second.get()};
-  return NtxPage(it->second->data, h_.maxItem, h_.keySize);
+  size_t n = off / kNtxPage;
+  if (n < pages_.size() && pages_[n] && off % kNtxPage == 0) return NtxPage(pages_[n]->data, h_.maxItem, h_.keySize);
+  if (off == 0 || off % kNtxPage || uint64_t{off} + kNtxPage > fileEnd_) throw NtxCorrupt();
+  auto b = std::make_unique<Buf>();
+  if (!file_.readAt(off, b->data, kNtxPage)) throw NtxCorrupt();
+  NtxPage p(b->data, h_.maxItem, h_.keySize);
+  if (!p.valid()) throw NtxCorrupt();
+  if (pages_.size() <= n) pages_.resize(n + 1);
+  pages_[n] = std::move(b);
+  ++cached_;
+  return NtxPage(pages_[n]->data, h_.maxItem, h_.keySize);
 }
 
 void NtxIndex::markDirty(uint32_t off) {
-  Recent& r = recent_[(off / kNtxPage) % kRecent];
-  if (r.off == off && r.buf) r.buf->dirty = true;
-  else cache_[off]->dirty = true;
+  size_t n = off / kNtxPage;
+  if (n < pages_.size() && pages_[n]) pages_[n]->dirty = true;
 }
 
 void NtxIndex::forgetPages() {
-  cache_.clear();
-  for (Recent& r : recent_) r = {};
+  pages_.clear();
+  cached_ = 0;
 }
 
 uint32_t NtxIndex::newPage() {
@@ -118,13 +89,15 @@ uint32_t NtxIndex::newPage() {
   auto b = std::make_unique<Buf>();
   NtxPage(b->data, h_.maxItem, h_.keySize).format();
   b->dirty = true;
-  recent_[(off / kNtxPage) % kRecent] = {off, b.get()};
-  cache_[off] = std::move(b);
+  size_t n = off / kNtxPage;
+  if (pages_.size() <= n) pages_.resize(n + 1);
+  if (!pages_[n]) ++cached_;
+  pages_[n] = std::move(b);
   return off;
 }
 
 void NtxIndex::trimCache() {
-  if (cache_.size() < kCacheLimit) return;
+  if (cached_ < kCacheLimit) return;
   flush();
   forgetPages();
 }
@@ -265,50 +238,40 @@ void NtxIndex::insertAt(size_t level, uint16_t i, uint32_t child, uint32_t rec, 
     p.insert(i, child, rec, key);
     return;
   }
-  // Split: the lower half goes to a new page, the median up, the upper half
-  // stays on this page (so the parent's pointer to it stays right).
-  struct Item {
-    uint32_t child, rec;
-    std::array<unsigned char, kNtxMaxKey> key;
-  };
+  // Split: of the items with the new one in place, the lower half goes to
+  // a new page, the median up, the upper half stays on this page (so the
+  // parent's pointer to it stays right). Item k of that sequence:
   uint16_t n = p.count();
-  std::vector<Item> items(n + 1u);
-  for (uint16_t k = 0, s = 0; k <= n; ++k) {
-    Item& it = items[k];
-    if (k == i) {
-      it.child = child;
-      it.rec = rec;
-      std::memcpy(it.key.data(), key, h_.keySize);
-    } else {
-      it.child = p.child(s);
-      it.rec = p.rec(s);
-      std::memcpy(it.key.data(), p.key(s), h_.keySize);
-      ++s;
-    }
-  }
-  uint32_t rightmost = p.child(n);
-  size_t h = items.size() / 2;
+  auto childAt = [&](uint16_t k) { return k < i ? p.child(k) : k == i ? child : p.child(static_cast<uint16_t>(k - 1)); };
+  auto recAt = [&](uint16_t k) { return k < i ? p.rec(k) : k == i ? rec : p.rec(static_cast<uint16_t>(k - 1)); };
+  auto keyAt = [&](uint16_t k) { return k < i ? p.key(k) : k == i ? key : p.key(static_cast<uint16_t>(k - 1)); };
+  uint16_t h = static_cast<uint16_t>((n + 1) / 2);
   uint32_t leftOff = newPage();
   NtxPage left = page(leftOff);
-  for (size_t k = 0; k < h; ++k)
-    left.insert(static_cast<uint16_t>(k), items[k].child, items[k].rec, items[k].key.data());
-  left.setChild(static_cast<uint16_t>(h), items[h].child);
-  p = page(off);
-  p.format();
-  for (size_t k = h + 1; k < items.size(); ++k)
-    p.insert(static_cast<uint16_t>(k - h - 1), items[k].child, items[k].rec, items[k].key.data());
-  p.setChild(p.count(), rightmost);
-  const Item& median = items[h];
+  for (uint16_t k = 0; k < h; ++k) left.insert(k, childAt(k), recAt(k), keyAt(k));
+  left.setChild(h, childAt(h));
+  std::array<unsigned char, kNtxMaxKey> medianKey;
+  std::memcpy(medianKey.data(), keyAt(h), h_.keySize);
+  uint32_t medianRec = recAt(h);
+  std::array<unsigned char, kNtxMaxKey> newKey;
+  std::memcpy(newKey.data(), key, h_.keySize);
+  if (i <= h) {
+    // The new item went left or up: the original items from h on stay.
+    p.removeFront(h);
+  } else {
+    p.removeFront(static_cast<uint16_t>(h + 1));
+    p.insert(static_cast<uint16_t>(i - h - 1), child, rec, newKey.data());
+  }
   if (level == 0) {
     uint32_t rootOff = newPage();
     NtxPage root = page(rootOff);
-    root.insert(0, leftOff, median.rec, median.key.data());
+    root.insert(0, leftOff, medianRec, medianKey.data());
     root.setChild(1, off);
     h_.root = rootOff;
     headerDirty_ = true;
     return;
   }
-  insertAt(level - 1, path_[level - 1].second, leftOff, median.rec, median.key.data());
+  insertAt(level - 1, path_[level - 1].second, leftOff, medianRec, medianKey.data());
 }
 
 bool NtxIndex::insert(const unsigned char* key, uint32_t rec) {
@@ -438,9 +401,10 @@ void NtxIndex::writeTree(std::vector<NtxKeyRec>& keys) {
 bool NtxIndex::flush() {
   if (file_.readOnly()) return true;
   bool ok = true;
-  for (auto& [off, b] : cache_) {
-    if (!b->dirty) continue;
-    ok = file_.writeAt(off, b->data, kNtxPage) && ok;
+  for (size_t n = 0; n < pages_.size(); ++n) {
+    Buf* b = pages_[n].get();
+    if (!b || !b->dirty) continue;
+    ok = file_.writeAt(uint64_t{n} * kNtxPage, b->data, kNtxPage) && ok;
     b->dirty = false;
   }
   if (headerDirty_) {

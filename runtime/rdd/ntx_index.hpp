@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "file_io.hpp"
@@ -28,6 +28,23 @@ struct NtxKeyRec {
   std::string key;  // keySize bytes
   uint32_t rec;
 };
+
+// Byte order of two keys, eight bytes at a time (keys are short: a call
+// of the library's memcmp costs more than the comparison).
+inline int compareKeyBytes(const unsigned char* a, const unsigned char* b, size_t len) {
+  while (len >= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    a += 8;
+    b += 8;
+    len -= 8;
+  }
+  for (size_t i = 0; i < len; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
 
 class NtxIndex {
  public:
@@ -79,7 +96,10 @@ class NtxIndex {
   NtxPage page(uint32_t off);
   void markDirty(uint32_t off);
   uint32_t newPage();
-  int cmpKey(const unsigned char* a, const unsigned char* b, size_t len) const;
+  int cmpKey(const unsigned char* a, const unsigned char* b, size_t len) const {
+    int c = compareKeyBytes(a, b, len);
+    return h_.descend ? -c : c;
+  }
   // Fills the path from the root to a leaf; at each level the first item
   // for which before(item) is false.
   template <class Before>
@@ -98,14 +118,9 @@ class NtxIndex {
   bool shared_ = false;
   bool headerDirty_ = false;
   uint64_t fileEnd_ = 0;
-  std::unordered_map<uint32_t, std::unique_ptr<Buf>> cache_;
-  // The pages used last, by page number: most lookups stop here.
-  struct Recent {
-    uint32_t off = 0;
-    Buf* buf = nullptr;
-  };
-  static constexpr size_t kRecent = 64;
-  std::array<Recent, kRecent> recent_{};
+  // The pages read or made, by page number (offset / page size).
+  std::vector<std::unique_ptr<Buf>> pages_;
+  size_t cached_ = 0;
   void forgetPages();
   std::vector<std::pair<uint32_t, uint16_t>> path_;
   bool on_ = false;
