@@ -149,18 +149,20 @@ void DbfTable::stampDate() {
   header_.day = tm.tm_mday;
 }
 
-bool DbfTable::append() {
+bool DbfTable::append(bool releaseLocks) {
   if (shared_) {
     if (!file_.lockWait(lockpos::kAppend, 1, true)) return false;
     recCount();
     uint32_t n = header_.recCount + 1;
-    // The new record is locked; Clipper releases the others first.
-    unlockAll();
-    if (!file_.lock(lockpos::record(n), 1, true)) {
-      file_.unlock(lockpos::kAppend, 1);
-      return false;
+    // Under a file lock the new record is covered already.
+    if (!fileLocked_) {
+      if (releaseLocks) unlockAll();
+      if (!file_.lock(lockpos::record(n), 1, true)) {
+        file_.unlock(lockpos::kAppend, 1);
+        return false;
+      }
+      locks_.insert(n);
     }
-    locks_.insert(n);
     std::vector<char> blank(header_.recordLen + 1, ' ');
     blank.back() = static_cast<char>(kEofByte);
     uint64_t at = header_.headerLen + uint64_t{n - 1} * header_.recordLen;

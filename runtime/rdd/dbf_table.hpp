@@ -61,8 +61,9 @@ class DbfTable {
   bool deleted() const { return buf_[0] == '*'; }
 
   // A blank record at the end. Shared: the count is taken and written under
-  // the append lock, and the new record is locked (false when it cannot be).
-  bool append();
+  // the append lock, and the new record is locked (false when it cannot be);
+  // releaseLocks drops the other record locks first, as Clipper does.
+  bool append(bool releaseLocks = true);
   // Writes the header's count and date when they changed.
   bool commit(bool sync);
   // Removes the deleted records (PACK) or all of them (ZAP); exclusive use.

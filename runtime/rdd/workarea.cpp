@@ -416,11 +416,10 @@ void WorkArea::append(bool releaseLocks) {
     dbfError(EG_READONLY, EDBF_READONLY, table_->path());
     return;
   }
-  if (!table_->append()) {
+  if (!table_->append(releaseLocks)) {
     areas().lNetErr = true;
     return;
   }
-  (void)releaseLocks;
   fresh_ = true;
   oldKeysTaken_ = false;
   table_->edit();  // the blank record is written (with its keys) when it goes cold
