@@ -1,4 +1,5 @@
-// The stream driver: plain sequential text, what pipes and tests see.
+// The stream driver: plain sequential text, what pipes and tests see. Keys
+// come from standard input as bytes.
 //
 // Positioned output cannot move backwards on a stream, so it is written as
 // the nearest sequential equivalent: moving down n rows writes n line ends,
@@ -6,14 +7,15 @@
 // writes blanks.
 #include <cstdio>
 
-#include "screen.hpp"
+#include "byte_keys.hpp"
+#include "xrt/gt.hpp"
 
 namespace xrt::console {
 namespace {
 
 class StreamDriver final : public Driver {
  public:
-  StreamDriver(Sink out, Sink err) : out_(std::move(out)), err_(std::move(err)) {}
+  StreamDriver(Sink out, Sink err, int inputFd) : out_(std::move(out)), err_(std::move(err)), keys_(inputFd) {}
 
   const char* name() const override { return "stream"; }
 
@@ -45,18 +47,25 @@ class StreamDriver final : public Driver {
     track(text);
   }
 
-  void writeStd(std::string_view text) override {
+  bool writeStd(std::string_view text) override {
     emit(text);
     track(text);
+    return true;
   }
 
-  void writeErr(std::string_view text) override {
+  bool writeErr(std::string_view text) override {
     if (err_) {
       err_(text);
-      return;
+      return true;
     }
     std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);
+    return true;
+  }
+
+  Input poll(int timeoutMs, gt::InputEvent& event) override {
+    flush();
+    return keys_.poll(timeoutMs, event);
   }
 
   void flush() override {
@@ -81,14 +90,15 @@ class StreamDriver final : public Driver {
 
   Sink out_;
   Sink err_;
+  gt::ByteKeys keys_;
   int row_ = 0;
   int col_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Driver> makeStreamDriver(Sink out, Sink err) {
-  return std::make_unique<StreamDriver>(std::move(out), std::move(err));
+std::unique_ptr<Driver> makeStreamDriver(Sink out, Sink err, int inputFd) {
+  return std::make_unique<StreamDriver>(std::move(out), std::move(err), inputFd);
 }
 
 }  // namespace xrt::console

@@ -47,15 +47,10 @@ int position(const Value& v) {
 
 // DEVOUT with an optional colour for this output only.
 void devOut(const Value& v, const Value& colorSpec) {
-  std::string text = console::outText(v);
-  if (colorSpec.isString()) {
-    std::string saved = console::color();
-    console::setColor(colorSpec.str());
-    console::outDev(text);
-    console::setColor(saved);
-  } else {
-    console::outDev(text);
-  }
+  std::string converted;  // strings go out in place
+  std::string_view text = v.isString() ? v.view() : std::string_view(converted = console::outText(v));
+  if (colorSpec.isString()) console::outDev(text, colorSpec.view());
+  else console::outDev(text);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "../gt/screen.hpp"
 #include "xrt/console.hpp"
+#include "xrt/gt.hpp"
 #include "xrt/format.hpp"
 #include "xrt/settings.hpp"
 
@@ -116,9 +116,7 @@ void toPrinter(std::string_view text) {
 
 void screenWrite(std::string_view text) {
   gt::Screen& s = gt::screen();
-  int r = s.row, c = s.col;
-  s.advance(text);
-  s.driver->writeCon(r, c, text);
+  s.writeCon(text, s.palette.attr());
 }
 
 }  // namespace
@@ -185,18 +183,28 @@ void outDev(std::string_view text) {
     return;
   }
   gt::Screen& s = gt::screen();
-  int r = s.row, c = s.col;
-  s.advance(text);
-  s.driver->writeAt(r, c, text);
+  s.write(text, s.palette.attr());
+}
+
+void outDev(std::string_view text, std::string_view colorSpec) {
+  if (settings().devicePrinter()) {
+    toPrinter(text);
+    return;
+  }
+  gt::Screen& s = gt::screen();
+  s.write(text, gt::parseColor(colorSpec, s.palette.pairs[0]).attr());
 }
 
 void outStd(std::string_view text) {
   gt::Screen& s = gt::screen();
-  s.advance(text);
-  s.driver->writeStd(text);
+  bool written = s.driver->writeStd(text);
+  s.writeCon(text, s.palette.attr(), !written);
 }
 
-void outErr(std::string_view text) { gt::screen().driver->writeErr(text); }
+void outErr(std::string_view text) {
+  gt::Screen& s = gt::screen();
+  if (!s.driver->writeErr(text)) s.writeCon(text, s.palette.attr());
+}
 
 void setPos(int r, int c) {
   gt::Screen& s = gt::screen();
@@ -270,7 +278,9 @@ std::string color() { return gt::screen().palette.text(); }
 void setColor(std::string_view spec) { gt::screen().palette.apply(spec); }
 
 void flush() {
-  gt::screen().driver->flush();
+  gt::Screen& s = gt::screen();
+  s.show();
+  s.driver->flush();
   ConsoleFiles& fs = files();
   for (OutputFile* f : {&fs.alternate, &fs.extra, &fs.printer})
     if (f->fp) std::fflush(f->fp);
@@ -279,8 +289,11 @@ void flush() {
 std::unique_ptr<Driver> setDriver(std::unique_ptr<Driver> driver) {
   gt::Screen& s = gt::screen();
   s.driver->flush();
+  s.driver->close(s);
   std::swap(s.driver, driver);
+  s.resize(s.driver->rows(), s.driver->cols());
   s.row = s.col = 0;
+  s.show();
   return driver;
 }
 
@@ -294,6 +307,10 @@ void reset() {
   gt::Screen& s = gt::screen();
   s.row = s.col = 0;
   s.palette = gt::Palette();
+  if (s.dispCount > 0) {
+    s.dispCount = 0;
+    s.show();
+  }
 }
 
 }  // namespace console

@@ -1,14 +1,18 @@
 // vx: preprocesses and runs xBase script files.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "pp/file_preprocessor.hpp"
 #include "pp/messages.hpp"
 #include "pp/vx_main.hpp"
 #include "xrt/error.hpp"
 #include "xrt/console.hpp"
+#include "xrt/gt.hpp"
 #include "xrt/process.hpp"
+#include "xrt/symbol.hpp"
 
 namespace {
 
@@ -29,6 +33,9 @@ void usage(std::FILE* out) {
       "  -CCH        export the rule tables to <file>.cch (without -R)\n"
       "  -DM -DE -DP debug traces of the rule matcher, the expression scanner and\n"
       "              the result generator\n"
+      "  --gt=<name> the console: terminal, stream or capture (default for -R:\n"
+      "              terminal when standard input and output are terminals, else\n"
+      "              stream; also $VX_GT)\n"
       "  -h, --help  this text        --version  the version\n",
       out);
 }
@@ -38,7 +45,12 @@ void usage(std::FILE* out) {
 int main(int argc, char** argv) {
   xrt::setProgramArgs(argc, argv);  // HB_ARGC(), HB_ARGV()
   std::vector<std::string> args;
+  std::string console;  // --gt=
   for (int i = 1; i < argc; ++i) {
+    if (!std::strncmp(argv[i], "--gt=", 5)) {
+      console = argv[i] + 5;
+      continue;
+    }
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       usage(stdout);
       return 0;
@@ -57,6 +69,26 @@ int main(int argc, char** argv) {
     usage(stderr);
     return 2;
   }
+  // Unless chosen, the full screen is only for running a script (-R):
+  // preprocessing stays a plain command on the stream.
+  std::string switches;
+  for (size_t i = 1; i < args.size(); ++i) switches += args[i];
+  const char* chosen = std::getenv("VX_GT");
+  if (console.empty() && !(chosen && *chosen) && xrt::upper(switches).find("-R") == std::string::npos)
+    console = "stream";
+  if (!xrt::gt::startDriver(console)) {
+    const char* env = std::getenv("VX_GT");
+    std::fprintf(stderr, "vx: unknown console \"%s\" (terminal, stream or capture)\n",
+                 console.empty() && env ? env : console.c_str());
+    return 2;
+  }
+  // On the full screen, engine messages are boxes that wait for a key.
+  if (std::strcmp(xrt::gt::screen().driver->name(), "terminal") == 0) {
+    vx::setMessageHandler([](int, const std::string& text, const std::string& title, int) {
+      return xrt::gt::messageBox(title, text);
+    });
+    vx::filePpState().progressToTerminal = false;  // the screen is the program's
+  }
   int status = 0;
   try {
     vx::DriverResult r = vx::VX_MAIN(args);
@@ -65,9 +97,9 @@ int main(int argc, char** argv) {
   } catch (const xrt::Quit& q) {
     status = q.errorLevel;
   } catch (const xrt::Unrecoverable& e) {
+    // Through the console: on the full screen it stays on the final screen.
+    xrt::console::outErr("Unrecoverable error " + std::to_string(e.code) + ": " + e.message + "\n");
     xrt::console::flush();
-    std::fflush(stdout);
-    std::fprintf(stderr, "Unrecoverable error %d: %s\n", e.code, e.message.c_str());
     status = 1;
   } catch (const xrt::Break&) {
     status = 1;
