@@ -85,6 +85,13 @@ class Parser {
     tok_ = lx_.next(operand);
     if (tok_.kind == Tok::Bad) fail("invalid token");
   }
+  // True when the token after the current one is "->".
+  bool peekArrow() {
+    size_t keep = lx_.pos();
+    Token t = lx_.next(true);
+    lx_.reset(keep);
+    return t.kind == Tok::Arrow;
+  }
   void expect(Tok k, const char* why) {
     if (tok_.kind != k) fail(why);
     advance();
@@ -408,6 +415,15 @@ class Parser {
       case Tok::Date: {
         Value v = tok_.number;
         advance();
+        if (tok_.kind == Tok::Arrow && v.isNumber()) {
+          // n->field and n->( list ): the work area of that number.
+          advance();
+          Value area = Value::string(std::to_string(v.toInt()));
+          if (tok_.kind == Tok::LParen) return aliasEval(makeConst(std::move(area)));
+          uint32_t n = make(Op::AliasField);
+          at(n).k = std::move(area);
+          return aliasField(n);
+        }
         return makeConst(std::move(v));
       }
       case Tok::True:
@@ -519,7 +535,17 @@ class Parser {
     if (tok_.kind == Tok::Arrow) {
       advance();
       if (sameWord(name, "M") || sameWord(name, "MEMVAR")) return aliasField(make(Op::Memvar));
-      if (sameWord(name, "FIELD") || sameWord(name, "_FIELD")) return aliasField(make(Op::Field));
+      if (sameWord(name, "FIELD") || sameWord(name, "_FIELD")) {
+        // FIELD->alias->name is alias->name.
+        if (tok_.kind == Tok::Ident && peekArrow()) {
+          uint32_t n = make(Op::AliasField);
+          at(n).k = Value::string(upper(tok_.text));
+          advance();
+          advance();
+          return aliasField(n);
+        }
+        return aliasField(make(Op::Field));
+      }
       if (tok_.kind == Tok::LParen) return aliasEval(makeConst(Value::string(upper(name))));
       uint32_t n = make(Op::AliasField);
       at(n).k = Value::string(upper(name));
