@@ -1,4 +1,3 @@
-// skip: REPLACE with two or more pairs falls to the DBEval form (rule matcher fault, fixed by issue 13)
 // REPLACE with one, two and several pairs changes the current record only.
 DBCREATE("r", {{"A","N",3,0},{"B","N",3,0},{"C","C",3,0},{"D","L",1,0}})
 USE r
