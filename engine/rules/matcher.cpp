@@ -644,10 +644,14 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
   std::string firstToken;
   std::string firstBlanks;
   bool firstFlag = false;
+  // A command word written short and followed at once by "(" is a call of
+  // the function of that name (Decl(), Stat()), not the command.
+  const bool callSyntax = statement && blanks.empty() && !line.empty() && line[0] == '(';
   for (size_t c = cands->size(); c-- > 0;) {
     const size_t idx = (*cands)[c];
     const Rule& rule = table.at(idx);
     if (!keyMatches(rule.match, key)) continue;
+    if (callSyntax && !rule.match.exact && key.size() < rule.match.key.size()) continue;
     const int candidate = static_cast<int>(idx) + 1;
     if (observer) observer->tried(table, idx, key, line);
     const auto& markers = rule.match.markers;

@@ -469,11 +469,10 @@ class ExpScanner {
       if ((n == "--" || n == "++") && (isLetter(L) || isDigit(L) || L == '_' || L == '.' || L == ']')) {
         text_ += N;
         consumePeeked(false);
-        // A postfix operator ends the operand; in a list a comma after it
-        // still separates elements (? x++, y).
-        if (isBlankText(line_)) return false;
-        std::string_view after = peek();
-        return !after.empty() && after[0] == ',' && listComma(after);
+        // A postfix operator ends the operand as a closed group does: an
+        // operator may follow (x++ < 3), or in a list a comma (? x++, y).
+        operandEnd_ = ")";
+        return second();
       }
       if (continuesAfterOperand(n)) {
         text_ += N;

@@ -280,6 +280,8 @@ TEST_F(LinePreprocessor, CompileModeHandsEachResultOn) {
 }
 
 TEST_F(LinePreprocessor, TextIntoLines) {
+  // Read as the file preprocessor reads a file: one result per source line,
+  // a continued or commented line giving an empty one.
   struct Case {
     const char* text;
     std::vector<std::string> lines;
@@ -287,13 +289,17 @@ TEST_F(LinePreprocessor, TextIntoLines) {
   };
   const Case cases[] = {
       {"a := 1\r\nb := 2\r\n", {"a := 1", "b := 2"}, "a := 1;b := 2"},
+      {"a := 1\rb := 2\r", {"a := 1", "b := 2"}, "a := 1;b := 2"},
       {"a\n\nb", {"a", "", "b"}, "a;;b"},
-      {"a /* one\ntwo\nthree */ b\nc", {"a ", "", " b", "c"}, "a ;; b;c"},
-      {"* note\nx := 1 && remark\ny := 2 // remark", {"", "x := 1 ", "y := 2 "}, "x := 1 ;y := 2 "},
+      {"a\n\n", {"a", ""}, "a;"},
+      {"a /* one\ntwo\nthree */ b\nc", {"", "", "a  b", "c"}, ";;a  b;c"},
+      {"* note\n  * indented\nNOTE it's\nx := 1 && remark\ny := 2 // remark", {"", "", "", "x := 1", "y := 2"},
+       "x := 1;y := 2"},
       {"x := \"a // b\"", {"x := \"a // b\""}, "x := \"a // b\""},
-      {"x := 1 // it's\ny := 2\nz := 3 // '", {"x := 1 "}, "x := 1 "},
-      {"\tx", {"   x"}, "   x"},
-      {"a /* open\nb", {"a "}, "a "},
+      {"x := 1 // it's\ny := 2\nz := 3 // '", {"x := 1", "y := 2", "z := 3"}, "x := 1;y := 2;z := 3"},
+      {"x := 1 + ;\n  2\ny := 3 + ; && note\n 4", {"", "x := 1 + 2", "", "y := 3 + 4"}, ";x := 1 + 2;;y := 3 + 4"},
+      {"\tx", {"    x"}, "    x"},
+      {"a /* open\nb", {""}, ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines;

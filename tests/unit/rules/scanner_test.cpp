@@ -24,7 +24,8 @@ TEST_F(Scanner, CutsOneValue) {
       {"a > 1 .AND. b < 2 WHILE z", '<', nullptr, {}, false, false, {"a > 1 .AND. b < 2 "}, "WHILE z", nullptr},
       {"1, 2 SAY x", 'A', nullptr, {}, false, false, {"1", "2 "}, "SAY x", nullptr},
       {"foo(1, {|x| x+1}) TO y", '<', "TO", {}, false, false, {"foo(1, {|x| x+1}) "}, "TO y", nullptr},
-      {"x++ + 1", '<', nullptr, {}, false, false, {"x++ "}, "+ 1", nullptr},
+      {"x++ + 1", '<', nullptr, {}, false, false, {"x++ + 1"}, "", nullptr},
+      {"n++ < 10 x", '<', nullptr, {}, false, false, {"n++ < 10 "}, "x", nullptr},
       // In a list a comma after a postfix operator still separates elements.
       {"x++, y--, z", 'A', nullptr, {}, false, false, {"x++", "y--", "z"}, "", nullptr},
       {"x++, y", '<', nullptr, {}, false, false, {"x++"}, ", y", nullptr},
