@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "pp/lineproc.hpp"
-<<<<<<< HEAD
 #include "pp/ppstate.hpp"
-#include "pp/tokenizer.hpp"
-=======
 #include "pp/source_lines.hpp"
->>>>>>> main
 #include "xrt/error.hpp"
 
 namespace vx {
@@ -36,18 +32,12 @@ struct TextLines final : SourceLineSink {
     // An abandoned line (its message already shown) yields nothing; the
     // text goes on with the next line.
     std::string r;
-<<<<<<< HEAD
-    const long savedLine = std::exchange(ppState().textLine, static_cast<long>(i) + 1);
-    xrt::protect([&] { r = VX_PREPROLINE(ln); });
-    ppState().textLine = savedLine;
-    out += r;
-    if (i + 1 < lines.size()) out += ';';
-    results[i] = std::move(r);
-=======
+    // The line preprocessor is not told the line; its explaining observer is.
+    const long savedLine = std::exchange(ppState().textLine, lineNo);
     if (!text.empty()) xrt::protect([&] { r = VX_PREPROLINE(text); });
+    ppState().textLine = savedLine;
     put(lineNo, r, false);
     return r;
->>>>>>> main
   }
 
   void emptyLine(int lineNo, bool comment) override { put(lineNo, std::string(), comment); }
