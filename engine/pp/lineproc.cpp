@@ -55,12 +55,28 @@ struct CycleError {
 };
 
 // The rule whose output a statement came from: a directive in that output
-// was emitted by it.
+// was emitted by it. Held by identity (no reference count on the hot path);
+// the entry is looked up again when a directive needs it.
 struct Producer {
-  RulePtr rule;
+  const Rule* rule = nullptr;
   char table = 0;
   size_t index = 0;
 };
+
+const RuleTable& tableOf(char code) {
+  auto& t = ruleTables();
+  return code == 'D' ? t.defines : code == 'T' ? t.translates : t.commands;
+}
+
+// The producer's entry, if its table still holds it.
+RulePtr producerEntry(const Producer& p) {
+  if (!p.rule) return nullptr;
+  const RuleTable& t = tableOf(p.table);
+  if (p.index >= 1 && p.index <= t.size() && t.ptr(p.index - 1).get() == p.rule) return t.ptr(p.index - 1);
+  for (const RulePtr& e : t.entries())
+    if (e.get() == p.rule) return e;
+  return nullptr;
+}
 
 // The site of the directive being executed, for the rules it defines; the
 // previous site returns afterwards (an #include nests directives).
@@ -69,7 +85,9 @@ class DirectiveSiteScope {
   DirectiveSiteScope(std::string_view source, long line, const Producer& producer)
       : saved_(std::move(ppState().directiveSite)) {
     RuleSite& site = ppState().directiveSite;
-    site = RuleSite{std::string(source), line, producer.rule, producer.table, producer.index};
+    RulePtr emitter = producerEntry(producer);
+    site = RuleSite{std::string(source), line, emitter, emitter ? producer.table : char(0),
+                    emitter ? producer.index : 0};
   }
   ~DirectiveSiteScope() { ppState().directiveSite = std::move(saved_); }
   DirectiveSiteScope(const DirectiveSiteScope&) = delete;
@@ -88,6 +106,11 @@ struct LineEndReport {
     if (observer) observer->lineEnd(explained, nullptr);
   }
 };
+
+// Executes a directive with its site set for the rules it defines. Kept
+// out of line: the statement loop stays small.
+[[gnu::noinline]] void runDirective(std::string_view statement, std::string_view source, long line,
+                                    const Producer& producer, PreproObserver* explaining);
 
 void reportRuleAdded(char table, size_t index) {
   if (PreproObserver* ex = ppState().explain) ex->ruleAdded(table, index);
@@ -198,6 +221,13 @@ void directive(std::string_view text, std::string_view source) {
     else
       unknown(word);
   }
+}
+
+void runDirective(std::string_view statement, std::string_view source, long line, const Producer& producer,
+                  PreproObserver* explaining) {
+  if (explaining) explaining->directive(statement);
+  DirectiveSiteScope site(source, line, producer);
+  directive(statement.substr(1), source);
 }
 
 }  // namespace
@@ -312,8 +342,9 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   // current chain.
   auto takeOutput = [&](std::string_view indent, std::string_view head, const std::string& out, bool dropLeading,
                         char tableCode, const RuleTable& table, int index) {
-    producer = {table.ptr(static_cast<size_t>(index) - 1), tableCode, static_cast<size_t>(index)};
-    if (explaining) ex->rewrite(tableCode, producer.index, producer.rule, std::string(indent) + std::string(head) + out);
+    producer = {&table.at(static_cast<size_t>(index) - 1), tableCode, static_cast<size_t>(index)};
+    if (explaining)
+      ex->rewrite(tableCode, producer.index, table.ptr(producer.index - 1), std::string(indent) + std::string(head) + out);
     splitStatements(out, dropLeading, pieces);
     for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), chain, producer});
     next.clear();
@@ -347,7 +378,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       if (pending.empty()) break;
       current = std::move(pending.back().text);
       chain = pending.back().chain;
-      producer = std::move(pending.back().producer);
+      producer = pending.back().producer;
       pending.pop_back();
       if (explaining) ex->nextStatement(current);
       seenTexts.clear();
@@ -368,9 +399,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     bool completed = xrt::protect(
         [&] {
           if (statement[0] == '#') {
-            if (explaining) ex->directive(statement);
-            DirectiveSiteScope site(source, lineNumber, producer);
-            directive(std::string_view(statement).substr(1), source);
+            runDirective(statement, source, lineNumber, producer, explaining ? ex : nullptr);
             current.clear();
             return;
           }

@@ -16,7 +16,7 @@
 namespace vx {
 namespace {
 
-bool keyMatches(const RuleEntry& r, std::string_view key) {
+[[gnu::always_inline]] inline bool keyMatches(const RuleEntry& r, std::string_view key) {
   if (r.exact) return r.key == key;
   size_t n = key.size() > 4 ? key.size() : 4;
   return std::string_view(r.key).substr(0, n) == key;
@@ -128,11 +128,22 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
   return v;
 }
 
+// Why an attempt failed, kept only while an observer watches.
+struct FailureTrack {
+  MatchObserver* observer = nullptr;
+  MatchFailure failure;
+  struct OptionalFailure {
+    size_t element;
+    const char* at;
+  };
+  std::vector<OptionalFailure> optional;
+};
+
 class Attempt {
  public:
   Attempt(const Rule& rule, std::string_view line, std::string& blanks, std::vector<std::string_view>& saved,
           bool statement, int candidate, std::vector<MatchValue>& values, ExpCache& cache, const std::string& key,
-          MatchObserver* observer)
+          FailureTrack* track)
       : key_(key),
         rule_(rule),
         mk_(rule.match.markers),
@@ -145,7 +156,11 @@ class Attempt {
         debug_(ppState().bDebugMatch),
         values_(values),
         cache_(cache),
-        observer_(observer) {
+        track_(track) {
+    if (track_) {
+      track_->failure = MatchFailure{};
+      track_->optional.clear();
+    }
     // Every slot NIL; the strings keep their buffers for the next attempt.
     const size_t slots = rule.result.valuesNil ? 0 : rule.result.valueSlots;
     if (values_.size() > slots) values_.resize(slots);
@@ -160,8 +175,6 @@ class Attempt {
 
   // A runaway text stopped the expression scanner: no rule can take the line.
   bool aborted() const { return aborted_; }
-  // Why the attempt failed (kept only for an observer).
-  const MatchFailure& failure() const { return failure_; }
 
   // True when the rule applies; out then holds the replacement text.
   bool run(std::string& out) {
@@ -198,7 +211,7 @@ class Attempt {
 
     while (true) {
       if (++steps > kMatchStepBudget) {
-        if (observer_) failure_ = {MatchFailure::Reason::Budget, 0, {}, {}};
+        if (track_) track_->failure = {MatchFailure::Reason::Budget, 0, {}, {}};
         nextRule = true;
         break;
       }
@@ -295,7 +308,7 @@ class Attempt {
           const std::string* following = (pos < count_ && mk_[pos].anchor) ? &*mk_[pos].anchor : nullptr;
           ExpValue e = scanValue(cache_, rest_, m, following, rule_.match.exact);
           if (e.aborted) {
-            if (observer_) failure_ = {MatchFailure::Reason::Aborted, pos, std::string(before), {}};
+            if (track_) track_->failure = {MatchFailure::Reason::Aborted, pos, std::string(before), {}};
             aborted_ = true;
             return false;
           }
@@ -347,7 +360,7 @@ class Attempt {
               debugValues({"Key: >", key_, "< ***2 Unmatched remainder: >", std::string(rest_), "<"}, false);
               debugLine("Statement failed, try next rule...'", true);
             }
-            if (observer_) remainder();
+            if (track_) remainder();
             nextRule = true;
             rest_ = {};
             break;
@@ -367,11 +380,11 @@ class Attempt {
                     false);
       if (level == 0) {
         if (debug_) debugLine("Match failed, try next rule...", true);
-        if (observer_) failure_ = {MatchFailure::Reason::Element, pos, std::string(before), {}};
+        if (track_) track_->failure = {MatchFailure::Reason::Element, pos, std::string(before), {}};
         nextRule = true;
         break;
       }
-      if (observer_) optionalFailures_.push_back({pos, startOf(before)});
+      if (track_) track_->optional.push_back({pos, startOf(before)});
       // An optional element failed: undo its clause.
       if (cur != 0 && level < 0) {
         restoreSaved(absLevel(cur));
@@ -403,7 +416,7 @@ class Attempt {
             debugValues({"***3 Unmatched remainder: >", std::string(rest_), "<"}, false);
             debugLine("Statement failed, try next rule...", true);
           }
-          if (observer_) remainder();
+          if (track_) remainder();
           nextRule = true;
           break;
         }
@@ -456,7 +469,7 @@ class Attempt {
     }
 
     if (nextRule || (statement_ && !isBlankText(rest_))) {
-      if (observer_ && !nextRule) remainder();
+      if (track_ && !nextRule) remainder();
       if (debug_) {
         if (nextRule) {
           debugLine("NEXT Rule requested.", false);
@@ -485,22 +498,16 @@ class Attempt {
   const bool debug_;
   std::vector<MatchValue>& values_;
   ExpCache& cache_;
-  MatchObserver* const observer_;
+  FailureTrack* const track_;
   bool aborted_ = false;
-  MatchFailure failure_;
-  struct OptionalFailure {
-    size_t element;
-    const char* at;
-  };
-  std::vector<OptionalFailure> optionalFailures_;
 
   // The statement goes on after the rule: the optional elements that failed
   // where the left-over text starts are what the line likely misspelt.
   void remainder() {
-    failure_ = {MatchFailure::Reason::Remainder, 0, std::string(rest_), {}};
+    track_->failure = {MatchFailure::Reason::Remainder, 0, std::string(rest_), {}};
     const char* at = startOf(rest_);
-    auto& found = failure_.clauseElements;
-    for (const OptionalFailure& f : optionalFailures_)
+    auto& found = track_->failure.clauseElements;
+    for (const auto& f : track_->optional)
       if (f.at == at && std::find(found.begin(), found.end(), f.element) == found.end()) found.push_back(f.element);
     std::sort(found.begin(), found.end());
   }
@@ -590,7 +597,7 @@ class Attempt {
         if (n > 0) alignNested(p, n);
       }
     }
-    if (observer_) observer_->matched(values_);
+    if (track_) track_->observer->matched(values_);
     std::string out = vxOut(rule_.result, values_);
     if (withBlanks) out += blanks_;
     out.append(rest_);
@@ -602,6 +609,7 @@ struct MatchScratch {
   std::vector<std::string_view> saved;
   std::vector<MatchValue> values;
   ExpCache cache;
+  FailureTrack track;
 };
 
 MatchScratch& matchScratch() {
@@ -621,13 +629,13 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
   if (upper)
     for (char& c : key) c = toUpperAscii(c);
   const bool debug = ppState().bDebugMatch;
-  MatchObserver* const observer = ppState().matchObserver;
   if (debug) debugLine("Matching Key: '" + key + "' Line: " + line, true);
   const auto* cands = table.candidates(key);
   if (!cands) {
     if (debug) debugLine("No Prospects, returning: " + line, true);
     return 0;
   }
+  MatchObserver* const observer = ppState().matchObserver;
   // Scratch of one call, kept between calls for its buffers (the matcher is
   // never re-entered).
   MatchScratch& scratch = matchScratch();
@@ -697,13 +705,15 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       return candidate;
     }
     std::string out;
-    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache, key, observer);
+    if (observer) scratch.track.observer = observer;
+    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache, key,
+                    observer ? &scratch.track : nullptr);
     if (attempt.run(out)) {
       line = std::move(out);
       if (debug) debugValues({"TRANSLATED to:", line}, true);
       return candidate;
     }
-    if (observer) observer->failed(attempt.failure());
+    if (observer) observer->failed(scratch.track.failure);
     if (attempt.aborted()) break;
   }
   if (debug) debugLine("No Prospects, returning: " + line, true);
