@@ -16,9 +16,11 @@ using xrt::Value;
 std::string quoted(std::string_view s) {
   s = trimBoth(s);
   constexpr size_t kMax = 60;
-  std::string out = "\"";
+  // Double quotes, or single ones around a text that holds double quotes.
+  const char q = s.find('"') != std::string_view::npos && s.find('\'') == std::string_view::npos ? '\'' : '"';
+  std::string out(1, q);
   out += s.size() > kMax ? std::string(s.substr(0, kMax)) + "..." : std::string(s);
-  return out + "\"";
+  return out + q;
 }
 
 const char* kindName(ExplainStep::Kind k) {
