@@ -28,7 +28,8 @@ std::string markerForm(const Rule& rule, const MatchMarker& m) {
 
 std::string elementOnly(const Rule& rule, const MatchMarker& m) {
   if (m.type == kLiteral) return m.anchor ? *m.anchor : std::string();
-  std::string s = m.anchor ? *m.anchor + " " : std::string();
+  // "(" reads tight to its marker, as in NAME(<a>, <b>).
+  std::string s = m.anchor ? *m.anchor + (*m.anchor == "(" ? "" : " ") : std::string();
   return s + markerForm(rule, m);
 }
 
