@@ -82,8 +82,8 @@ void appendSet(const RuleSet& set) {
   t.commands.appendAll(set.commands);
 }
 
-// The class-syntax and FiveWin sets are not part of this build: loading
-// them records the flag and adds no entries.
+// The FiveWin set is not part of this build: loading it records the flag
+// and adds no entries.
 const RuleSet& emptySet() {
   static const RuleSet s;
   return s;
@@ -100,7 +100,7 @@ void initStandardRules() {
 }
 
 void appendRuntimeRules() { appendSet(runtimeRuleSet()); }
-void appendClassRules() { appendSet(emptySet()); }
+void appendClassRules() { appendSet(classRuleSet()); }
 void appendFiveWinRules() { appendSet(emptySet()); }
 
 void VX_RESETRULES() {
