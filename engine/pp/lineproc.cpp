@@ -78,7 +78,8 @@ void pushLevel(bool state) {
 
 std::string sourceSuffix(std::string_view source) { return source.empty() ? std::string() : " " + std::string(source); }
 
-void directive(std::string_view text, std::string_view source) {
+// where: " [source(line)]" when the caller named them, else empty.
+void directive(std::string_view text, std::string_view source, std::string_view where) {
   auto& s = ppState();
   std::string_view d = trimLeft(text);
   std::string token;
@@ -118,7 +119,7 @@ void directive(std::string_view text, std::string_view source) {
   if (abbreviates(word, "DEFINE")) {
     COMPILEDEFINE(arg);
   } else if (abbreviates(word, "ERROR")) {
-    consoleLine("#error " + std::string(arg));
+    consoleLine("#error " + std::string(where.empty() ? arg : trimRight(arg)) + std::string(where));
   } else if (abbreviates(word, "UNDEF")) {
     REMOVEDEFINE(arg);
   } else if (abbreviates(word, "IFDEF")) {
@@ -207,6 +208,8 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   auto& s = ppState();
   auto& tables = ruleTables();
   const std::string numberText = number ? std::to_string(*number) : std::string();
+  const std::string where =
+      source.empty() && numberText.empty() ? std::string() : " [" + std::string(source) + "(" + numberText + ")]";
 
   // The pending statements, the next one last.
   std::vector<std::string> pending;
@@ -232,9 +235,6 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
 
   while (true) {
     if (iterations >= kIterationBudget) {
-      std::string where = source.empty() && numberText.empty()
-                              ? std::string()
-                              : " [" + std::string(source) + "(" + numberText + ")]";
       showMessage("ERROR! Circularity detected" + where);
       consoleLine(current);
       throw xrt::Break{xrt::Value()};
@@ -263,7 +263,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     bool completed = xrt::protect(
         [&] {
           if (statement[0] == '#') {
-            directive(std::string_view(statement).substr(1), source);
+            directive(std::string_view(statement).substr(1), source, where);
             current.clear();
             return;
           }
