@@ -82,13 +82,6 @@ void appendSet(const RuleSet& set) {
   t.commands.appendAll(set.commands);
 }
 
-// The FiveWin set is not part of this build: loading it records the flag
-// and adds no entries.
-const RuleSet& emptySet() {
-  static const RuleSet s;
-  return s;
-}
-
 }  // namespace
 
 void initStandardRules() {
@@ -101,7 +94,7 @@ void initStandardRules() {
 
 void appendRuntimeRules() { appendSet(runtimeRuleSet()); }
 void appendClassRules() { appendSet(classRuleSet()); }
-void appendFiveWinRules() { appendSet(emptySet()); }
+void appendFiveWinRules() { appendSet(fiveWinRuleSet()); }
 
 void VX_RESETRULES() {
   auto& t = ruleTables();
