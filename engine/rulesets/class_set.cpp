@@ -8,8 +8,6 @@
 // preprocessor compiles into the rule tables, where they stay until the
 // tables are reset.
 #include <array>
-#include <string>
-#include <string_view>
 
 #include "rules/ruleset.hpp"
 #include "rulesets/builtin_compile.hpp"
@@ -52,26 +50,10 @@ constexpr std::array<const char*, 67> kClassCommands = {
 #include "rulesets/class_commands.inc"
 };
 
-// The METHOD command a declaration emits for each separately implemented
-// member takes the implementation's parameter list as "[([<anyParams,...>])]".
-// After the nested list clause has matched, the matcher's used check skips
-// the rest of the outer clause, ")" included, so "METHOD New( x, y ) ..."
-// would never fit. The emitted command therefore reads the list as three
-// sibling clauses, which accept the same lines ("()", "( a, b )", nothing).
-constexpr std::string_view kNestedParams = R"(\[(\[\<anyParams,...>\])\])";
-constexpr std::string_view kSiblingParams = R"(\[(\] \[\<anyParams,...>\] \[)\])";
-
-std::string emittedMethodForm(std::string_view text) {
-  std::string s(text);
-  for (size_t at = s.find(kNestedParams); at != std::string::npos; at = s.find(kNestedParams, at))
-    s.replace(at, kNestedParams.size(), kSiblingParams);
-  return s;
-}
-
 // A rule that removes what it matched is held as { NIL, NIL, NIL }; one that
 // writes text keeps the compiler's value vector.
 Rule compileClassRule(int position, const char* text) {
-  Rule r = compileBuiltinRule(kSetName, position, emittedMethodForm(text), true);
+  Rule r = compileBuiltinRule(kSetName, position, text, true);
   if (r.result.itemsNil || r.result.items.empty()) r.result = removingResult();
   return r;
 }

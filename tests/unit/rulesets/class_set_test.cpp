@@ -170,8 +170,8 @@ TEST(ClassSet, DeclarationEmitsTheImplementationCommand) {
   preproLine("METHOD Show");
   const vx::RuleTables& t = vx::ruleTables();
   expectForm(t.commands.at(t.commands.size() - 1),
-             R"~({"METHOD", {{0, 0, "SHOW", NIL, NIL}, {0, 1, "(", NIL, NIL}, {1001, 1, NIL, "A", {"(", ")", "DECLCLASS", "_CLASS_IMPLEMENTATION_"}},
-                             {0, 1, ")", NIL, NIL}, {0, 1, "DECLCLASS", NIL, NIL}, {0, -1, "_CLASS_NAME_", NIL, NIL},
+             R"~({"METHOD", {{0, 0, "SHOW", NIL, NIL}, {0, 1, "(", NIL, NIL}, {1001, 2, NIL, "A", {"DECLCLASS"}},
+                             {0, -1, ")", NIL, NIL}, {0, 1, "DECLCLASS", NIL, NIL}, {0, -1, "_CLASS_NAME_", NIL, NIL},
                              {0, 0, "_CLASS_IMPLEMENTATION_", NIL, NIL}}, .T.})~",
              R"~({{{0, "DECLARED METHOD _CLASS_NAME_ Show("}, {1, 1}, {0, ")"}}, {-1, 1, -1}, {NIL}})~");
   EXPECT_EQ(t.translates.at(t.translates.size() - 1).match.key, "DECLCLASS");

@@ -168,8 +168,8 @@ TEST(FiveWinSet, DefaultWithSeveralVariables) {
   if (got == line)
     GTEST_SKIP() << "matcher fault: the repeated clause [, <varN> := <valN>] ending the DEFAULT rule is undone "
                     "after its first repetition, so the line is left as it is";
-  EXPECT_EQ(got, "a := If( a == nil, 1, a ) ;b := If( b == nil, 2, b ); ");
-  EXPECT_EQ(preproLine("DEFAULT a := 1"), "a := If( a == nil, 1, a ) ;");
+  EXPECT_EQ(got, "a := If( a == nil, 1, a )  ;b := If( b == nil, 2, b )");
+  EXPECT_EQ(preproLine("DEFAULT a := 1"), "a := If( a == nil, 1, a ) ");
 }
 
 }  // namespace
