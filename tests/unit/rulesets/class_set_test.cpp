@@ -146,6 +146,8 @@ const Line kScript[] = {
     {"x := Super:Show()", "x := ::TBase:  Show()"},
     {"x := ::Super:Show()", "x := ::TBase: Show()"},
     {"x := Self:Super( TBase ):Show()", "x := Self:TBase:Show()"},
+    // A literal needs a class name before its brace: an assignment is left alone.
+    {"LOCAL a, b := {}, c := { 1 }", "LOCAL a, b := {}, c := { 1 }"},
 };
 
 TEST(ClassSet, DeclarationsAndImplementations) {
