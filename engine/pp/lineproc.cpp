@@ -109,8 +109,8 @@ struct LineEndReport {
 
 // Executes a directive with its site set for the rules it defines. Kept
 // out of line: the statement loop stays small.
-[[gnu::noinline]] void runDirective(std::string_view statement, std::string_view source, long line,
-                                    const Producer& producer, PreproObserver* explaining);
+[[gnu::noinline]] void runDirective(std::string_view statement, std::string_view source, std::string_view where,
+                                    long line, const Producer& producer, PreproObserver* explaining);
 
 void reportRuleAdded(char table, size_t index) {
   if (PreproObserver* ex = ppState().explain) ex->ruleAdded(table, index);
@@ -161,7 +161,8 @@ void pushLevel(bool state) {
 
 std::string sourceSuffix(std::string_view source) { return source.empty() ? std::string() : " " + std::string(source); }
 
-void directive(std::string_view text, std::string_view source) {
+// where: " [source(line)]" when the caller named them, else empty.
+void directive(std::string_view text, std::string_view source, std::string_view where) {
   auto& s = ppState();
   std::string_view d = trimLeft(text);
   std::string token;
@@ -201,7 +202,7 @@ void directive(std::string_view text, std::string_view source) {
   if (abbreviates(word, "DEFINE")) {
     COMPILEDEFINE(arg);
   } else if (abbreviates(word, "ERROR")) {
-    consoleLine("#error " + std::string(arg));
+    consoleLine("#error " + std::string(where.empty() ? arg : trimRight(arg)) + std::string(where));
   } else if (abbreviates(word, "UNDEF")) {
     REMOVEDEFINE(arg);
   } else if (abbreviates(word, "IFDEF")) {
@@ -223,11 +224,11 @@ void directive(std::string_view text, std::string_view source) {
   }
 }
 
-void runDirective(std::string_view statement, std::string_view source, long line, const Producer& producer,
-                  PreproObserver* explaining) {
+void runDirective(std::string_view statement, std::string_view source, std::string_view where, long line,
+                  const Producer& producer, PreproObserver* explaining) {
   if (explaining) explaining->directive(statement);
   DirectiveSiteScope site(source, line, producer);
-  directive(statement.substr(1), source);
+  directive(statement.substr(1), source, where);
 }
 
 }  // namespace
@@ -301,6 +302,8 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   auto& s = ppState();
   auto& tables = ruleTables();
   const std::string numberText = number ? std::to_string(*number) : std::string();
+  const std::string where =
+      source.empty() && numberText.empty() ? std::string() : " [" + std::string(source) + "(" + numberText + ")]";
   const long lineNumber = number ? *number : s.textLine;
   PreproObserver* const ex = s.explain;
   const bool explaining = ex && ex->lineBegin(line, lineNumber, source);
@@ -363,9 +366,6 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   while (true) {
     if (repeated || chains[chain].rewrites > kRewriteBudget ||
         (chains[chain].rewrites > 0 && current.size() > textLimit) || work > workLimit) {
-      std::string where = source.empty() && numberText.empty()
-                              ? std::string()
-                              : " [" + std::string(source) + "(" + numberText + ")]";
       showMessage("ERROR! Circularity detected" + where);
       consoleLine(current);
       throw xrt::Break{xrt::Value()};
@@ -399,7 +399,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     bool completed = xrt::protect(
         [&] {
           if (statement[0] == '#') {
-            runDirective(statement, source, lineNumber, producer, explaining ? ex : nullptr);
+            runDirective(statement, source, where, lineNumber, producer, explaining ? ex : nullptr);
             current.clear();
             return;
           }

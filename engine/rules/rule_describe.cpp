@@ -87,6 +87,8 @@ const std::unordered_map<const Rule*, BuiltinPlace>& builtinPlaces() {
     };
     add("standard", standardRuleSet());
     add("run-time", runtimeRuleSet());
+    add("class-syntax", classRuleSet());
+    add("FiveWin", fiveWinRuleSet());
     return m;
   }();
   return places;
