@@ -13,6 +13,7 @@
 #include "xrt/gt.hpp"
 #include "xrt/process.hpp"
 #include "xrt/symbol.hpp"
+#include "xrt/vm.hpp"
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr const char* kVersion = "vx 0.1.0";
 
 void usage(std::FILE* out) {
   std::fputs(
-      "usage: vx <file>[.prg] [switches]\n"
+      "usage: vx                        (the dot prompt)\n"
+      "       vx <file>[.prg] [switches]\n"
       "       vx \"<file> <param> ...\" -R\n"
       "\n"
       "Preprocesses an xBase (Clipper) source file, or preprocesses and runs it.\n"
@@ -65,16 +67,12 @@ int main(int argc, char** argv) {
     }
     args.push_back(argv[i]);
   }
-  if (args.empty()) {
-    usage(stderr);
-    return 2;
-  }
   // Unless chosen, the full screen is only for running a script (-R):
   // preprocessing stays a plain command on the stream.
   std::string switches;
   for (size_t i = 1; i < args.size(); ++i) switches += args[i];
   const char* chosen = std::getenv("VX_GT");
-  if (console.empty() && !(chosen && *chosen) && xrt::upper(switches).find("-R") == std::string::npos)
+  if (console.empty() && !(chosen && *chosen) && !args.empty() && xrt::upper(switches).find("-R") == std::string::npos)
     console = "stream";
   if (!xrt::gt::startDriver(console)) {
     const char* env = std::getenv("VX_GT");
@@ -92,6 +90,7 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     vx::DriverResult r = vx::VX_MAIN(args);
+    if (r.ranPrompt) xrt::call("ZT_DOT", {});  // no file: the dot prompt, until QUIT or the end of input
     if (!r.fileOpened) status = 1;
     else status = xrt::programErrorLevel();  // ERRORLEVEL()
   } catch (const xrt::Quit& q) {
