@@ -262,6 +262,9 @@ Value mReset(const Value& self, Args&) {
   bool changed = flag(self, G_CHANGED);
   reload(self);
   slot(self, G_CHANGED) = Value::logical(changed);
+  // Typing starts afresh, as when the GET took the focus.
+  const Value& type = slot(self, G_TYPE);
+  slot(self, G_CLEAR) = Value::logical(parsePicture(pictureOf(self)).clearFirst || (type.isString() && type.str() == "N"));
   display(self);
   return self;
 }

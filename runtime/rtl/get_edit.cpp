@@ -15,11 +15,11 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAlphaChar(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
-// The functions of a picture without its template ("@!S10"), or "".
-std::string_view functionsOf(std::string_view picture) {
-  if (picture.empty() || picture[0] != '@') return {};
-  size_t end = picture.find_first_of(" \t");
-  return picture.substr(0, end);
+// The picture of functions with another template.
+std::string withTemplate(std::string_view picture, std::string_view tmpl) {
+  if (picture.empty() || picture[0] != '@') return std::string(tmpl);
+  std::string out(picture.substr(0, picture.find_first_of(" \t")));
+  return out + " " + std::string(tmpl);
 }
 
 // The template of a number without one: the digits of its STR() form.
@@ -77,8 +77,7 @@ void GetBuffer::load(const Value& in, std::string_view picture) {
         if (u == '9' || u == '#' || u == 'A' || u == 'N' || u == 'X' || u == 'L' || u == 'Y' || u == '!') ++slots;
       }
       value.resize(insertLiterals ? slots : t.size(), ' ');
-      std::string full = std::string(functionsOf(picture)) + " " + t;
-      fmt::transform(Value::string(value), full, text);
+      fmt::transform(Value::string(value), withTemplate(picture, t), text);
       tmpl.reserve(text.size());
       for (size_t i = 0; i < text.size(); ++i) {
         char u = i < t.size() ? upperChar(t[i]) : ' ';
@@ -91,8 +90,7 @@ void GetBuffer::load(const Value& in, std::string_view picture) {
     case Type::Double: {
       type = 'N';
       std::string t = pic.tmpl.empty() || pic.date ? numberTemplate(v) : std::string(pic.tmpl);
-      std::string full = std::string(functionsOf(picture)) + " " + t;
-      fmt::transform(v, full, text);
+      fmt::transform(v, withTemplate(picture, t), text);
       // The template lies under the number's text; functions that add text
       // (@C @X @( ) leave literal positions around it.
       size_t lead = text.size() > t.size() && pic.parens ? 1 : 0;

@@ -248,7 +248,10 @@ void reader(const Value& get) {
       applyKey(get, key);
     }
     if (r.inputEnded) break;
-    if (!postValidate(get)) setExitState(get, GE_NOEXIT);
+    if (!postValidate(get)) {
+      setExitState(get, GE_NOEXIT);
+      if (stream()) sendTo(get, "_CLEAR", {Value::logical(true)});  // the next line replaces the value
+    }
   }
   sendTo(get, "KILLFOCUS");
 }
