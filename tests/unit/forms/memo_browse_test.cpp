@@ -31,7 +31,7 @@ TEST_F(Memo, EditsAndWraps) {
   feed("Next");
   keys({K_CTRL_W});
   eval("c := MemoEdit(c, 1, 1, 5, 10)");
-  EXPECT_EQ(shown("c"), "The quick ~brown fox ~jumps over~ it|Next");
+  EXPECT_EQ(shown("c"), "The quick ~brown fox ~jumps over ~it|Next");
   EXPECT_EQ(text(1, 1, 10), "The quick ");
   EXPECT_EQ(text(3, 1, 10), "jumps over");
   EXPECT_EQ(text(5, 1, 10), "Next      ");
