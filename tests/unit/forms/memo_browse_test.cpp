@@ -164,3 +164,30 @@ TEST_F(Browse, ColoursFreezeAndBadInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Browse, DbEditOverAnArray) {
+  eval("aRows := {{'Ann', 31}, {'Bob', 42}, {'Cy', 27}}");
+  xrt::gt::feedKey(24);
+  xrt::gt::feedKey(24);
+  xrt::gt::feedKey(13);
+  EXPECT_TRUE(eval("DbEdit(1, 0, 8, 30, aRows, NIL, NIL, {'Name', 'Age'})").asLogical());
+  EXPECT_EQ(text(1, 0, 4), "Name");
+  EXPECT_EQ(text(3, 0, 3), "Ann");
+  EXPECT_EQ(attr(5, 0), 0x70);  // the third row is current
+  // The user function: modes, the column and the row; DE_ABORT ends it.
+  eval("__MvPublic('aSeen')");
+  eval("aSeen := {}");
+  xrt::gt::feedKey(24);
+  xrt::gt::feedKey(24);
+  xrt::gt::feedKey(24);
+  xrt::gt::feedKey('x');
+  eval("DbEdit(1, 0, 8, 30, aRows, {|nMode, nCol, nRow| AAdd(aSeen, {nMode, nRow}), iif(nMode == 4, 0, 1)})");
+  EXPECT_EQ(num("ATail(aSeen)[1]"), 4);
+  EXPECT_EQ(num("ATail(aSeen)[2]"), 3);
+  EXPECT_TRUE(eval("AScan(aSeen, {|a| a[1] == 2}) > 0").asLogical());  // hit the bottom
+  EXPECT_TRUE(eval("Browse(1, 0, 8, 30, aRows)").asLogical());  // no keys: it ends
+}
+
+}  // namespace
