@@ -116,3 +116,47 @@ TEST_F(Pickers, AlertButtonsAndKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pickers, BarMenusWithPopups) {
+  eval("oFile := Popup()");
+  eval("oFile:addItem(MenuItem('&Open', {|| .T.}, NIL, 'Open a file', 11))");
+  eval("oFile:addItem(MenuItem('&Save', {|| .T.}, -4, 'Save it', 12))");  // F5 chooses it anywhere
+  eval("oFile:addItem(MenuItem(Chr(196)))");
+  eval("oFile:addItem(MenuItem('E&xit', {|| .T.}, NIL, 'Leave', 19))");
+  eval("oEdit := Popup()");
+  eval("oEdit:addItem(MenuItem('&Wrap', {|o| o:checked := !o:checked}, NIL, 'Word wrap', 21))");
+  eval("oEdit:getItem(1):checked := .T.");
+  eval("oBar := TopBar(0, 0, 79)");
+  eval("oBar:addItem(MenuItem('&File', oFile))");
+  eval("oBar:addItem(MenuItem('&Edit', oEdit))");
+  const char* run = "MenuModal(oBar, 1, 24, 0, 79)";
+  keys({K_ENTER, K_DOWN, K_DOWN, K_ENTER});  // the separator is passed over
+  EXPECT_EQ(num(run), 19);
+  keys({K_ENTER, 's'});  // the accelerator letter in the pop-up
+  EXPECT_EQ(num(run), 12);
+  keys({-4});
+  EXPECT_EQ(num(run), 12);
+  keys({289 /* Alt+F */, K_ESC, K_ESC});
+  EXPECT_EQ(num(run), 0);
+  // Right moves to the next pop-up while one is open; the block toggles
+  // the check mark.
+  keys({K_ENTER, K_RIGHT, K_ENTER});
+  EXPECT_EQ(num(run), 21);
+  EXPECT_FALSE(eval("oEdit:getItem(1):checked").asLogical());
+  EXPECT_EQ(num("oFile:getAccel(Asc('x'))"), 4);
+  EXPECT_EQ(num("oBar:getAccel(274)"), 2);  // Alt+E
+  // Drawn: the bar, and an open pop-up with its frame and check mark.
+  eval("oBar:display()");
+  EXPECT_EQ(text(0, 0, 13), " File   Edit ");
+  eval("oEdit:getItem(1):checked := .T.");
+  eval("oEdit:open()");
+  EXPECT_EQ(text(2, 7, 6), "\xB3\xFBWrap");
+  EXPECT_TRUE(eval("oEdit:isOpen()").asLogical());
+  eval("oEdit:close()");
+  EXPECT_EQ(line(2), "");
+  EXPECT_EQ(num("MenuModal(TopBar(0, 0, 79))"), 0);
+}
+
+}  // namespace
