@@ -119,6 +119,12 @@ void stabilizeBrowse(const Value& self) {
   int64_t rowPos = num(self, B_ROWPOS, 1);
   if (rowPos < 1) rowPos = 1;
   if (rowPos > rowCount) rowPos = rowCount > 0 ? rowCount : 1;
+  // A stream has no window: the browse moves, nothing is drawn.
+  if (!s.driver->fullScreen()) {
+    slot(self, B_ROWPOS) = Value::integer(rowPos);
+    slot(self, B_STABLE) = Value::logical(true);
+    return;
+  }
 
   // Widths: given, or the widest of heading, footing and the current cell.
   std::vector<size_t> widths(cols.size(), 0);
@@ -193,15 +199,14 @@ void stabilizeBrowse(const Value& self) {
       s.putText(bottom - static_cast<int64_t>(footRows) + 1 + static_cast<int64_t>(l), at[k], fit(foot[l], w, false), standard);
     auto rule = [&](int64_t row, std::string sep) {
       if (sep.empty()) return;
-      // The separator's last character runs under the column; the rest
-      // stands where the column separator stands.
+      // The separator's last character runs under the column; the
+      // separator itself stands where the column separator stands.
       std::string line(w, sep.back());
       s.putText(row, at[k], line, standard);
-      if (k > 0 && sep.size() > 1) {
-        int64_t sepWidth = static_cast<int64_t>(sepOf(static_cast<size_t>(shown[k] - 1)).size());
-        s.putText(row, at[k] - sepWidth, fit(sep.substr(0, sep.size() - 1), static_cast<size_t>(sepWidth), false), standard);
-      } else if (k > 0) {
-        s.putText(row, at[k] - 1, sep, standard);
+      if (k > 0) {
+        size_t sepWidth = sepOf(static_cast<size_t>(shown[k] - 1)).size();
+        std::string join = sep.size() >= sepWidth ? sep.substr(0, sepWidth) : sep + std::string(sepWidth - sep.size(), sep.back());
+        s.putText(row, at[k] - static_cast<int64_t>(sepWidth), join, standard);
       }
     };
     if (headSep) rule(top + static_cast<int64_t>(headRows), text(cs[C_HEADSEP]).empty() ? browseHeadSep : text(cs[C_HEADSEP]));

@@ -22,6 +22,7 @@ pipe() {
 pipe form form.prg 'ada lovelace\n36\n121015\ny\n' -R
 pipe form_retry form.prg '\n\nada\n200\n36\n' -R   # VALID and RANGE refuse a line: the next one is read
 pipe pick pick.prg 's\nc\n2\n' -R
+pipe browse_pipe browse.prg '\030\030\030\030\030\030\004\033' -R   # Down past the end, Right, Esc
 pipe form_capture form.prg 'bob\r\005\006\010\010x\r42\r010124\027' -R --gt=capture
 pipe dot_pipe "" '? 1+1\nx := 5\nIF x > 3\n? "big"\nELSE\n? "small"\nENDIF\nDO CASE\nCASE x == 5\n? "five"\nCASE x > 1\n? "not this"\nENDCASE\n? nosuch(1)\nEND\n? "end"\n'
 # The end of the input ends the prompt with status 0; QUIT with its errorlevel.
@@ -37,6 +38,7 @@ if ! command -v tmux >/dev/null; then
   exit 1
 fi
 
+esc=$'\033'
 # A form typed on the terminal: two GETs edited, Up back to the first.
 # The whole form shows before the first key.
 start form.prg
@@ -64,6 +66,14 @@ keys Right Enter
 if waitfor "Alert: 2"; then ok; else bad "pick: alert buttons"; fi
 keys n
 if waitfor "Again: 2" && waitfor "EXIT=0"; then ok; else bad "pick: alert by first letter"; fi
+
+# A browse: the current cell lit, Down scrolls the rows, Esc ends it.
+start browse.prg
+if waitfor "Fruit" && waitfor "Cherry" && waitfor -e "${esc}\[30m${esc}\[47mApple"; then ok; else bad "browse: first screen"; fi
+keys Down Down Down
+if waitfor "At Date" && waitfor -e "${esc}\[30m${esc}\[47mDate" && ! tm capture-pane -p -t s | grep -q "Apple"; then ok; else bad "browse: Down scrolls"; fi
+keys Right Escape
+if waitfor "Row 4 col 2" && waitfor "EXIT=0"; then ok; else bad "browse: Right and Esc"; fi
 
 # The dot prompt.
 startvx ""
