@@ -1,11 +1,13 @@
 #include "interp/compiler.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "interp/executor.hpp"
 #include "interp/loop_blocks.hpp"
 #include "interp/marker_blocks.hpp"
+#include "interp/sequences.hpp"
 #include "interp/simple_blocks.hpp"
 #include "interp/state.hpp"
 #include "interp/text.hpp"
@@ -28,13 +30,35 @@ Value makeLine(int jump, Value code, int lineNo) {
   return Value::array(std::move(items));
 }
 
+const char* kindWord(char kind);
+
+// A structure a procedure or a text leaves open.
+void reportUnclosed(const NestEntry& n) {
+  ++interpState().nErrorsReported;
+  showMessage(n.proc + " (" + std::to_string(n.line) + ") " + kindWord(n.kind));
+}
+
 const char* kindWord(char kind) {
   switch (kind) {
     case 'F': return "FOR with no NEXT";
     case 'W': return "DO WHILE with no ENDDO";
     case 'C': return "DO CASE with no ENDCASE";
+    case 'S': return "BEGIN SEQUENCE with no END";
     default: return "IF with no ENDIF";
   }
+}
+
+// "( c, a, b )": three expressions in one pair of parentheses.
+bool isIifCall(std::string_view cond) {
+  cond = text::trim(cond);
+  if (cond.size() < 2 || cond.front() != '(' || cond.back() != ')') return false;
+  return text::closingParen(cond) == cond.size() - 1 && text::splitArguments(cond.substr(1, cond.size() - 2)).size() == 3;
+}
+
+bool isTextStatement(std::string_view stmt) {
+  if (!text::startsWith(stmt, "text ")) return false;
+  std::vector<std::string_view> fns = text::splitArguments(stmt.substr(5));
+  return fns.size() == 2 && text::isIdentifier(text::trim(fns[0])) && text::isIdentifier(text::trim(fns[1]));
 }
 
 // One call of compileLine: the table being filled and the current procedure.
@@ -69,9 +93,9 @@ class LineCompiler {
     lines().push_back(makeLine(jump, std::move(code), lineNo_));
   }
   void addCode(std::string_view text) {
-    ensureProc();
-    if (text.empty()) add(0, Value());
-    else add(0, compileBlock(text));
+    // Compiled first: a statement that does not compile opens no procedure.
+    Value code = text.empty() ? Value() : compileBlock(text);
+    add(0, std::move(code));
   }
   void patch(int k, int v) {
     auto& ls = lines();
@@ -81,12 +105,28 @@ class LineCompiler {
 
   // ---- structure stacks ----
   void dropStale();
-  void pushNest(char kind) { st_.aNestKinds.push_back({kind, linesRc()}); }
+  void pushNest(char kind) { st_.aNestKinds.push_back({kind, linesRc(), procLabel(), lineNo_}); }
+  // The current procedure as messages name it.
+  std::string procLabel() {
+    if (counter_ == 0) return kImpliedMain;
+    const Value& name = table_.items()[counter_ - 1].items()[0];
+    return name.isString() ? shownName(name.str()) : std::string();
+  }
+  // A control statement that does not fit the open structures: reported
+  // with its procedure and line, and dropped.
+  void mismatch(const char* text) {
+    ++st_.nErrorsReported;
+    showMessage(procLabel() + " (" + std::to_string(lineNo_) + ") " + text);
+  }
   void popNest() {
     if (!st_.aNestKinds.empty()) st_.aNestKinds.pop_back();
   }
   LoopRecord* loop() { return st_.aLoopStack.empty() ? nullptr : &st_.aLoopStack.back(); }
   CondRecord* cond() { return st_.aCondStack.empty() ? nullptr : &st_.aCondStack.back(); }
+  SeqRecord* seq() { return st_.aSeqStack.empty() ? nullptr : &st_.aSeqStack.back(); }
+  // Lines that leave the BEGIN SEQUENCE regions a jump to the innermost
+  // loop passes.
+  void leaveSequences();
 
   // ---- control statements ----
   void control(std::string_view stmt);
@@ -94,7 +134,9 @@ class LineCompiler {
   void closeFor(LoopRecord rec);
   void closeWhile(LoopRecord rec);
   void closeCond(CondRecord rec);
+  void closeSeq(SeqRecord rec);
   void openWhile(std::string_view condition);
+  void doCall(std::string_view rest);
 
   int lineNo_;
   Value& table_;
@@ -115,21 +157,38 @@ void LineCompiler::dropStale() {
   for (auto& n : st_.aNestKinds) stale |= n.owner.get() != cur;
   for (auto& c : st_.aCondStack) stale |= c.owner.get() != cur;
   for (auto& l : st_.aLoopStack) stale |= l.owner.get() != cur;
+  for (auto& q : st_.aSeqStack) stale |= q.owner.get() != cur;
   if (!stale) return;
   std::vector<NestEntry> kinds;
   for (auto& n : st_.aNestKinds) {
     if (n.owner.get() == cur) kinds.push_back(n);
-    else showMessage(std::string(kindWord(n.kind)));
+    else reportUnclosed(n);
   }
   st_.aNestKinds = std::move(kinds);
   std::erase_if(st_.aCondStack, [&](const CondRecord& c) { return c.owner.get() != cur; });
   std::erase_if(st_.aLoopStack, [&](const LoopRecord& l) { return l.owner.get() != cur; });
+  std::erase_if(st_.aSeqStack, [&](const SeqRecord& q) { return q.owner.get() != cur; });
+}
+
+void LineCompiler::leaveSequences() {
+  for (size_t k = st_.aNestKinds.size(); k-- > 0;) {
+    char kind = st_.aNestKinds[k].kind;
+    if (kind == 'F' || kind == 'W') return;
+    if (kind == 'S') add(0, sequenceEndBlock());
+  }
 }
 
 void LineCompiler::statement(std::string_view stmt) {
   if (text::startsWith(stmt, "#line")) return;
   if (counter_ == 0 && text::startsWith(stmt, "VX_Statics")) {
+    // File-wide, also when a running procedure compiles the text.
     st_.nCompileLine = lineNo_;
+    struct FileStatics {
+      bool& flag;
+      bool saved = flag;
+      explicit FileStatics(bool& f) : flag(f) { flag = true; }
+      ~FileStatics() { flag = saved; }
+    } fileStatics(st_.bFileStatics);
     xrt::macro::evaluate(stmt);
     return;
   }
@@ -138,7 +197,11 @@ void LineCompiler::statement(std::string_view stmt) {
     std::string name = blank == std::string_view::npos ? std::string() : xrt::upper(text::trim(stmt.substr(blank + 1)));
     int list = 0;
     if (text::startsWith(stmt, "VX_PROC_PRG")) {
-      name = st_.runModulePrefix() + name;
+      std::string prefix = st_.runModulePrefix();
+      if (!prefix.empty() && std::find(st_.aModulePrefixes.begin(), st_.aModulePrefixes.end(), prefix) ==
+                                 st_.aModulePrefixes.end())
+        st_.aModulePrefixes.push_back(prefix);
+      name = prefix + name;
       noteModuleProcedure(xrt::intern(name));
     }
     else if (text::startsWith(stmt, "VX_PROC_INIT")) list = 1;
@@ -150,17 +213,12 @@ void LineCompiler::statement(std::string_view stmt) {
     control(stmt);
     return;
   }
-  // "name = value" is an assignment: make it ":=".
+  // "text <line function>, <end function>": what a TEXT command leaves; the
+  // reader has turned the block's lines into calls of the functions.
+  if (isTextStatement(stmt)) return;
+  // "target = value" is an assignment: make it ":=".
   std::string fixed(stmt);
-  size_t eq = fixed.find('=');
-  if (eq != std::string::npos && eq > 0 && fixed[eq - 1] != ':' && fixed.compare(eq, 2, "==") != 0) {
-    bool target = true;
-    for (size_t i = 0; i < eq && target; ++i) {
-      unsigned char c = static_cast<unsigned char>(fixed[i]);
-      target = std::isalnum(c) || std::string_view("[]:&._ ").find(static_cast<char>(c)) != std::string_view::npos;
-    }
-    if (target) fixed.insert(eq, 1, ':');
-  }
+  if (size_t eq = text::assigningEquals(fixed); eq != text::npos) fixed.insert(eq, 1, ':');
   addCode(fixed);
 }
 
@@ -174,7 +232,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__NEXT")) {
     LoopRecord* rec = loop();
     if (!rec || rec->kind != 'F') {
-      showMessage(std::string("NEXT does not match FOR"));
+      mismatch("NEXT does not match FOR");
       return;
     }
     LoopRecord r = std::move(*rec);
@@ -186,22 +244,28 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__LOOP")) {
     LoopRecord* rec = loop();
     if (!rec) {
-      showMessage(std::string("LOOP with no loop in sight!"));
+      mismatch("LOOP with no loop in sight!");
       return;
     }
     int c = rec->condition;
-    if (rec->kind == 'F') add(0, rec->step);
+    Value step = rec->step;
+    leaveSequences();
+    if (rec->kind == 'F') add(0, step);
     add(c - 1, Value());
   } else if (is("VX__EXIT")) {
     LoopRecord* rec = loop();
-    if (!rec) showMessage(std::string("EXIT with no loop in sight!"));
-    else rec->exits.push_back(L() + 1);
+    if (!rec) {
+      mismatch("EXIT with no loop in sight!");
+    } else {
+      leaveSequences();
+      loop()->exits.push_back(L() + 1);
+    }
     addCode("");
   } else if (is("VX__ENDDO")) {
     popNest();
     LoopRecord* rec = loop();
     if (!rec) {
-      showMessage(std::string("ENDDO does not match WHILE"));
+      mismatch("ENDDO does not match WHILE");
       return;
     }
     LoopRecord r = std::move(*rec);
@@ -209,6 +273,37 @@ void LineCompiler::control(std::string_view stmt) {
     // ENDDO closing a FOR still advances the control variable.
     if (r.kind == 'F') closeFor(std::move(r));
     else closeWhile(std::move(r));
+  } else if (is("VX__SEQ")) {
+    ensureProc();
+    pushNest('S');
+    Value begin = sequenceBeginBlock();
+    add(0, begin);
+    st_.aSeqStack.push_back({begin, 0, linesRc()});
+  } else if (is("VX__RECOVER")) {
+    SeqRecord* rec = seq();
+    if (!rec || rec->bodyEnd > 0 || st_.aNestKinds.empty() || st_.aNestKinds.back().kind != 'S') {
+      mismatch("RECOVER does not match BEGIN SEQUENCE");
+      return;
+    }
+    add(0, sequenceEndBlock());
+    rec = seq();
+    rec->bodyEnd = L();
+    // A BREAK continues with the first recover line.
+    setRecoverLine(rec->begin, L() + 1);
+    std::string_view target = rest(11);
+    if (!target.empty()) {
+      Value assign = recoverUsingBlock(target);
+      if (assign.isBlock()) add(0, assign);
+    }
+  } else if (is("VX__ENDSEQ")) {
+    if (st_.aNestKinds.empty() || st_.aNestKinds.back().kind != 'S' || !seq()) {
+      mismatch("END SEQUENCE does not match BEGIN SEQUENCE");
+      return;
+    }
+    SeqRecord r = std::move(*seq());
+    st_.aSeqStack.pop_back();
+    closeSeq(std::move(r));
+    popNest();
   } else if (is("VX__DOCASE")) {
     ensureProc();
     pushNest('C');
@@ -217,7 +312,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__CASE")) {
     CondRecord* rec = cond();
     if (!rec || rec->kind != 'C' || rec->elseSeen) {
-      showMessage(std::string("CASE does not match DO CASE"));
+      mismatch("CASE does not match DO CASE");
       addCode("");
       return;
     }
@@ -232,7 +327,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__OTHERWISE")) {
     CondRecord* rec = cond();
     if (!rec || rec->kind != 'C' || rec->elseSeen) {
-      showMessage(std::string("OTHERWISE does not match DO CASE"));
+      mismatch("OTHERWISE does not match DO CASE");
       addCode("");
       return;
     }
@@ -246,12 +341,17 @@ void LineCompiler::control(std::string_view stmt) {
     popNest();
     CondRecord* rec = cond();
     if (!rec) {
-      showMessage(std::string("ENDCASE with no DO CASE in sight!"));
+      mismatch("ENDCASE with no DO CASE in sight!");
       return;
     }
     CondRecord r = std::move(*rec);
     st_.aCondStack.pop_back();
     closeCond(std::move(r));
+  } else if (is("VX__DO ")) {
+    doCall(rest(6));
+  } else if (is("VX__IF") && isIifCall(rest(6))) {
+    // if( c, a, b ) as a statement: the function, not an IF.
+    addCode("IIF" + std::string(rest(6)));
   } else if (is("VX__IF")) {
     ensureProc();
     pushNest('I');
@@ -260,7 +360,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__ELSEIF")) {
     CondRecord* rec = cond();
     if (!rec || rec->kind != 'I' || rec->elseSeen) {
-      showMessage(std::string("ELSEIF does not match IF"));
+      mismatch("ELSEIF does not match IF");
       return;
     }
     add(0, Value());
@@ -272,7 +372,7 @@ void LineCompiler::control(std::string_view stmt) {
   } else if (is("VX__ELSE")) {
     CondRecord* rec = cond();
     if (!rec || rec->kind != 'I' || rec->elseSeen) {
-      showMessage(std::string("ELSE does not match IF"));
+      mismatch("ELSE does not match IF");
       return;
     }
     rec->elseSeen = true;
@@ -283,29 +383,40 @@ void LineCompiler::control(std::string_view stmt) {
     popNest();
     CondRecord* rec = cond();
     if (!rec) {
-      showMessage(std::string("ENDIF does not match IF"));
+      mismatch("ENDIF does not match IF");
       return;
     }
     CondRecord r = std::move(*rec);
     st_.aCondStack.pop_back();
     closeCond(std::move(r));
   } else if (is("VX__END")) {
-    if (st_.aCondStack.empty() && st_.aLoopStack.empty()) {
-      showMessage(std::string("END with no Flow-Control structure in sight!"));
+    if (st_.aCondStack.empty() && st_.aLoopStack.empty() && st_.aSeqStack.empty()) {
+      mismatch("END with no Flow-Control structure in sight!");
       return;
     }
+    // The innermost structure of the kind aNestKinds names, else any.
     char kind = st_.aNestKinds.empty() ? 0 : st_.aNestKinds.back().kind;
-    bool closeLoop = (kind == 'F' || kind == 'W') ? !st_.aLoopStack.empty() : st_.aCondStack.empty();
-    if (closeLoop) {
+    auto closeLoop = [&] {
       LoopRecord r = std::move(st_.aLoopStack.back());
       st_.aLoopStack.pop_back();
       if (r.kind == 'F') closeFor(std::move(r));
       else closeWhile(std::move(r));
-    } else {
+    };
+    auto closeIf = [&] {
       CondRecord r = std::move(st_.aCondStack.back());
       st_.aCondStack.pop_back();
       closeCond(std::move(r));
-    }
+    };
+    auto closeSequence = [&] {
+      SeqRecord r = std::move(st_.aSeqStack.back());
+      st_.aSeqStack.pop_back();
+      closeSeq(std::move(r));
+    };
+    if (kind == 'S' && !st_.aSeqStack.empty()) closeSequence();
+    else if ((kind == 'F' || kind == 'W') && !st_.aLoopStack.empty()) closeLoop();
+    else if (!st_.aCondStack.empty()) closeIf();
+    else if (!st_.aLoopStack.empty()) closeLoop();
+    else closeSequence();
     popNest();
   } else {
     addCode(stmt);
@@ -369,9 +480,7 @@ void LineCompiler::doFor(std::string_view rest) {
     addCode(var + (negative ? ">=" : "<=") + endText);
     return;
   }
-  Value native = forConditionBlock(var, end, stepText);
-  if (native.isBlock()) add(0, native);
-  else addCode("IIF(" + operand(stepText) + "<0," + var + ">=" + endText + "," + var + "<=" + endText + ")");
+  add(0, forConditionBlock(var, end, stepText));
 }
 
 void LineCompiler::openWhile(std::string_view condition) {
@@ -402,6 +511,37 @@ void LineCompiler::closeCond(CondRecord rec) {
   for (int e : rec.ends) patch(e, L());
 }
 
+void LineCompiler::closeSeq(SeqRecord rec) {
+  if (rec.bodyEnd > 0) {
+    // The body's end jumps over the recover lines.
+    patch(rec.bodyEnd, L());
+    return;
+  }
+  add(0, sequenceEndBlock());
+  // A BREAK continues after the structure.
+  setRecoverLine(rec.begin, L() + 1);
+}
+
+// DO proc [WITH args]: the call, with the arguments that are variables
+// passed by reference.
+void LineCompiler::doCall(std::string_view rest) {
+  size_t with = rest.find("~WITH~");
+  std::string_view name = text::trim(rest.substr(0, with));
+  std::string call = std::string(name) + "(";
+  if (with != std::string_view::npos) {
+    bool first = true;
+    for (std::string_view arg : text::splitArguments(rest.substr(with + 6))) {
+      arg = text::trim(arg);
+      call += first ? " " : ", ";
+      first = false;
+      if (text::isVariableName(arg)) call += "@";
+      call += arg;
+    }
+    call += " ";
+  }
+  addCode(call + ")");
+}
+
 }  // namespace
 
 // A native block for the simplest shapes, else the expression compiler's.
@@ -419,10 +559,11 @@ Value newInitExit() {
 
 void closeOpenStructures() {
   InterpState& st = interpState();
-  for (auto& n : st.aNestKinds) showMessage(std::string(kindWord(n.kind)));
+  for (auto& n : st.aNestKinds) reportUnclosed(n);
   st.aNestKinds.clear();
   st.aCondStack.clear();
   st.aLoopStack.clear();
+  st.aSeqStack.clear();
 }
 
 void compileLine(std::string_view line, int lineNo, Value& table, Value& initExit, int& counter) {

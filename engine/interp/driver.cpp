@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "interp/calls.hpp"
 #include "interp/compiler.hpp"
 #include "interp/executor.hpp"
 #include "interp/handlers.hpp"
@@ -37,9 +38,9 @@ Value procAt(const Value& table, int index) {
 }
 
 // Runs one procedure of a run: a procedure without RETURN yields NIL.
-Value runOne(const Value& proc) {
+Value runOne(const Value& proc, const Value& args) {
   setProcResult(Value());
-  return execProcedure(proc);
+  return execProcedure(proc, xrt::Args(const_cast<Value*>(args.items().data()), static_cast<int>(args.items().size())));
 }
 
 // The table being run, for method lookups; put back when the run ends.
@@ -56,23 +57,63 @@ void resetRulesForRun() {
 
 }  // namespace
 
-Value execTable(const Value& table, const Value& initExit, int count, const Value& args) {
-  setPendingArgs(args.isArray() ? args : Value::newArray());
+NestedEntry::NestedEntry() : nested_(interpState().nCallDepth > 0) {
+  if (!nested_) return;
+  InterpState& st = interpState();
+  errorBlock_ = xrt::errorBlock();
+  pendingArgs_ = st.aPendingArgs;
+  pendingLent_ = st.pPendingLent;
+  nPendingLent_ = st.nPendingLent;
+  nPendingPos_ = st.nPendingPos;
+}
+
+NestedEntry::~NestedEntry() {
+  if (!nested_) return;
+  InterpState& st = interpState();
+  xrt::setErrorBlock(std::move(errorBlock_));
+  st.aPendingArgs = std::move(pendingArgs_);
+  st.pPendingLent = pendingLent_;
+  st.nPendingLent = nPendingLent_;
+  st.nPendingPos = nPendingPos_;
+}
+
+Value execTable(const Value& table, const Value& initExit, int count, const Value& argList) {
+  NestedEntry entry;
+  // A run a host starts is a run of its own: its declarations start afresh.
+  if (interpState().nCallDepth == 0) ++interpState().nRun;
+  const Value args = argList.isArray() ? argList : Value::newArray();
+  setPendingArgs(args);
   xrt::setErrorBlock(runErrorBlock(table));
   resetRulesForRun();
   RunningTable running(table);
+  ScriptFunctions functions(table);
   const Value inits = pairList(initExit, 0);
   const Value exits = pairList(initExit, 1);
-  if (inits.isArray())
-    for (size_t i = 0; i < inits.items().size(); ++i) runOne(procAt(table, static_cast<int>(inits.items()[i].toInt())));
+  auto runExits = [&] {
+    if (exits.isArray())
+      for (size_t i = 0; i < exits.items().size(); ++i)
+        runOne(procAt(table, static_cast<int>(exits.items()[i].toInt())), args);
+  };
   Value result;
-  for (int i = 1; i <= count; ++i) {
-    if (listHas(inits, i) || listHas(exits, i)) continue;
-    result = runOne(procAt(table, i));
-    break;
+  try {
+    if (inits.isArray())
+      for (size_t i = 0; i < inits.items().size(); ++i)
+        runOne(procAt(table, static_cast<int>(inits.items()[i].toInt())), args);
+    for (int i = 1; i <= count; ++i) {
+      if (listHas(inits, i) || listHas(exits, i)) continue;
+      result = runOne(procAt(table, i), args);
+      break;
+    }
+  } catch (const xrt::Quit&) {
+    // QUIT ends the program after its EXIT procedures.
+    runExits();
+    throw;
+  } catch (const RunAborted&) {
+    // Ended after its message; the outermost run returns.
+    if (interpState().nCallDepth > 0) throw;
+    return Value();
   }
-  if (exits.isArray())
-    for (size_t i = 0; i < exits.items().size(); ++i) runOne(procAt(table, static_cast<int>(exits.items()[i].toInt())));
+  runExits();
   return result;
 }
 
@@ -106,10 +147,17 @@ void compileLines(const Value& lines, Value& table, Value& initExit, int& counte
 Value splitLines(std::string_view in) {
   std::string t;
   t.reserve(in.size());
-  for (char c : in) {
-    if (c == '\r') continue;
-    if (c == '\t') t += "   ";
-    else t += c;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    // CR LF and a CR alone both end a line.
+    if (c == '\r') {
+      if (i + 1 < in.size() && in[i + 1] == '\n') continue;
+      t += '\n';
+    } else if (c == '\t') {
+      t += "   ";
+    } else {
+      t += c;
+    }
   }
   std::vector<Value> lines;
   std::vector<std::string_view> parts = text::splitOutside(t, '\n');
@@ -128,6 +176,7 @@ Value preprocessText(const Value& text, const Value& lines) {
 }
 
 Value runText(const Value& text, bool preprocess, const Value& args) {
+  NestedEntry entry;
   Value table = Value::newArray();
   Value initExit = newInitExit();
   int counter = 0;
@@ -140,6 +189,7 @@ Value runText(const Value& text, bool preprocess, const Value& args) {
 }
 
 Value runArray(const Value& lines, const Value& args) {
+  NestedEntry entry;
   Value table = Value::newArray();
   Value initExit = newInitExit();
   int counter = 0;

@@ -8,6 +8,26 @@
 
 namespace vx {
 
+// A compile or run started from inside a running script (a TInterpreter
+// driven by the script, VX_RUNTEXT, ...) gives the script back its error
+// block and pending arguments when it ends; one started by a host leaves
+// its error block installed.
+class NestedEntry {
+ public:
+  NestedEntry();
+  ~NestedEntry();
+  NestedEntry(const NestedEntry&) = delete;
+  NestedEntry& operator=(const NestedEntry&) = delete;
+
+ private:
+  bool nested_;
+  xrt::Value errorBlock_;
+  xrt::Value pendingArgs_;
+  const xrt::Value* pendingLent_ = nullptr;
+  size_t nPendingLent_ = 0;
+  size_t nPendingPos_ = 0;
+};
+
 // VX_EXEC: runs the INIT procedures, the first ordinary procedure and the
 // EXIT procedures of table; returns the main procedure's result.
 xrt::Value execTable(const xrt::Value& table, const xrt::Value& initExit, int count, const xrt::Value& args);
@@ -21,7 +41,8 @@ void runInit(xrt::Value& table, xrt::Value& initExit);
 void compileLines(const xrt::Value& lines, xrt::Value& table, xrt::Value& initExit, int& counter);
 
 // Splits a text into lines at line feeds outside string literals, after
-// removing carriage returns and expanding tabs (no comment handling).
+// ending lines at CR LF or a CR alone and expanding tabs (no comment
+// handling).
 xrt::Value splitLines(std::string_view text);
 
 // VX_PREPROTEXT through the preprocessor: fills lines, returns the output.

@@ -55,9 +55,15 @@ void restoreDeclared(Declared& d) {
     }
   } else {
     // A name that hid nothing keeps existing, with the value NIL. The
-    // activation's own cell can stay, emptied; a caller's cannot.
-    if (d.byReference || !d.sym->memvar) d.sym->memvar = xrt::makeCell();
-    else d.sym->memvar->v.reset();
+    // activation's own cell can stay, emptied; a caller's cannot, nor one
+    // that a block keeps.
+    xrt::Rc<xrt::VarCell>& cell = d.sym->memvar;
+    if (d.byReference || !cell || cell->refs > 1) {
+      cell = xrt::makeCell();
+    } else {
+      cell->v.reset();
+      cell->lexical = false;
+    }
     d.sym->memvarScope = xrt::memvar::Public;
   }
 }
@@ -66,6 +72,10 @@ void restoreDeclared(Declared& d) {
 class Activation {
  public:
   explicit Activation(const Value& name) : st_(interpState()), caller_(st_.top()) {
+    // What the caller's blocks and the caller itself declared is not the
+    // callee's to see.
+    hiddenFrom_ = caller_ ? caller_->boundBase : 0;
+    xrt::hideBoundNames(hiddenFrom_);
     if (caller_) suspend(*caller_);
     if (st_.aCallStack.size() <= st_.nCallDepth) st_.aCallStack.push_back(std::make_unique<CallFrame>());
     // Stable: each frame has its own allocation, kept for reuse.
@@ -76,21 +86,23 @@ class Activation {
     f.line = 0;
     f.nDeclared = 0;
     f.returnRequested = false;
+    f.boundBase = xrt::boundNameCount();
   }
   ~Activation() {
     CallFrame& f = *frame_;
-    // A procedure's STATICs keep their values for its next activation;
-    // every name this activation declared gets back what it hid.
-    for (size_t i = f.nDeclared; i-- > 0;) {
-      Declared& d = f.records[i];
-      if (d.kind == Declared::Static) st_.aProcStatics[procStaticKey(f.name, d.sym)] = readVar(d.sym);
-      restoreDeclared(d);
-    }
+    // Every name this activation declared gets back what it hid (a
+    // procedure's STATICs live on in their own cells).
+    for (size_t i = f.nDeclared; i-- > 0;) restoreDeclared(f.records[i]);
     f.nDeclared = 0;
+    // Regions left by RETURN or by a BREAK that goes further.
+    st_.nOpenSequences -= f.sequences.size();
+    f.sequences.clear();
+    f.breakValue.reset();
     f.name.reset();
     --st_.nCallDepth;
     st_.pTop = caller_;
     if (caller_) resume(*caller_);
+    xrt::showBoundNames(hiddenFrom_);
   }
   Activation(const Activation&) = delete;
   Activation& operator=(const Activation&) = delete;
@@ -100,6 +112,7 @@ class Activation {
   InterpState& st_;
   CallFrame* caller_;
   CallFrame* frame_ = nullptr;
+  size_t hiddenFrom_ = 0;
 };
 
 // A line's jump or source line number: integers read directly.
@@ -196,14 +209,21 @@ xrt::Rc<LineTable> lineTable(const xrt::ArrayData& lines) {
 
 xrt::Symbol* const kExecSymbol = xrt::intern("VX_EXECPROCEDURE");
 
+// The same break value: the same object, or the same plain value.
+bool sameBreak(const Value& a, const Value& b) {
+  if (a.type() != b.type()) return false;
+  if (a.heap() || b.heap()) return a.heap() == b.heap();
+  return a.isNil() || (a.isNumber() && a.asDouble() == b.asDouble());
+}
+
 }  // namespace
 
-Value execProcedure(const Value& proc) {
-  runProcedure(proc);
+Value execProcedure(const Value& proc, xrt::Args args) {
+  runProcedure(proc, args);
   return interpState().xProcResult;
 }
 
-void runProcedure(const Value& proc) {
+void runProcedure(const Value& proc, xrt::Args args) {
   InterpState& st = interpState();
   if (!validProc(proc)) return;
   const Value& name = proc.items()[0];
@@ -211,7 +231,7 @@ void runProcedure(const Value& proc) {
   // The procedure's own runtime frame owns the privates that its undeclared
   // assignments create; it ends after the activation has put back what its
   // declarations hid.
-  xrt::FrameGuard runtimeFrame(kExecSymbol, xrt::Args());
+  xrt::FrameGuard runtimeFrame(kExecSymbol, args);
   Activation act(name);
   CallFrame& frame = act.frame();
   // The lines as the activation runs them: a table it holds on to, so that
@@ -245,9 +265,26 @@ void runProcedure(const Value& proc) {
         if (frame.returnRequested) break;
       }
       break;
-    } catch (xrt::Break&) {
+    } catch (xrt::Break& b) {
+      if (st.xOverflowBreak.heap()) {
+        if (b.value.heap() == st.xOverflowBreak.heap() && st.nCallDepth > 1) throw;
+        st.xOverflowBreak.reset();
+      }
       mark.restore();
       if (frame.returnRequested) break;
+      // An error the run handler reported ends its line only; any other
+      // BREAK lands in the innermost BEGIN SEQUENCE, here or in a caller.
+      const bool reported = st.bReportedBreak && sameBreak(b.value, st.xReportedBreak);
+      st.bReportedBreak = false;
+      st.xReportedBreak.reset();
+      if (!reported && st.nOpenSequences > 0) {
+        if (frame.sequences.empty()) throw;
+        i = frame.sequences.back();
+        frame.sequences.pop_back();
+        --st.nOpenSequences;
+        frame.breakValue = std::move(b.value);
+        continue;
+      }
       i = jump != 0 ? jump + 1 : run[i - 1].next;
     }
   }
@@ -353,11 +390,19 @@ void keepUntakenArgs() {
 void setProcResult(Value v) { interpState().xProcResult = std::move(v); }
 const Value& procResult() { return interpState().xProcResult; }
 
+std::string shownName(const std::string& name) {
+  for (const std::string& prefix : interpState().aModulePrefixes) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (xrt::Symbol* sym = xrt::findSymbol(name); sym && isModuleProcedure(sym)) return name.substr(prefix.size());
+  }
+  return name;
+}
+
 std::string procName(long level) {
   InterpState& st = interpState();
   if (level < 0 || static_cast<size_t>(level) >= st.nCallDepth) return {};
   const Value& n = st.aCallStack[st.nCallDepth - 1 - level]->name;
-  return n.isString() ? n.str() : std::string();
+  return n.isString() ? shownName(n.str()) : std::string();
 }
 
 int procLine(long level) {
@@ -383,11 +428,13 @@ Value execMethod(std::string_view name, const Value* args, int count) {
     if (index < 0) continue;
     st.xProcResult.reset();
     std::vector<Value> pending(args, args + count);
-    setPendingArgs(Value::array(std::move(pending)));
+    Value held = Value::array(std::move(pending));
+    setPendingArgs(held);
     Value proc = table->items()[index];
-    execProcedure(proc);
+    execProcedure(proc, xrt::Args(const_cast<Value*>(held.items().data()), count));
     return st.xProcResult;
   }
+  ++st.nErrorsReported;
   showMessage("Missing Method: " + upperName);
   // NIL, not whatever the last procedure returned.
   return Value();
@@ -425,5 +472,10 @@ XRT_FUNC(VX_EXECMETHOD) {
   std::string name = args[0].isString() ? args[0].str() : std::string();
   std::vector<Value> rest;
   for (int i = 1; i < args.count(); ++i) rest.push_back(args[i]);
-  return vx::execMethod(name, rest.data(), static_cast<int>(rest.size()));
+  // The inline method passes all nine parameters on; its own frame (self,
+  // then the arguments) tells how many the sender gave.
+  size_t count = rest.size();
+  if (const xrt::Frame* method = xrt::CallStack::instance().at(1); method && method->isBlock && method->args.count() >= 1)
+    count = std::min(count, static_cast<size_t>(method->args.count() - 1));
+  return vx::execMethod(name, rest.data(), static_cast<int>(count));
 }

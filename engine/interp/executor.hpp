@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "xrt/symbol.hpp"
 #include "xrt/value.hpp"
 
 namespace xrt { struct Symbol; }
@@ -13,10 +14,11 @@ namespace xrt { struct Symbol; }
 namespace vx {
 
 // VX_EXECPROCEDURE: runs one { name, lines } procedure; returns the result
-// slot afterwards.
-xrt::Value execProcedure(const xrt::Value& proc);
+// slot afterwards. args are the arguments of the call (PCOUNT()); they must
+// stay where they are while the procedure runs.
+xrt::Value execProcedure(const xrt::Value& proc, xrt::Args args = xrt::Args());
 // The same, leaving the result in the result slot only.
-void runProcedure(const xrt::Value& proc);
+void runProcedure(const xrt::Value& proc, xrt::Args args = xrt::Args());
 
 // Index (0-based) of the procedure called name in table, or -1. Names
 // compare exactly; lookups are cached per name.
@@ -39,6 +41,10 @@ const xrt::Value& procResult();
 // Copies each activation's current line into its runtime frame, so that
 // PROCLINE() of the runtime's stack shows it (done on the error path only).
 void syncRuntimeLines();
+
+// A procedure's name as scripts see it: a STATIC procedure's without its
+// module prefix.
+std::string shownName(const std::string& name);
 
 // VX_PROCNAME / VX_PROCLINE of the interpreter's stack (0 = running).
 std::string procName(long level = 0);

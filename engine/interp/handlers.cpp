@@ -1,7 +1,5 @@
 #include "interp/handlers.hpp"
 
-#include <typeinfo>
-
 #include "interp/executor.hpp"
 #include "interp/state.hpp"
 #include "pp/messages.hpp"
@@ -73,6 +71,39 @@ void trace(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// Counts a reported run-time error; a run that keeps failing at one place
+// (a loop around a line that cannot work) is ended.
+void noteRunError() {
+  InterpState& st = interpState();
+  ++st.nErrorsReported;
+  std::string at = interpreterLocation();
+  if (at == st.cLastErrorAt) {
+    if (++st.nSameErrors >= kMaxSameErrors) {
+      st.nSameErrors = 0;
+      st.cLastErrorAt.clear();
+      showMessage("Run ended: " + std::to_string(kMaxSameErrors) + " run-time errors in a row at " + at);
+      throw RunAborted{};
+    }
+    return;
+  }
+  st.cLastErrorAt = std::move(at);
+  st.nSameErrors = 1;
+}
+
+// The break that abandons the line of a reported error.
+[[noreturn]] void abandonLine(Value value) {
+  InterpState& st = interpState();
+  st.xReportedBreak = value;
+  st.bReportedBreak = true;
+  throw xrt::Break{std::move(value)};
+}
+
+}  // namespace
+
+unsigned errorsReported() { return interpState().nErrorsReported; }
+
 std::string argumentText(const Value& args) {
   if (!args.isArray()) return {};
   std::string out = " - Arguments: ";
@@ -103,6 +134,7 @@ void compileError(const Value& error, const Value& line, int lineNo) {
                      fieldText(error, msgs().description) + argumentText(field(error, msgs().args)) + " " +
                      runtimeName() + "[" + xrt::fmt::str(Value::integer(runtimeLine())) + "]";
   trace(text);
+  ++interpState().nErrorsReported;
   showMessage(text);
   throw xrt::Break{Value()};
 }
@@ -120,18 +152,22 @@ Value runError(const Value& error, const Value& procedures, const Value& prefix)
     long index = procedureIndex(procedures, prefix, name);
     if (index >= 0) {
       setProcResult(Value());
-      setPendingArgs(field(error, m.args));
+      Value callArgs = field(error, m.args);
+      if (!callArgs.isArray()) callArgs = Value::newArray();
+      setPendingArgs(callArgs);
       Value proc = procedures.items()[index];
-      execProcedure(proc);
+      execProcedure(proc, xrt::Args(const_cast<Value*>(callArgs.items().data()), static_cast<int>(callArgs.items().size())));
       if (fieldTrue(error, m.canSubstitute)) return procResult();
       std::string detail = std::string(name) + "' " + fieldText(error, m.description) +
                            argumentText(field(error, m.args)) + " " + interpreterLocation() + " " + runtimeLocation();
       if (fieldTrue(error, m.canDefault)) {
         showMessage("Must Default: '" + detail);
+        noteRunError();
         return Value::logical(false);
       }
       showMessage("No Recovery for: '" + detail);
-      throw xrt::Break{Value::integer(index + 1)};
+      noteRunError();
+      abandonLine(Value::integer(index + 1));
     }
   }
   std::string rest = "] '" + fieldText(error, m.operation) + "' " + fieldText(error, m.description) +
@@ -139,7 +175,11 @@ Value runError(const Value& error, const Value& procedures, const Value& prefix)
   std::string subSystem = fieldText(error, m.subSystem);
   trace("Sorry, R/T Error: [" + subSystem + rest);
   showMessage("Sorry, R/T Error: [" + subSystem + "/" + std::to_string(subCode.toInt()) + rest);
-  throw xrt::Break{error};
+  noteRunError();
+  // A stack overflow ends the runaway recursion as a whole: every level
+  // gives up the line it is in, up to the outermost procedure.
+  if (subCode.isNumber() && subCode.toInt() == 1301 && subSystem == "BASE") interpState().xOverflowBreak = error;
+  abandonLine(error);
 }
 
 Value compileErrorBlock(Value lines) {
@@ -172,112 +212,6 @@ long procedureIndex(const Value& procedures, const Value& prefix, std::string_vi
   if (index < 0) index = findProcedure(procedures, name);
   return index;
 }
-
-// The module's own procedure of a called name, found without building its
-// name again on every call.
-long prefixedIndex(const Value& procedures, const std::string& prefix, xrt::Symbol* sym) {
-  InterpState& st = interpState();
-  PrefixedName& slot = st.aPrefixedNames[(reinterpret_cast<uintptr_t>(sym) >> 4) % st.aPrefixedNames.size()];
-  if (slot.sym != sym || slot.prefix != prefix) {
-    slot.sym = sym;
-    slot.prefix = prefix;
-    slot.name = prefix + sym->name;
-    slot.prefixed = xrt::intern(slot.name);
-  }
-  // A name the compiler never gave a module's procedure is in no table.
-  if (!isModuleProcedure(slot.prefixed)) return -1;
-  return findProcedure(procedures, slot.prefixed, slot.name);
-}
-
-long procedureIndex(const Value& procedures, const Value& prefix, xrt::Symbol* sym) {
-  long index = -1;
-  if (prefix.isString() && !prefix.str().empty()) index = prefixedIndex(procedures, prefix.str(), sym);
-  if (index < 0) index = findProcedure(procedures, sym);
-  return index;
-}
-
-// The index procedureIndex() gave for sym last time, while nothing it
-// depends on changed: the same table of the same size, the same module
-// name, no new module names, and the entry found still there by the same
-// name string. -1 otherwise.
-long resolvedIndex(InterpState& st, const Value& procedures, xrt::Symbol* sym) {
-  auto* cache = static_cast<ProcCache*>(sym->cache);
-  if (!cache) return -1;
-  const ProcCache::Resolution& r = cache->call;
-  const std::vector<Value>& procs = procedures.items();
-  if (r.table != &procedures.arr() || r.size != procs.size() || r.module.heap() != st.cRunModule.heap() ||
-      r.module.type() != st.cRunModule.type() || r.moduleNames != st.nModuleNames)
-    return -1;
-  const Value& entry = procs[r.index];
-  if (!entry.isArray() || entry.heap() != r.entry || entry.items().empty() ||
-      entry.items()[0].heap() != r.name.heap() || !r.name.isString())
-    return -1;
-  return static_cast<long>(r.index);
-}
-
-long resolveIndex(InterpState& st, const Value& procedures, xrt::Symbol* sym) {
-  long index = resolvedIndex(st, procedures, sym);
-  if (index >= 0) return index;
-  index = procedureIndex(procedures, st.cRunModule, sym);
-  if (index < 0) return index;
-  const Value& entry = procedures.items()[static_cast<size_t>(index)];
-  ProcCache::Resolution& r = procCacheOf(sym).call;
-  r.table = &procedures.arr();
-  r.size = procedures.items().size();
-  r.module = st.cRunModule;
-  r.moduleNames = st.nModuleNames;
-  r.entry = entry.heap();
-  r.name = entry.items()[0];
-  r.index = static_cast<size_t>(index);
-  return index;
-}
-
-bool anyByReference(const xrt::Args& args) {
-  for (int i = 0; i < args.count(); ++i)
-    if (args.isRef(i)) return true;
-  return false;
-}
-
-// A call of a script procedure while the run error block is installed: what
-// ZT_RUN_ERR does for it, without building the error object first. The
-// frames of the error block and of its handler stand as they would.
-xrt::Symbol* const kRunErrorHandler = xrt::intern("ZT_RUN_ERR");
-
-bool resolveScriptCall(xrt::BlockData& block, xrt::Symbol* sym, xrt::Args& args, Value& result) {
-  if (typeid(block) != typeid(RunErrorBlock)) return false;
-  auto* runBlock = static_cast<RunErrorBlock*>(&block);
-  InterpState& st = interpState();
-  // Read only before the procedure runs (it may replace the error block).
-  const Value& procedures = runBlock->procedures;
-  if (!procedures.isArray()) return false;
-  long index = resolveIndex(st, procedures, sym);
-  if (index < 0) return false;
-  xrt::FrameGuard blockFrame(block.owner, xrt::Args(), true);
-  xrt::FrameGuard handlerFrame(kRunErrorHandler, xrt::Args());
-  st.xProcResult.reset();
-  // Held: the procedure may replace the table it came from.
-  Value proc = procedures.items()[static_cast<size_t>(index)];
-  if (anyByReference(args)) {
-    // By-reference arguments stay references, so that the parameters they
-    // become share the caller's variables.
-    setPendingArgs(Value::array(std::vector<Value>(args.span().begin(), args.span().end())));
-    runProcedure(proc);
-  } else {
-    // The arguments stay where the caller put them while the call runs.
-    const Value* lent = args.span().data();
-    lendPendingArgs(st, lent, args.span().size());
-    struct Withdraw {
-      InterpState& st;
-      const Value* lent;
-      ~Withdraw() { withdrawPendingArgs(st, lent); }
-    } withdraw{st, lent};
-    runProcedure(proc);
-  }
-  result = st.xProcResult;
-  return true;
-}
-
-const bool kResolverInstalled = (xrt::setCallResolver(&resolveScriptCall), true);
 
 }  // namespace
 

@@ -7,6 +7,14 @@
 
 namespace vx {
 
+// Run-time errors reported in a row at one place that end the run.
+inline constexpr unsigned kMaxSameErrors = 100;
+// Thrown to end the run in progress (the outermost run catches it).
+struct RunAborted {};
+
+// Compile and run-time errors reported in this process so far.
+unsigned errorsReported();
+
 // " - Arguments: ..." for an error's argument array ("" when not an array).
 std::string argumentText(const xrt::Value& args);
 

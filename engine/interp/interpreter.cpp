@@ -49,6 +49,7 @@ Value methodGetPPO(const Value& self, xrt::Args&) { return slot(self, CPPED); }
 
 // TINTERPRETER_COMPILE
 Value TINTERPRETER_COMPILE(const Value& self, xrt::Args&) {
+  NestedEntry entry;
   if (emptyArray(slot(self, ACPPED))) {
     VX_INITSTD();
     VX_LOADRUN();

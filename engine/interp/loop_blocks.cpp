@@ -1,5 +1,6 @@
 #include "interp/loop_blocks.hpp"
 
+#include "interp/compiler.hpp"
 #include "interp/simple_blocks.hpp"
 #include "interp/text.hpp"
 #include "xrt/ops.hpp"
@@ -10,14 +11,33 @@ namespace {
 
 using xrt::Value;
 
+// A FOR's end or step: a name or number read directly, else its compiled
+// expression.
+struct LoopOperand {
+  SimpleOperand plain;
+  Value block;
+  Value get() const {
+    if (plain.valid) return plain.get();
+    xrt::Args none;
+    return block.blk().eval(none);
+  }
+};
+
+bool loopOperand(std::string_view text, LoopOperand& out) {
+  out.plain = simpleOperand(text);
+  if (out.plain.valid) return true;
+  out.block = compileStatement(text);
+  return out.block.isBlock();
+}
+
+// The end value first, then the step, whose sign decides the test.
 struct ConditionBlock : xrt::BlockData {
-  xrt::Symbol* var = nullptr;
-  SimpleOperand end, step;
+  LoopOperand var, end, step;
   Value eval(xrt::Args&) override {
-    Value v = readName(var);
     Value e = end.get();
     Value below = xrt::ops::less(step.get(), Value::integer(0));
     bool down = below.isLogical() && below.asLogical();
+    Value v = var.get();
     return down ? xrt::ops::greaterEqual(v, e) : xrt::ops::lessEqual(v, e);
   }
 };
@@ -25,15 +45,9 @@ struct ConditionBlock : xrt::BlockData {
 }  // namespace
 
 Value forConditionBlock(std::string_view var, std::string_view end, std::string_view step) {
-  SimpleOperand v = simpleOperand(var);
-  if (!v.valid || !v.name) return Value();
-  SimpleOperand e = simpleOperand(end), s = simpleOperand(step);
-  if (!e.valid || !s.valid) return Value();
   auto* b = new ConditionBlock;
   xrt::Rc<xrt::BlockData> keep(b);
-  b->var = v.name;
-  b->end = e;
-  b->step = s;
+  if (!loopOperand(var, b->var) || !loopOperand(end, b->end) || !loopOperand(step, b->step)) return Value();
   return Value::block(keep);
 }
 

@@ -1,6 +1,6 @@
-// The condition line of a FOR loop whose step is held in a variable: the
-// continuation test ("<=" or ">=") follows the sign of the step each time
-// the loop comes round.
+// The condition line of a FOR loop whose step is not a number literal: it
+// reads the end value, then the step, and tests with "<=" or ">=" by the
+// sign of the step each time the loop comes round.
 #pragma once
 
 #include <string_view>
@@ -9,8 +9,7 @@
 
 namespace vx {
 
-// The native block, or NIL when var, end and step are not plain names or
-// number literals (the caller then compiles the equivalent expression).
+// The block, or NIL when one of the texts does not compile (reported).
 xrt::Value forConditionBlock(std::string_view var, std::string_view end, std::string_view step);
 
 }  // namespace vx

@@ -33,10 +33,20 @@ struct LoopRecord {
   xrt::Rc<xrt::ArrayData> owner;
 };
 
-// An entry of aNestKinds: the kind of an open structure, innermost last.
+// An open BEGIN SEQUENCE ("S").
+struct SeqRecord {
+  xrt::Value begin;           // the block of its BEGIN line
+  int bodyEnd = 0;            // the line that ends the body (at RECOVER), 0 before
+  xrt::Rc<xrt::ArrayData> owner;
+};
+
+// An entry of aNestKinds: the kind of an open structure, innermost last,
+// and where it was opened.
 struct NestEntry {
   char kind = 'I';
   xrt::Rc<xrt::ArrayData> owner;
+  std::string proc;
+  int line = 0;
 };
 
 // A variable declared by one activation (LOCAL, PRIVATE or a parameter).
@@ -70,6 +80,12 @@ struct CallFrame {
   std::vector<Declared> records;
   size_t nDeclared = 0;
   bool returnRequested = false;
+  // Blocks' name bindings made from here on belong to this activation.
+  size_t boundBase = 0;
+  // The BEGIN SEQUENCE regions it is in, innermost last: the line a BREAK
+  // continues at; and the value of the BREAK that landed there.
+  std::vector<int> sequences;
+  xrt::Value breakValue;
   std::span<Declared> declared() { return {records.data(), nDeclared}; }
   std::span<const Declared> declared() const { return {records.data(), nDeclared}; }
   // A record for the next declaration.
@@ -106,6 +122,9 @@ struct ProcCache {
   // The compiler gave a module's own procedure this name: only such names
   // are looked up with the module prefix.
   bool moduleName = false;
+  // The runtime's function of this name while a script's procedure of the
+  // same name stands in for it.
+  xrt::NativeFn shadowed = nullptr;
   // What the last call of this name resolved to: the table, its size, the
   // run's module name and the module names known then, and the entry found
   // with its name string (held, so that its address stays its own).
@@ -137,6 +156,7 @@ struct StaticDecl {
   xrt::Symbol* sym = nullptr;
   std::string procName;
   int line = 0;
+  unsigned run = 0;  // InterpState::nRun of the declaration
 };
 
 // A recently interned name.
@@ -150,7 +170,9 @@ struct InterpState {
   std::vector<CondRecord> aCondStack;
   std::vector<LoopRecord> aLoopStack;
   std::vector<NestEntry> aNestKinds;
+  std::vector<SeqRecord> aSeqStack;
   int nCompileLine = 0;       // line being compiled (for compile-time STATICs)
+  bool bFileStatics = false;  // the STATICs being declared are file-wide
 
   // Executor. Frames above nCallDepth are kept for reuse.
   std::vector<std::unique_ptr<CallFrame>> aCallStack;
@@ -160,10 +182,11 @@ struct InterpState {
   size_t nCallDepth = 0;
   CallFrame* pTop = nullptr;  // *aCallStack[nCallDepth - 1], or null
   std::vector<StaticDecl> aPublicNames;
+  unsigned nRun = 0;          // runs started by a host so far
   std::vector<StaticDecl> aStaticNames;
   // Values of the STATICs declared inside procedures, by procedure and name:
   // each procedure has its own, kept between its activations.
-  std::unordered_map<std::string, xrt::Value> aProcStatics;
+  std::unordered_map<std::string, xrt::Rc<xrt::VarCell>> aProcStatics;
   xrt::Value aPendingArgs;    // array
   // Arguments lent by a call in progress, used instead of aPendingArgs
   // while pPendingLent is set.
@@ -172,6 +195,24 @@ struct InterpState {
   size_t nPendingPos = 0;     // next argument to hand out
   xrt::Value xProcResult;
   xrt::Value oCurrentSelf;
+  // The error of a stack overflow that was reported: the activations its
+  // break passes give up their lines up to the outermost one.
+  xrt::Value xOverflowBreak;
+  // The value of the break with which the run error handler abandons a
+  // line after reporting an error: it ends that line only, whatever
+  // BEGIN SEQUENCE is open.
+  xrt::Value xReportedBreak;
+  bool bReportedBreak = false;
+  // BEGIN SEQUENCE regions open in all activations.
+  size_t nOpenSequences = 0;
+  // Compile and run-time errors reported so far; the run-time errors
+  // reported in a row at one place, and that place.
+  unsigned nErrorsReported = 0;
+  unsigned nSameErrors = 0;
+  std::string cLastErrorAt;
+  // The module names that prefixed STATIC procedures (not shown in their
+  // names).
+  std::vector<std::string> aModulePrefixes;
   xrt::Value aRunningProcs;   // table of the run in progress (method lookup)
 
   // File-run table.

@@ -67,6 +67,22 @@ void assignVar(xrt::Symbol* sym, Value v) {
   sym->memvar->v = std::move(v);
 }
 
+// Whether sym's visible variable is a PRIVATE (or PARAMETERS) of a running
+// activation, or a private the runtime created.
+bool privateVisible(const InterpState& st, xrt::Symbol* sym) {
+  if (sym->memvarScope == xrt::memvar::PrivateGlobal) return true;
+  for (size_t i = st.nCallDepth; i-- > 0;) {
+    for (const Declared& d : st.aCallStack[i]->declared()) {
+      if (d.sym != sym) continue;
+      if (!d.isLocal()) return true;
+      // The running activation's own LOCAL hides the name; a caller's is
+      // hidden itself.
+      if (i + 1 == st.nCallDepth) return false;
+    }
+  }
+  return false;
+}
+
 Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
   for (Declared& d : f.declared())
     if (d.sym == sym) return &d;
@@ -93,6 +109,8 @@ Declared* findDeclared(CallFrame& f, xrt::Symbol* sym) {
     d.spare = xrt::Rc<xrt::VarCell>();
     own = xrt::makeCell(std::move(v));
   }
+  // Blocks made while a LOCAL is visible keep its cell.
+  if (!d.byReference) own->lexical = d.isLocal();
   d.prior = std::exchange(sym->memvar, std::move(own));
   sym->memvarScope = xrt::memvar::Public;
 }
@@ -191,24 +209,37 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
       return;
     }
     case DeclKind::Public: {
-      // Like a STATIC, a PUBLIC keeps its value when its own declaration
-      // runs again (a script run twice); one from elsewhere is reported.
+      // A PUBLIC of a name a PRIVATE holds leaves the private visible; its
+      // initial value goes to the private.
+      if (privateVisible(st, sym)) {
+        if (init.isBlock()) assignVar(sym, evalInit(init, Value()));
+        return;
+      }
       CallFrame* f = st.top();
       std::string proc = f ? procName() : std::string();
       int line = f ? f->line : st.nCompileLine;
-      for (const StaticDecl& p : st.aPublicNames) {
+      for (StaticDecl& p : st.aPublicNames) {
         if (p.sym != sym) continue;
-        if (p.procName != proc || p.line != line) showMessage("Public redeclaration: " + name);
+        if (p.run != st.nRun) {
+          // Declared by an earlier run: this run declares it afresh.
+          p = {sym, proc, line, st.nRun};
+          assignVar(sym, evalInit(init, Value::logical(false)));
+        } else if (p.procName != proc || p.line != line) {
+          showMessage("Public redeclaration: " + name);
+        } else if (init.isBlock()) {
+          // Its own declaration again: the initial value is assigned again.
+          assignVar(sym, evalInit(init, Value()));
+        }
         return;
       }
       assignVar(sym, evalInit(init, Value::logical(false)));
-      st.aPublicNames.push_back({sym, proc, line});
+      st.aPublicNames.push_back({sym, proc, line, st.nRun});
       return;
     }
     case DeclKind::Static: {
       // A STATIC keeps its value when its own declaration runs again; a
       // second declaration of the name elsewhere is reported.
-      CallFrame* f = st.top();
+      CallFrame* f = st.bFileStatics ? nullptr : st.top();
       std::string proc = f ? procName() : std::string();
       int line = f ? f->line : st.nCompileLine;
       auto report = [&] {
@@ -221,11 +252,14 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
           if (old->kind != Declared::Static || old->line != f->line) report();
           return;
         }
-        std::string key = procStaticKey(f->name, sym);
-        auto it = st.aProcStatics.find(key);
-        Value v = it != st.aProcStatics.end() ? it->second : evalInit(init, Value());
-        st.aProcStatics[key] = v;
-        declareIn(*f, sym, Declared::Static, std::move(v));
+        // One cell for every activation, and for the blocks that keep it.
+        xrt::Rc<xrt::VarCell>& cell = st.aProcStatics[procStaticKey(f->name, sym)];
+        if (!cell) {
+          xrt::Rc<xrt::VarCell> made = xrt::makeCell(evalInit(init, Value()));
+          made->lexical = true;
+          cell = st.aProcStatics[procStaticKey(f->name, sym)] = std::move(made);
+        }
+        declareIn(*f, sym, Declared::Static, Value::ref(cell));
         return;
       }
       for (const StaticDecl& s : st.aStaticNames) {
@@ -238,6 +272,7 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
         return;
       }
       assignVar(sym, evalInit(init, Value()));
+      sym->memvar->lexical = true;
       st.aStaticNames.push_back({sym, proc, line});
       return;
     }

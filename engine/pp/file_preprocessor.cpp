@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "pp/lineproc.hpp"
+#include "pp/source_lines.hpp"
 #include "pp/messages.hpp"
 #include "pp/ppstate.hpp"
 #include "xrt/error.hpp"
@@ -19,88 +20,7 @@
 namespace vx {
 namespace {
 
-constexpr size_t kBlockSize = 8192;
-constexpr int kNone = -1;  // no previous character
-constexpr int kEof = -1;
-
-// The source file as one stream, read in blocks into a reused buffer, with
-// lookahead across block boundaries.
-class BlockReader {
- public:
-  explicit BlockReader(std::FILE* f) : f_(f) { buf_.reserve(2 * kBlockSize); }
-
-  int peek(size_t k = 0) {
-    while (buf_.size() - pos_ <= k)
-      if (!fill()) return kEof;
-    return static_cast<unsigned char>(buf_[pos_ + k]);
-  }
-  void advance(size_t n = 1) { pos_ += n; }
-  const char* at(size_t k) const { return buf_.data() + pos_ + k; }
-
-  // Offset (from the current position) of the first `delim` or line feed at
-  // or after `from`; -1 at the end of the file.
-  long findOnLine(char delim, size_t from) {
-    for (size_t k = from;; ++k) {
-      int c = peek(k);
-      if (c == kEof) return -1;
-      if (c == delim || c == '\n') return static_cast<long>(k);
-    }
-  }
-  // Offset of the next line feed at or after `from`; -1 at the end of the file.
-  long findLineEnd(size_t from) {
-    for (size_t k = from;; ++k) {
-      if (pos_ + k >= buf_.size() && !fill()) return -1;
-      const char* p = static_cast<const char*>(
-          std::memchr(buf_.data() + pos_ + k, '\n', buf_.size() - pos_ - k));
-      if (p) return static_cast<long>(p - (buf_.data() + pos_));
-      k = buf_.size() - pos_ - 1;
-    }
-  }
-  // True when nothing but carriage returns and characters 26 follow offset k.
-  bool onlyEndMarksFrom(size_t k) {
-    for (;; ++k) {
-      int c = peek(k);
-      if (c == kEof) return true;
-      if (c != '\r' && c != 26) return false;
-    }
-  }
-
- private:
-  bool fill() {
-    if (eof_) return false;
-    if (pos_ > 4 * kBlockSize) {
-      buf_.erase(0, pos_);
-      pos_ = 0;
-    }
-    size_t old = buf_.size();
-    buf_.resize(old + kBlockSize);
-    size_t got = std::fread(buf_.data() + old, 1, kBlockSize, f_);
-    buf_.resize(old + got);
-    if (got < kBlockSize) eof_ = true;
-    return got > 0;
-  }
-
-  std::FILE* f_;
-  std::string buf_;
-  size_t pos_ = 0;
-  bool eof_ = false;
-};
-
 bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-void dropTrailingBlanks(std::string& s) {
-  size_t end = s.find_last_not_of(' ');
-  s.erase(end == std::string::npos ? 0 : end + 1);
-}
-
-bool startsWithHashTrimmed(const std::string& s) {
-  size_t i = s.find_first_not_of(' ');
-  return i != std::string::npos && s[i] == '#';
-}
-
-bool isIndexPrefix(int c) {
-  return c != kNone && (std::isalnum(c) || c == ']' || c == ')' || c == '}' || c == '.' || c == '_');
-}
 
 std::string twoDigits(int code) { return xrt::fmt::str(xrt::Value::integer(code), 2); }
 
@@ -110,23 +30,18 @@ void writeOut(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), st.outFile);
 }
 
-void trace(const xrt::Value& a, const xrt::Value& b) {
-  xrt::call("TRACELOG", {a, b});
-}
-
-// Reading stops early: the unfinished logical line is dropped.
-struct StopReading {};
-
-// One call of VX_PREPROFILE.
-struct FileScan {
+// One call of VX_PREPROFILE: each logical line of the file goes through the
+// line preprocessor, its result to the output file, one output line per
+// source line.
+struct FileScan final : SourceLineSink {
   std::string name;    // as opened (extension added)
   std::string source;  // directory prefix + name, given to the line preprocessor
   bool writing = true;
-  std::string line;    // current logical line
+  std::string line;    // the logical line being preprocessed (compile errors)
   int counter = 0;
-  int prev = kNone;
 
-  void progress() const {
+  void lineCounted(int n) override {
+    counter = n;
     auto& st = filePpState();
     static const bool terminal = isatty(STDOUT_FILENO);
     if (!st.bShowProgress || !st.progressToTerminal || !terminal) return;
@@ -135,169 +50,33 @@ struct FileScan {
     std::fflush(stdout);
   }
 
-  void emptyOutputLine() const {
+  void emptyLine(int, bool) override {
     if (writing) writeOut("\n");
   }
 
-  std::string preproLine(const std::string& text) { return VX_PREPROLINE(text, counter, source); }
-
-  void processLine(bool lastLine = false) {
-    if (isBlank(line)) {
-      if (!lastLine) emptyOutputLine();
-    } else {
-      std::string result = preproLine(line);
-      if (writing || !result.empty()) writeOut(lastLine ? result : result + "\n");
+  std::string logicalLine(const std::string& text, int n, bool last) override {
+    counter = n;
+    if (isBlank(text)) {
+      if (!last) emptyLine(n, false);
+      return {};
     }
+    line = text;
+    std::string result = preproLine(text);
     line.clear();
+    if (writing || !result.empty()) writeOut(last ? result : result + "\n");
+    return result;
   }
 
-  // Line feed or "//": the line may continue on the next physical line.
-  void lineEndWithContinuation(BlockReader& r) {
-    dropTrailingBlanks(line);
-    ++counter;
-    progress();
-    if (!line.empty() && line.back() == ';') {
-      line.pop_back();
-      dropTrailingBlanks(line);
-      emptyOutputLine();
-      while (r.peek() == ' ' || r.peek() == '\t') r.advance();
-      line += ' ';
-      prev = ' ';
-      return;
+  // A line the line preprocessor abandons (its message already shown)
+  // yields an empty result; reading goes on with the next line.
+  std::string preproLine(const std::string& text) {
+    std::string result;
+    xrt::Value breakValue;
+    if (!xrt::protect([&] { result = VX_PREPROLINE(text, counter, source); }, &breakValue)) {
+      if (breakValue.isString()) xrt::call("TRACELOG", {xrt::Value::string("No EOL after: "), breakValue});
+      result.clear();
     }
-    processLine();
-    prev = kNone;
-  }
-
-  [[noreturn]] void endInside(const char* marker) {
-    trace(xrt::Value::string("No EOL after: "), xrt::Value::string(marker));
-    throw StopReading{};
-  }
-
-  // Drops the rest of the physical line; the line feed stays unread.
-  void skipToLineEnd(BlockReader& r, const char* marker) {
-    long end = r.findLineEnd(0);
-    if (end < 0) endInside(marker);
-    r.advance(static_cast<size_t>(end));
-  }
-
-  void blockComment(BlockReader& r) {
-    r.advance(2);
-    for (;;) {
-      int c = r.peek();
-      if (c == kEof) {
-        showMessage("ERROR! Unterminated '/**/' [" + xrt::fmt::str(xrt::Value::integer(__LINE__)) + "]");
-        throw StopReading{};
-      }
-      if (c == '*' && r.peek(1) == '/') {
-        r.advance(2);
-        break;
-      }
-      if (c == '\n') {
-        ++counter;
-        progress();
-        emptyOutputLine();
-      }
-      r.advance();
-    }
-    prev = kNone;
-  }
-
-  void quoted(BlockReader& r, int delim) {
-    long end = r.findOnLine(static_cast<char>(delim), 1);
-    if (end < 0) endInside(delim == '"' ? "ERROR! Unterminated [\"]" : "ERROR! Unterminated '''");
-    if (r.peek(static_cast<size_t>(end)) == delim) {
-      line.append(r.at(0), static_cast<size_t>(end) + 1);
-      r.advance(static_cast<size_t>(end) + 1);
-    } else {
-      line += static_cast<char>(delim);
-      r.advance();
-    }
-    prev = delim;
-  }
-
-  void bracket(BlockReader& r) {
-    if (!startsWithHashTrimmed(line) && !isIndexPrefix(prev)) {
-      long end = r.findOnLine(']', 1);
-      if (end >= 0 && r.peek(static_cast<size_t>(end)) == ']') {
-        line.append(r.at(0), static_cast<size_t>(end) + 1);
-        r.advance(static_cast<size_t>(end) + 1);
-        prev = ']';
-        return;
-      }
-    }
-    line += '[';
-    prev = '[';
-    r.advance();
-  }
-
-  // Reads the whole stream. Returns when the file ends normally.
-  void scan(BlockReader& r) {
-    for (;;) {
-      int c = r.peek();
-      if (c == kEof) return;
-      if (c == '/' && r.peek(1) == '*') {
-        blockComment(r);
-      } else if (c == '/' && r.peek(1) == '/') {
-        skipToLineEnd(r, "//");
-        r.advance();
-        lineEndWithContinuation(r);
-      } else if (c == '&' && r.peek(1) == '&') {
-        skipToLineEnd(r, "&&");
-        r.advance();
-        ++counter;
-        progress();
-        processLine();
-        prev = kNone;
-      } else if (c == '*' && isBlank(line)) {
-        skipToLineEnd(r, "*");
-        r.advance();
-        ++counter;
-        progress();
-        emptyOutputLine();
-        line.clear();
-        prev = kNone;
-      } else if (c == '"' || c == '\'') {
-        quoted(r, c);
-      } else if (c == '[') {
-        bracket(r);
-      } else if (c == '\t') {
-        line += "    ";
-        prev = kNone;
-        r.advance();
-      } else if (c == '\n') {
-        if (r.onlyEndMarksFrom(1)) return;  // the final line end
-        r.advance();
-        lineEndWithContinuation(r);
-      } else if (c == '\r') {
-        r.advance();
-      } else if (c == 26) {
-        r.advance();
-        ++counter;
-        progress();
-        processLine();
-        prev = kNone;
-      } else {
-        line += static_cast<char>(c);
-        prev = c;
-        r.advance();
-      }
-    }
-  }
-
-  void lastLine() {
-    std::string text;
-    text.reserve(line.size());
-    for (char ch : line) {
-      if (ch == '\r' || ch == '\n' || ch == 26) continue;
-      if (ch == '\t') text += "   ";
-      else text += ch;
-    }
-    line = std::move(text);
-    dropTrailingBlanks(line);
-    ++counter;
-    progress();
-    processLine(true);
+    return result;
   }
 };
 
@@ -419,7 +198,12 @@ bool preproFileInFrame(std::string name, const std::optional<std::string>& outEx
     scan->writing = false;
   }
 
+  // In compile mode a statement that does not compile is reported with
+  // this file's line; an included file's handler gives way to the
+  // includer's again when it ends.
+  std::optional<xrt::Value> includerBlock;
   if (pp.bCompileMode) {
+    if (st.includeDepth > 0) includerBlock = xrt::errorBlock();
     std::weak_ptr<FileScan> weak = scan;
     xrt::setErrorBlock(xrt::nativeBlock([weak](xrt::Args& a) {
       auto s = weak.lock();
@@ -427,6 +211,12 @@ bool preproFileInFrame(std::string name, const std::optional<std::string>& outEx
                                        xrt::Value::integer(s ? s->counter : 0)});
     }));
   }
+  struct RestoreBlock {
+    std::optional<xrt::Value>& block;
+    ~RestoreBlock() {
+      if (block) xrt::setErrorBlock(std::move(*block));
+    }
+  } restoreBlock{includerBlock};
 
   ++st.includeDepth;
   struct Depth {
@@ -434,22 +224,11 @@ bool preproFileInFrame(std::string name, const std::optional<std::string>& outEx
     ~Depth() { --d; }
   } depth{st.includeDepth};
 
-  BlockReader reader(input.get());
+  SourceReader reader(input.get());
   xrt::Value breakValue;
-  bool completed = xrt::protect(
-      [&] {
-        try {
-          scan->scan(reader);
-          scan->lastLine();
-        } catch (StopReading&) {
-          scan->line.clear();
-        }
-      },
-      &breakValue);
-  if (!completed) {
-    if (breakValue.isString()) trace(xrt::Value::string("No EOL after: "), breakValue);
-    scan->line.clear();
-  }
+  bool completed = xrt::protect([&] { readSourceLines(reader, *scan); }, &breakValue);
+  if (!completed && breakValue.isString())
+    xrt::call("TRACELOG", {xrt::Value::string("No EOL after: "), breakValue});
   input.reset();
 
   if (closeAtEnd) {

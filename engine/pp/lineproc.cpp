@@ -1,5 +1,8 @@
 #include "pp/lineproc.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "pp/chars.hpp"
 #include "pp/messages.hpp"
@@ -15,7 +18,24 @@ namespace vx {
 
 namespace {
 
-constexpr int kIterationBudget = 64;
+// Rule applications allowed to one rewriting chain: a statement of the input
+// line and every statement its rewrites produce.
+constexpr int kRewriteBudget = 4096;
+// Each rewrite rescans the statement it produced, so the text the rewrites of
+// one input line produce is bounded too: a statement grown beyond
+// kRewrittenTextLimit bytes (or four times its input line, when that is
+// longer), or rewrites that together produced more than kRewriteWork bytes
+// plus kRewriteWorkPerByte per byte of the input line, are a runaway
+// expansion. Letting such a line run to the rewrite budget costs minutes.
+constexpr size_t kRewrittenTextLimit = 64 * 1024;
+constexpr size_t kRewriteWork = 4 * 1024 * 1024;
+constexpr size_t kRewriteWorkPerByte = 1024;
+
+// What one rewriting chain has done so far.
+struct Chain {
+  int rewrites = 0;
+  std::vector<int> startTranslates;  // #translate rules applied at the start of a statement
+};
 
 std::string upperCopy(std::string_view s) {
   std::string u(s);
@@ -208,30 +228,56 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   auto& tables = ruleTables();
   const std::string numberText = number ? std::to_string(*number) : std::string();
 
-  // The pending statements, the next one last.
-  std::vector<std::string> pending;
+  // The pending statements, the next one last, each with its chain.
+  struct Pending {
+    std::string text;
+    size_t chain;
+  };
+  std::vector<Pending> pending;
   std::vector<std::string_view> pieces;
+  std::vector<Chain> chains;
   std::string current;
-  splitStatements(line, true, pieces);
+  size_t chain = 0;
+  // A directive owns its whole line: a ";" in a rule's result is part of it.
+  if (trimLeft(line).starts_with('#')) {
+    pieces.assign(1, line);
+  } else {
+    splitStatements(line, true, pieces);
+  }
+  chains.resize(pieces.size());
   current.assign(pieces.front());
-  for (size_t i = pieces.size(); i-- > 1;) pending.emplace_back(pieces[i]);
+  for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i});
   std::vector<std::string> output;
-  std::vector<int> startTranslates;
-  int iterations = 0;
   std::string token, key, rest, acc, next;
+  const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
+  const size_t workLimit = kRewriteWork + kRewriteWorkPerByte * line.size();
+  size_t work = 0;
+  // Hashes of the texts the current statement has been rewritten to.
+  std::vector<size_t> seenTexts;
+  bool repeated = false;
 
   // Puts the pieces of a rule's output in place: the first continues the
-  // current text, the others go to the front of the queue.
+  // current text, the others go to the front of the queue, all in the
+  // current chain.
   auto takeOutput = [&](std::string_view indent, std::string_view head, const std::string& out, bool dropLeading) {
     splitStatements(out, dropLeading, pieces);
-    for (size_t i = pieces.size(); i-- > 1;) pending.emplace_back(pieces[i]);
+    for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), chain});
     next.clear();
     next.append(indent).append(head).append(pieces.front());
     current.swap(next);
+    ++chains[chain].rewrites;
+    work += current.size();
+    // A statement that rewriting brings back to a text it had before loops
+    // for ever: reported at once rather than at the budget.
+    const size_t h = std::hash<std::string_view>{}(current);
+    if (std::find(seenTexts.begin(), seenTexts.end(), h) != seenTexts.end()) repeated = true;
+    seenTexts.push_back(h);
   };
 
+  size_t nextInertPrefix = 0;
   while (true) {
-    if (iterations >= kIterationBudget) {
+    if (repeated || chains[chain].rewrites > kRewriteBudget ||
+        (chains[chain].rewrites > 0 && current.size() > textLimit) || work > workLimit) {
       std::string where = source.empty() && numberText.empty()
                               ? std::string()
                               : " [" + std::string(source) + "(" + numberText + ")]";
@@ -239,13 +285,16 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       consoleLine(current);
       throw xrt::Break{xrt::Value()};
     }
-    ++iterations;
+    // Valid for the text a define rewrite has just produced only.
+    const size_t inertPrefix = std::exchange(nextInertPrefix, 0);
     std::string_view text = current;
     std::string_view indentView = extractLeadingWs(text);
     if (text.empty()) {
       if (pending.empty()) break;
-      current = std::move(pending.back());
+      current = std::move(pending.back().text);
+      chain = pending.back().chain;
       pending.pop_back();
+      seenTexts.clear();
       continue;
     }
     if (s.cLastInclude) {
@@ -272,20 +321,27 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             return;
           }
           std::string_view st = statement;
-          // Define pass.
+          // Define pass. After a define rewrite the text before it is
+          // rescanned only from its first identifier that names a define:
+          // the identifiers before that one name none, so they cannot match.
           if (!tables.defines.empty()) {
-            acc.clear();
-            std::string_view walk = st;
+            const size_t skip = std::min(inertPrefix, st.size());
+            acc.assign(st.substr(0, skip));
+            std::string_view walk = st.substr(skip);
             size_t start = 0, stop = 0;
+            size_t inertEnd = std::string::npos;
             while (nextIdentifier(walk, start, stop)) {
               std::string_view id = walk.substr(start, stop - start);
               acc.append(walk.substr(0, start));
               if (tables.defines.candidates(id)) {
                 rest.assign(walk.substr(stop));
                 if (matchRule(id, rest, tables.defines, false, false) > 0) {
+                  const size_t inert = inertEnd == std::string::npos ? acc.size() : inertEnd;
                   takeOutput(indent, acc, rest, true);
+                  nextInertPrefix = inert;
                   return;
                 }
+                if (inertEnd == std::string::npos) inertEnd = acc.size();
               }
               acc.append(id);
               walk = walk.substr(stop);
@@ -308,6 +364,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                 int idx = matchRule(token, rest, tables.translates, false, true);
                 if (idx > 0) {
                   if (acc.empty()) {
+                    std::vector<int>& startTranslates = chains[chain].startTranslates;
                     for (int applied : startTranslates)
                       if (applied == idx) {
                         cycle = CycleError{std::string(trimRight(token))};

@@ -15,16 +15,32 @@ namespace {
 
 bool contains(const std::string& text, const char* sw) { return text.find(sw) != std::string::npos; }
 
-// The "-I" directory text: after the first "-I" up to the next "-" or, when
-// none follows, the next 256 characters. Taken from the text as written, so
-// directory names keep their letter case.
-std::string includeSwitchText(const std::string& upperText, const std::string& rawText) {
-  size_t at = upperText.find("-I");
+// The "-I" directory text of a switch argument: after its first "-I" up
+// to the next blank (the next switch) or the argument's end, taken as
+// written so that directory names keep their letter case. The argument
+// loses it, so that a "-" inside a directory name reads as no switch.
+std::string takeIncludeText(std::string& arg) {
+  size_t at = xrt::upper(arg).find("-I");
   if (at == std::string::npos) return {};
   size_t from = at + 2;
-  size_t dash = rawText.find('-', from);
-  size_t len = dash == std::string::npos ? 256 : dash - from;
-  return rawText.substr(from, len);
+  size_t end = arg.find(' ', from);
+  if (end == std::string::npos) end = arg.size();
+  std::string dirs = arg.substr(from, end - from);
+  arg.erase(at, end - at);
+  return dirs;
+}
+
+// Arguments 2 to 10 joined, in capitals, without the "-I" directory texts
+// (collected in includeTexts).
+std::string switchText(const std::vector<std::string>& args, std::vector<std::string>* includeTexts) {
+  std::string raw;
+  for (size_t i = 1; i < args.size() && i < 10; ++i) {
+    std::string arg = args[i];
+    std::string dirs = takeIncludeText(arg);
+    if (includeTexts && (!dirs.empty() || arg.size() != args[i].size())) includeTexts->push_back(std::move(dirs));
+    raw += arg;
+  }
+  return xrt::upper(raw);
 }
 
 std::vector<std::string> splitParameters(const std::string& text) {
@@ -62,24 +78,25 @@ std::vector<std::string> splitIncludePaths(const std::string& list) {
   return out;
 }
 
+bool runRequested(const std::vector<std::string>& args) { return contains(switchText(args, nullptr), "-R"); }
+
 // The driver's work, inside the caller's VX_MAIN frame.
 DriverResult driverMain(const std::vector<std::string>& args) {
   DriverResult result;
   auto& files = filePpState();
   auto& pp = ppState();
 
-  std::string raw;
-  for (size_t i = 1; i < args.size() && i < 10; ++i) raw += args[i];
-  std::string switches = xrt::upper(raw);
+  std::vector<std::string> includeTexts;
+  std::string switches = switchText(args, &includeTexts);
 
   if (const char* inc = std::getenv("INCLUDE"))
     for (auto& dir : splitIncludePaths(inc)) files.aIncludePaths.push_back(dir);
 
   bool useStdRules = true;
   std::optional<std::string> outExt;
+  for (const std::string& text : includeTexts)
+    for (auto& dir : splitIncludePaths(text)) files.aIncludePaths.push_back(dir);
   if (!switches.empty()) {
-    if (contains(switches, "-I"))
-      for (auto& dir : splitIncludePaths(includeSwitchText(switches, raw))) files.aIncludePaths.push_back(dir);
     if (contains(switches, "-U")) useStdRules = false;
     if (contains(switches, "-R")) pp.bCompileMode = true;
     if (contains(switches, "-CCH")) files.bWriteCCH = true;

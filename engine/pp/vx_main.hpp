@@ -17,6 +17,10 @@ DriverResult VX_MAIN(const std::vector<std::string>& args);
 // The same without pushing the VX_MAIN frame (for the script function).
 DriverResult driverMain(const std::vector<std::string>& args);
 
+// Whether the switches ask for a run ("-R"), read as the driver reads them
+// (the text of an "-I" switch holds no switch).
+bool runRequested(const std::vector<std::string>& args);
+
 // Include directories from a ";"-separated list, as INCLUDE and "-I" give
 // them: each gets a "\" unless it ends with "\" or "/"; an empty element
 // between separators becomes "\"; an empty last element is skipped.

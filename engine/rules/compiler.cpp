@@ -471,9 +471,11 @@ std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper) {
   if (!rs.items.empty()) {
     rule.result.itemsNil = false;
     rule.result.items = std::move(rs.items);
-    rule.result.valuesNil = false;
-    rule.result.valueSlots = ps.names.size();
   }
+  // One value slot per marker, also for an empty result: the matcher's used
+  // check needs them.
+  rule.result.valuesNil = false;
+  rule.result.valueSlots = ps.names.size();
   return rule;
 }
 

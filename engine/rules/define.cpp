@@ -32,7 +32,10 @@ Rule compileDefine(std::string_view text, std::string* nameOut) {
   rule.match.exact = true;
   std::string_view definition = rest;
   size_t closeParen = definition.find(')');
-  if (!definition.empty() && definition.front() == '(' && closeParen != std::string_view::npos) {
+  // A parameter list opens right after the name; "NAME (1+2)" is a constant
+  // whose value starts with a parenthesis, as in box.ch's B_SINGLE.
+  const bool paramsFollow = token.size() == name.size();
+  if (paramsFollow && !definition.empty() && definition.front() == '(' && closeParen != std::string_view::npos) {
     std::string_view list = trimBoth(definition.substr(1, closeParen - 1));
     std::string_view value = trimLeft(definition.substr(closeParen + 1));
     std::vector<std::string> params;

@@ -45,18 +45,10 @@ void debugValues(std::initializer_list<std::string> parts, bool wait) {
 std::string num(long n) { return std::to_string(n); }
 std::string opt(const std::optional<std::string>& s) { return s ? *s : std::string("NIL"); }
 
+// A repeatable slot shows as the runtime shows an array.
 std::string valueText(const MatchValue& v) {
-  switch (v.kind) {
-    case MatchValue::Nil: return "NIL";
-    case MatchValue::Str: return v.str;
-    case MatchValue::List: {
-      std::string out = "{";
-      for (size_t i = 0; i < v.list.size(); ++i) out += (i ? "," : "") + v.list[i];
-      return out + "}";
-    }
-    case MatchValue::Rep: return "{ Array of " + std::to_string(v.reps.size()) + " Items }";
-  }
-  return "";
+  if (v.kind == MatchValue::Rep) return "{ Array of " + std::to_string(v.reps.size()) + " Items }";
+  return matchValueText(v);
 }
 
 // The values NEXTEXP found during one MATCHRULE call. Candidates often scan
@@ -160,6 +152,9 @@ class Attempt {
     values_.resize(slots);
   }
 
+  // A runaway text stopped the expression scanner: no rule can take the line.
+  bool aborted() const { return aborted_; }
+
   // True when the rule applies; out then holds the replacement text.
   bool run(std::string& out) {
     size_t pos = 1;
@@ -169,13 +164,28 @@ class Attempt {
     long steps = 0;
     std::string token;
     auto lvl = [&](size_t p) { return mk_[p - 1].level; };
+    // Back to the first clause of the run of sibling clauses at level L:
+    // the run ends (going back) at an element of a shallower level, the
+    // further elements of a parent clause included.
     auto rewind = [&](int L) {
+      auto outside = [&](size_t p) { return absLevel(lvl(p)) < L; };
       while (pos > 1) {
         --pos;
-        if (lvl(pos) >= 0 && lvl(pos) < L) break;
+        if (outside(pos)) break;
       }
-      if (lvl(pos) >= 0 && lvl(pos) < L) ++pos;
+      if (outside(pos)) ++pos;
       if (debug_) debugLine("Rewinded to: " + std::to_string(pos), false);
+    };
+    // A nested clause (level L of 2 or more) that ended with the rule's
+    // elements leaves the rest to the sibling clauses of its parent: the run
+    // of the parent level is tried again, once per position of the line.
+    const char* parentRetry = nullptr;
+    auto retryParentRun = [&](int L) {
+      if (L < 2 || !statement_ || isBlankText(rest_) || rest_.data() == parentRetry) return false;
+      parentRetry = rest_.data();
+      rewind(L - 1);
+      if (debug_) debugLine("Nested clause done, parent run from: " + std::to_string(pos), false);
+      return true;
     };
 
     while (true) {
@@ -197,7 +207,11 @@ class Attempt {
         if (level > 0 && pos != count_) {
           cur = level;
           ++pos;
-          while (pos <= count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur))) ++pos;
+          // Past the clause: up to a sibling clause, a shallower element or
+          // a further element of the parent clause.
+          while (pos <= count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur)) &&
+                 !(lvl(pos) < 0 && -lvl(pos) < absLevel(cur)))
+            ++pos;
           if (pos > count_) break;
           if (debug_) skipped(pos, cur);
           continue;
@@ -271,6 +285,10 @@ class Attempt {
         } else {
           const std::string* following = (pos < count_ && mk_[pos].anchor) ? &*mk_[pos].anchor : nullptr;
           ExpValue e = scanValue(cache_, rest_, m, following, rule_.match.exact);
+          if (e.aborted) {
+            aborted_ = true;
+            return false;
+          }
           if (e.nil) {
             pass = false;
           } else if (e.isList) {
@@ -293,7 +311,10 @@ class Attempt {
                       false);
           debugValues({"Accepted:", token, valueText(value)}, false);
         }
-        if (m.type != kLiteral) store(m, std::move(value));
+        if (m.type != kLiteral) {
+          if (m.id > 1000 && level > 0) alignNested(pos, valueCount(m.number()));
+          store(m, std::move(value));
+        }
         if (level > 0 && (cur < 0 || level >= cur)) {
           cur = level;
           if (saved_.size() <= static_cast<size_t>(level)) saved_.resize(static_cast<size_t>(level) + 1);
@@ -341,16 +362,29 @@ class Attempt {
       // An optional element failed: undo its clause.
       if (cur != 0 && level < 0) {
         restoreSaved(absLevel(cur));
-        for (size_t q = pos - 1; q >= 1; --q) {
+        // Back to the first element of the failed element's clause, past
+        // nested clauses; a marker of a nested clause loses a value only when
+        // it matched in the repetition being undone (it then holds as many
+        // values as the clause's first element).
+        const int clauseLevel = absLevel(level);
+        size_t start = pos - 1;
+        while (start > 1 && mk_[start - 1].level != clauseLevel) --start;
+        const size_t startCount = mk_[start - 1].id > 1000 ? valueCount(mk_[start - 1].number()) : 0;
+        for (size_t q = pos - 1; q >= start; --q) {
           const MatchMarker& o = mk_[q - 1];
-          if (o.id > 1000) dropLastValue(o.id - 1000);
-          if (o.level > 0) break;
+          const bool nested = absLevel(o.level) > clauseLevel;
+          if (o.id > 1000 && (!nested || valueCount(o.number()) >= startCount)) dropLastValue(o.id - 1000);
+          if (q == start) break;
         }
       } else {
         rest_ = before;
         if (debug_) debugLine("*** Reclaimed token/marker: " + std::string(rest_), true);
       }
       if (pos == count_) {
+        if (level > 0 && retryParentRun(level)) {
+          cur = 0;
+          continue;
+        }
         if (statement_ && !isBlankText(rest_)) {
           if (debug_) {
             debugValues({"***3 Unmatched remainder: >", std::string(rest_), "<"}, false);
@@ -380,14 +414,23 @@ class Attempt {
           continue;
         }
       }
-      const bool heldValues = m.id > 1000 && valueCountOf(m.id - 1000) > 0;
       cur = level;
+      auto endsClause = [&](size_t p) {
+        const int l = lvl(p);
+        return (l < 0 && -l < absLevel(cur)) || (l >= 0 && l <= absLevel(cur));
+      };
       while (pos < count_) {
         ++pos;
-        const int l = lvl(pos);
-        if ((l < 0 && -l < absLevel(cur)) || (l >= 0 && l <= absLevel(cur))) break;
+        if (endsClause(pos)) break;
       }
-      if (!heldValues && pos == count_ && !(lvl(pos) >= 0 && lvl(pos) <= absLevel(cur))) {
+      // The skip stops at the rule's last element also when that element
+      // still belongs to the failed clause: the clause (a repeated one
+      // included) is done, and its later elements are not tried on their own.
+      if (pos == count_ && !endsClause(pos)) {
+        if (retryParentRun(absLevel(level))) {
+          cur = 0;
+          continue;
+        }
         if (debug_) {
           debugLine("Partial not allowed", false);
           debugLine("Reached End of Rule", false);
@@ -427,6 +470,7 @@ class Attempt {
   const bool debug_;
   std::vector<MatchValue>& values_;
   ExpCache& cache_;
+  bool aborted_ = false;
 
   void skipped(size_t pos, int cur) const {
     debugValues({"Skipped to", num(static_cast<long>(pos)), "of", num(static_cast<long>(count_)), num(mk_[pos - 1].level),
@@ -441,11 +485,6 @@ class Attempt {
   bool slotUsed(int number) const {
     return number >= 1 && static_cast<size_t>(number) <= values_.size() &&
            values_[static_cast<size_t>(number) - 1].kind != MatchValue::Nil;
-  }
-  size_t valueCountOf(int number) const {
-    if (number < 1 || static_cast<size_t>(number) > values_.size()) return 0;
-    const MatchValue& v = values_[static_cast<size_t>(number) - 1];
-    return v.kind == MatchValue::Rep ? v.reps.size() : 0;
   }
   void dropLastValue(int number) {
     if (number < 1 || static_cast<size_t>(number) > values_.size()) return;
@@ -477,7 +516,47 @@ class Attempt {
       slot = std::move(value);
     }
   }
+  size_t valueCount(int number) const {
+    if (number < 1 || static_cast<size_t>(number) > values_.size()) return 0;
+    const MatchValue& v = values_[static_cast<size_t>(number) - 1];
+    return v.kind == MatchValue::Rep ? v.reps.size() : 0;
+  }
+  // A repeated clause that starts at position start with a marker g holds
+  // nested optional clauses whose markers the result writes in g's clause
+  // (DELETE TAG t [IN b], ...): each such marker gets one value per
+  // repetition of g, NIL where its nested clause was absent, so the result
+  // pairs each value with its own repetition. Pads them to count values.
+  void alignNested(size_t start, size_t count) {
+    if (rule_.result.itemsNil || rule_.result.valuesNil) return;
+    const int g = mk_[start - 1].number();
+    const int L = mk_[start - 1].level;
+    size_t end = start;
+    while (end < count_) {
+      const int l = mk_[end].level;
+      if ((l >= 0 && l <= L) || (l < 0 && -l < L)) break;
+      ++end;
+    }
+    if (end == start) return;
+    for (const ResultItem& it : rule_.result.items) {
+      if (it.group != g || !it.isMarker || it.marker == g) continue;
+      for (size_t q = start + 1; q <= end; ++q) {
+        if (mk_[q - 1].id <= 1000 || mk_[q - 1].number() != it.marker) continue;
+        if (static_cast<size_t>(it.marker) > values_.size()) break;
+        MatchValue& slot = values_[static_cast<size_t>(it.marker) - 1];
+        if (slot.kind != MatchValue::Rep) slot = MatchValue{MatchValue::Rep, {}, {}, {}};
+        while (slot.reps.size() < count) slot.reps.emplace_back();
+        break;
+      }
+    }
+  }
   std::string output(bool withBlanks) {
+    for (size_t p = 1; p <= count_; ++p) {
+      const MatchMarker& m = mk_[p - 1];
+      if (m.id > 1000 && m.level > 0) {
+        const size_t n = valueCount(m.number());
+        if (n > 0) alignNested(p, n);
+      }
+    }
     std::string out = vxOut(rule_.result, values_);
     if (withBlanks) out += blanks_;
     out.append(rest_);
@@ -528,10 +607,14 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
   std::string firstToken;
   std::string firstBlanks;
   bool firstFlag = false;
+  // A command word written short and followed at once by "(" is a call of
+  // the function of that name (Decl(), Stat()), not the command.
+  const bool callSyntax = statement && blanks.empty() && !line.empty() && line[0] == '(';
   for (size_t c = cands->size(); c-- > 0;) {
     const size_t idx = (*cands)[c];
     const Rule& rule = table.at(idx);
     if (!keyMatches(rule.match, key)) continue;
+    if (callSyntax && !rule.match.exact && key.size() < rule.match.key.size()) continue;
     const int candidate = static_cast<int>(idx) + 1;
     const auto& markers = rule.match.markers;
     if (!debug && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
@@ -579,6 +662,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       if (debug) debugValues({"TRANSLATED to:", line}, true);
       return candidate;
     }
+    if (attempt.aborted()) break;
   }
   if (debug) debugLine("No Prospects, returning: " + line, true);
   return 0;

@@ -30,6 +30,32 @@ std::string quoteText(std::string_view s) {
   return out;
 }
 
+std::string matchValueText(const MatchValue& v) {
+  switch (v.kind) {
+    case MatchValue::Nil: return "NIL";
+    case MatchValue::Str: return v.str;
+    case MatchValue::List: {
+      std::string out = "{";
+      for (size_t i = 0; i < v.list.size(); ++i) out += (i ? "," : "") + v.list[i];
+      return out + "}";
+    }
+    case MatchValue::Rep: {
+      std::string out = "{";
+      for (size_t i = 0; i < v.reps.size(); ++i) out += (i ? "," : "") + matchValueText(v.reps[i]);
+      return out + "}";
+    }
+  }
+  return "";
+}
+
+char matchValueType(const MatchValue& v) {
+  switch (v.kind) {
+    case MatchValue::Nil: return 'U';
+    case MatchValue::Str: return 'C';
+    default: return 'A';
+  }
+}
+
 namespace {
 
 std::string macroText(std::string_view s) {
@@ -133,26 +159,44 @@ void debugLine(const std::string& line) {
   waitKey();
 }
 
-#define DEBUG_OUT(expr)                         \
-  do {                                          \
-    if (ppState().bDebugOut) debugLine(expr);   \
-  } while (0)
+// A trace line of values separated by one blank.
+void debugValues(std::initializer_list<std::string> parts) {
+  std::string line;
+  for (const auto& p : parts) {
+    if (!line.empty()) line += ' ';
+    line += p;
+  }
+  debugLine(line);
+}
+
+std::string num(size_t n) { return std::to_string(n); }
+
+std::string vectorText(const std::vector<MatchValue>& values) {
+  std::string out = "{";
+  for (size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + matchValueText(values[i]);
+  return out + "}";
+}
 
 }  // namespace
 
 std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
   std::string out;
   if (result.itemsNil) return out;
+  const bool trace = ppState().bDebugOut;
   const auto& items = result.items;
   size_t i = 0;
   while (i < items.size()) {
     const ResultItem& it = items[i];
-    DEBUG_OUT(std::to_string(i + 1) + " Result: " + out);
     if (it.group <= 0) {
-      if (!it.isMarker)
+      if (trace) debugValues({num(i + 1), "Result:", out, "0", "0"});
+      if (!it.isMarker) {
         out += it.text;
-      else
-        writeValue(out, slotOf(values, it.marker), it.kind);
+      } else {
+        const MatchValue& v = slotOf(values, it.marker);
+        if (trace) debugValues({"Outputing:", num(i + 1), matchValueText(v), "0", "0"});
+        writeValue(out, v, it.kind);
+        if (trace) debugValues({"Bottom: ", num(i + 1), matchValueText(v), "0", "0"});
+      }
       ++i;
       continue;
     }
@@ -160,9 +204,10 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
     size_t end = i;
     while (end < items.size() && items[end].group == g) ++end;
     size_t n = valueCount(slotOf(values, g));
-    DEBUG_OUT(std::to_string(i + 1) + " " + std::to_string(g) + " " + std::to_string(n));
+    const MatchValue& driving = slotOf(values, g);
+    if (trace) debugValues({num(i + 1), std::to_string(g), vectorText(values), std::string(1, matchValueType(driving)), num(n)});
     if (n == 0 || static_cast<size_t>(g) > values.size()) {
-      DEBUG_OUT("Skipping other dependants");
+      if (trace) debugValues({"Skipping other dependants"});
       i = end;
       continue;
     }
@@ -171,6 +216,7 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
       std::vector<std::pair<int, MatchValue>> taken;
       for (size_t k = i; k < end; ++k) {
         const ResultItem& ci = items[k];
+        if (trace) debugValues({num(k + 1), "Result:", out, num(i + 1), num(n)});
         if (!ci.isMarker) {
           out += ci.text;
           continue;
@@ -179,7 +225,9 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
         for (const auto& t : taken)
           if (t.first == ci.marker) again = &t.second;
         if (again) {
+          if (trace) debugValues({"Outputing:", num(k + 1), matchValueText(*again), num(i + 1), num(n)});
           writeValue(out, *again, ci.kind);
+          if (trace) debugValues({"Bottom: ", num(k + 1), matchValueText(*again), num(i + 1), num(n)});
           continue;
         }
         if (ci.marker < 1 || static_cast<size_t>(ci.marker) > values.size()) break;
@@ -187,18 +235,19 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
         if (valueCount(slot) < n) break;
         MatchValue v = takeFirst(slot);
         if (slot.kind == MatchValue::Rep && slot.reps.size() > n - 1) slot.reps.resize(n - 1);
-        DEBUG_OUT("Outputing: " + std::to_string(k + 1));
+        if (trace) debugValues({"Outputing:", num(k + 1), matchValueText(v), num(i + 1), num(n)});
         writeValue(out, v, ci.kind);
+        if (trace) debugValues({"Bottom: ", num(k + 1), matchValueText(v), num(i + 1), num(n)});
         taken.emplace_back(ci.marker, std::move(v));
       }
       --n;
-      if (n > 0) DEBUG_OUT("Looping to: " + std::to_string(i + 1) + " " + std::to_string(n));
+      if (trace && n > 0) debugValues({"Looping to: ", num(i + 1), num(n)});
     }
-    DEBUG_OUT("Repeats Finished: ");
+    if (trace) debugValues({"Repeats Finished: "});
     values[static_cast<size_t>(g) - 1] = copy;
     i = end;
   }
-  DEBUG_OUT("*** OUT: " + out);
+  if (trace) debugValues({"*** OUT: " + out});
   return out;
 }
 

@@ -19,6 +19,11 @@ struct MatchValue {
   bool operator==(const MatchValue&) const = default;
 };
 
+// A value as the debug traces show it.
+std::string matchValueText(const MatchValue& v);
+// Its type letter: "U" NIL, "C" a string, "A" a list or repeated values.
+char matchValueType(const MatchValue& v);
+
 // VXOUT(aResult, aValues): the rule's output text. Consumes the lists of
 // repeatable markers as the result clauses are written.
 std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values);

@@ -61,10 +61,24 @@ constexpr int kMaxNesting = 256;
 bool endsOperandStart(std::string_view t) { return t.size() == 2 && isTwoCharOperator(t[0], t[1]) && t != "++" && t != "--"; }
 bool continuesAfterOperand(std::string_view t) { return endsOperandStart(t) && t != "??"; }
 
+// text begins with a "[" that the tokenizer, not expecting an index, reads
+// as a whole string.
+bool readsAsString(std::string_view text) {
+  const bool flag = arrayPrefix();
+  setArrayPrefix(false);
+  std::string token;
+  const bool whole = nextToken(text, token, true) != std::string_view::npos && trimRight(token).size() > 1;
+  setArrayPrefix(flag);
+  return whole;
+}
+
+// Abandons a scan nested beyond kMaxNesting, after its one report.
+struct NestingAbort {};
+
 class ExpScanner {
  public:
-  ExpScanner(std::string_view& line, char mode, const std::string* stop, int depth)
-      : line_(line), mode_(mode), stop_(stop), depth_(depth) {}
+  ExpScanner(std::string_view& line, char mode, const std::string* stop, int depth, int* quietFailures = nullptr)
+      : line_(line), mode_(mode), stop_(stop), depth_(depth), quietFailures_(quietFailures) {}
 
   ExpValue run() {
     scan();
@@ -85,7 +99,7 @@ class ExpScanner {
       v.nil = false;
       v.text = text_;
     }
-    if (ppState().bDebugExp && depth_ == 0) traceResult(v);
+    if (ppState().bDebugExp && (depth_ == 0 || mode_ == ',')) traceResult(v);
     return v;
   }
 
@@ -97,6 +111,10 @@ class ExpScanner {
   std::string text_, listText_, operandEnd_;
   std::vector<std::string> list_;
   std::string tok_, peek_;
+  bool indexNext_ = false;  // the next "[" follows an operand: an index
+  // Set while a form is tried that may turn out to be something else:
+  // failures are counted here instead of being reported.
+  int* quietFailures_;
 
   bool listMode() const { return mode_ == ',' || mode_ == 'A'; }
   bool stopsAt(std::string_view bare) const {
@@ -146,11 +164,28 @@ class ExpScanner {
     setArrayPrefix(flag);
   }
   void fail(const std::string& message, bool trace) {
+    if (quietFailures_) {
+      ++*quietFailures_;
+      return;
+    }
     ++ppState().nDiagnostics;
     if (trace) traceTexts({message});
     showMessage(message);
   }
-  ExpValue sub(char mode) { return ExpScanner(line_, mode, nullptr, depth_ + 1).run(); }
+  ExpValue sub(char mode) { return ExpScanner(line_, mode, nullptr, depth_ + 1, quietFailures_).run(); }
+
+  // The index bracket at the front of line_ (its "[" already taken):
+  // contents and "]" appended to text_. False after a failure.
+  bool indexBracket(const std::string& T) {
+    text_ += T;
+    ExpValue inner = sub(',');
+    if (inner.nil) {
+      fail("ERROR! Unbalanced '[' at: " + text_, false);
+      return false;
+    }
+    text_ += inner.text;
+    return closeWith(']', "ERROR! Unbalanced '[' at: " + text_, false);
+  }
 
   // Closes a bracketed form with the token that must begin with close.
   bool closeWith(char close, const std::string& error, bool trace) {
@@ -191,12 +226,16 @@ class ExpScanner {
   void scan() {
     if (depth_ > kMaxNesting) {
       fail("ERROR! Expression nested too deeply at: " + std::string(line_), false);
+      // One report for the whole runaway text, none from the levels above.
+      if (!quietFailures_) throw NestingAbort{};
       return;
     }
     std::string T;
     size_t used = 0;
     for (;;) {
       // First level: an operand (or a prefix operator) must come.
+      const bool index = indexNext_;
+      indexNext_ = false;
       std::string_view before = line_;
       if (!take(T, used)) return;
       std::string_view t = trimRight(T);
@@ -321,15 +360,39 @@ class ExpScanner {
           if (!second()) return;
           continue;
         }
+        if (c == '[' && !index) {
+          // A "[" that begins an operand opens a string (the previous token,
+          // a keyword or ":=", may have left the tokenizer expecting an
+          // index). Without a closing "]" it stays a bracket.
+          line_ = before;
+          setArrayPrefix(false);
+          std::string S;
+          if (take(S, used) && trimRight(S).size() > 1) {
+            text_ += S;
+            operandEnd_ = std::string(trimRight(S));
+            if (!second()) return;
+            continue;
+          }
+        }
         if (c == '[') {
-          text_ += T;
-          ExpValue inner = sub(',');
-          if (inner.nil) {
-            fail("ERROR! Unbalanced '[' at: " + text_, false);
+          // After an operand whose "[...]" could also be a string (a
+          // keyword followed by [Don't]): an index that does not scan ends
+          // the expression before the "[", without a report.
+          if (index && !quietFailures_ && readsAsString(before)) {
+            const size_t mark = text_.size();
+            int failures = 0;
+            quietFailures_ = &failures;
+            const bool ok = indexBracket(T);
+            quietFailures_ = nullptr;
+            if (!ok || failures > 0) {
+              text_.resize(mark);
+              line_ = before;
+              setArrayPrefix(true);
+              return;
+            }
+          } else if (!indexBracket(T)) {
             return;
           }
-          text_ += inner.text;
-          if (!closeWith(']', "ERROR! Unbalanced '[' at: " + text_, false)) return;
           operandEnd_ = "]";
           if (!second()) return;
           continue;
@@ -393,7 +456,10 @@ class ExpScanner {
       // A macro glued to a name (n&cSuf, n&cSuf.): the first level reads it
       // as it reads a macro operand.
       if (c == '&' && (isLetter(L) || isDigit(L) || L == '_') && !text_.empty() && text_.back() != ' ') return true;
-      if (c == '[') return true;
+      if (c == '[') {
+        indexNext_ = true;
+        return true;
+      }
       if (oneOf(c, "+-*/:=^!><$%#")) {
         text_ += N;
         consumePeeked(false);
@@ -403,11 +469,10 @@ class ExpScanner {
       if ((n == "--" || n == "++") && (isLetter(L) || isDigit(L) || L == '_' || L == '.' || L == ']')) {
         text_ += N;
         consumePeeked(false);
-        // A postfix operator ends the operand; in a list a comma after it
-        // still separates elements (? x++, y).
-        if (isBlankText(line_)) return false;
-        std::string_view after = peek();
-        return !after.empty() && after[0] == ',' && listComma(after);
+        // A postfix operator ends the operand as a closed group does: an
+        // operator may follow (x++ < 3), or in a list a comma (? x++, y).
+        operandEnd_ = ")";
+        return second();
       }
       if (continuesAfterOperand(n)) {
         text_ += N;
@@ -544,7 +609,14 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
       return v;
     }
   }
-  return ExpScanner(line, mode, stop, 0).run();
+  const std::string_view start = line;
+  try {
+    return ExpScanner(line, mode, stop, 0).run();
+  } catch (const NestingAbort&) {
+    line = start;
+    v.aborted = true;
+    return v;
+  }
 }
 
 }  // namespace vx

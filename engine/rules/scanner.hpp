@@ -14,6 +14,7 @@ struct ExpValue {
   bool isList = false;
   std::string text;
   std::vector<std::string> list;
+  bool aborted = false;  // a runaway text stopped the scan (already reported); nil too
 };
 
 // NEXTEXP(@line, mode, words, NIL, stop, exact). mode is the marker type

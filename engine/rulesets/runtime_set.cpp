@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::string_view kSetName = "run-time";
 
-constexpr std::array<RuleText, 52> kRuntimeRules = {{
+constexpr auto kRuntimeRules = std::to_array<RuleText>({
 #include "rulesets/runtime_rules.inc"
-}};
+});
 
 // ELSE and OTHERWISE: nothing follows the key, held as NIL markers.
 constexpr int kElsePosition = 20;

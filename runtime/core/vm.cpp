@@ -74,12 +74,39 @@ void MachineStack::low(std::string_view op) {
   if (measuredLow()) raiseStackOverflow(op);
 }
 
+constinit NameBindings NameBindings::current;
+
+void hideBoundNames(size_t from) {
+  auto& st = NameBindings::current.stack;
+  for (size_t i = st.size(); i-- > from;) std::swap(st[i].sym->memvar, st[i].other);
+}
+
+void showBoundNames(size_t from) {
+  auto& st = NameBindings::current.stack;
+  for (size_t i = from; i < st.size(); ++i) std::swap(st[i].sym->memvar, st[i].other);
+}
+
+BindNames::BindNames(const std::vector<BoundName>& names) : base_(boundNameCount()) {
+  auto& st = NameBindings::current.stack;
+  for (const BoundName& n : names) {
+    st.push_back(n);
+    std::swap(n.sym->memvar, st.back().other);
+  }
+}
+
+BindNames::~BindNames() {
+  auto& st = NameBindings::current.stack;
+  while (st.size() > base_) {
+    std::swap(st.back().sym->memvar, st.back().other);
+    st.pop_back();
+  }
+}
+
 Value call(Symbol* sym, Args& args) {
   if (!sym->fn) {
-    if (CallResolver resolve = callResolver()) {
-      const Value& block = errorBlock();
+    if (const CallResolver& resolver = callResolver(); resolver.call) {
       Value result;
-      if (block.isBlock() && resolve(block.blk(), sym, args, result)) return result;
+      if (resolver.call(sym, args, result)) return result;
     }
     ErrorInfo e;
     e.genCode = EG_NOFUNC;

@@ -138,13 +138,13 @@ Value makeErrorObject(const ErrorInfo& info) {
 
 namespace {
 CallResolver& resolverSlot() {
-  static CallResolver r = nullptr;
+  static CallResolver r;
   return r;
 }
 }  // namespace
 
 void setCallResolver(CallResolver resolver) { resolverSlot() = resolver; }
-CallResolver callResolver() { return resolverSlot(); }
+const CallResolver& callResolver() { return resolverSlot(); }
 
 const Value& errorBlock() { return errorBlockSlot(); }
 

@@ -1,5 +1,6 @@
 // Evaluation of compiled macro texts: a switch over the node tree that
 // keeps numbers and logicals inline and passes arguments on a fixed stack.
+#include <optional>
 #include <string>
 
 #include "internal.hpp"
@@ -84,8 +85,51 @@ struct Operands {
 
 [[noreturn]] void notLogical(const Value& v) { raiseFixed(EG_ARG, 1066, "conditional", argsOf(v)); }
 
+// Binds the names of a block being made that stand for a LOCAL or STATIC
+// now; sets its owner.
+void bindBlock(MacroBlock& b, const BlockDef& d) {
+  for (Symbol* s : d.freeNames)
+    if (s->memvar && s->memvar->lexical) b.bound.push_back({s, s->memvar});
+  CallStack& cs = CallStack::instance();
+  if (cs.depth()) b.owner = cs.top().fn;
+}
+
+// A block with &name macros, made from its text with the macros expanded
+// (as the language makes such a block); NIL when a macro variable holds no
+// string yet, or the block uses a parameter of an enclosing block, which its
+// text alone cannot reach: it then expands its macros when it runs.
+Value earlyBlock(const BlockDef& d, Ctx& c) {
+  if (!d.captures.empty() || d.textEnd <= d.textStart) return Value();
+  for (const BlockDef::MacroSpan& m : d.macros)
+    for (const Value& part : c.prog->node(m.node).k.items())
+      if (part.isSymbol() && !(part.sym()->memvar && part.sym()->memvar->v.isString())) return Value();
+  const std::string& src = c.prog->text;
+  std::string text;
+  uint32_t at = d.textStart;
+  for (const BlockDef::MacroSpan& m : d.macros) {
+    if (m.start < at) continue;
+    text.append(src, at, m.start - at);
+    Value failed;
+    if (!macroText(c.prog->node(m.node), text, failed)) return Value();
+    at = m.end;
+  }
+  text.append(src, at, d.textEnd - at);
+  Rc<Program> p = cachedProgram(text);
+  if (!p) return syntaxError(text);
+  if (!p->isBlockLiteral) return Value();
+  Rc<MacroBlock> b = make<MacroBlock>();
+  b->prog = p;
+  b->def = p->node(p->kid(p->node(p->root), 0)).slot;
+  bindBlock(*b, p->blocks[static_cast<size_t>(b->def)]);
+  return Value::block(Rc<BlockData>(b.get()));
+}
+
 Value makeBlock(const Node& n, Ctx& c) {
   const BlockDef& d = c.prog->blocks[static_cast<size_t>(n.slot)];
+  if (!d.macros.empty()) [[unlikely]] {
+    Value early = earlyBlock(d, c);
+    if (early.isBlock()) return early;
+  }
   Rc<MacroBlock> b = make<MacroBlock>();
   b->prog = Rc<Program>(const_cast<Program*>(c.prog));
   b->def = n.slot;
@@ -94,8 +138,7 @@ Value makeBlock(const Node& n, Ctx& c) {
     if (cap.fromParam) b->captured.push_back(c.slots[cap.index].cellRc());
     else b->captured.push_back(c.blk->captured[static_cast<size_t>(cap.index)]);
   }
-  CallStack& cs = CallStack::instance();
-  if (cs.depth()) b->owner = cs.top().fn;
+  bindBlock(*b, d);
   return Value::block(Rc<BlockData>(b.get()));
 }
 
@@ -307,6 +350,14 @@ Value evalProgram(const Rc<Program>& p) {
 }
 
 Value MacroBlock::eval(Args& args) {
+  if (!bound.empty()) [[unlikely]] {
+    BindNames names(bound);
+    return evalParams(args);
+  }
+  return evalParams(args);
+}
+
+Value MacroBlock::evalParams(Args& args) {
   NestingGuard guard;
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
   if (d.params == 0) {
@@ -345,6 +396,8 @@ Value MacroBlock::runMethod(const Value& self, Args& args, bool inPlace) {
   const auto params = static_cast<size_t>(d.params);
   const size_t passed = static_cast<size_t>(args.count()) + 1;
   Value* base = const_cast<Value*>(&self);
+  std::optional<BindNames> names;
+  if (!bound.empty()) [[unlikely]] names.emplace(bound);
   if (inPlace && !d.anyCelled && params <= passed) {
     // Self and the arguments are the parameter slots as they lie.
     BlockFrameGuard frame(owner, Args(base, static_cast<int>(passed)));

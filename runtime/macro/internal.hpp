@@ -22,7 +22,11 @@ struct MacroBlock : BlockData {
   Rc<Program> prog;
   int def = 0;
   std::vector<Rc<VarCell>> captured;
+  // The LOCALs and STATICs its names stood for when it was made.
+  std::vector<BoundName> bound;
   Value eval(Args& args) override;
+  // eval() with the names bound.
+  Value evalParams(Args& args);
   Value evalMethod(const Value& self, Args& args) override;
   // evalMethod() for self and args that lie at the top of the evaluation
   // stack, self just below the arguments, when inPlace; else anywhere.
@@ -179,7 +183,7 @@ Symbol* macroCallName(const Node& n, Ctx& c);
 inline Value MacroBlock::runMethodInPlace(const Value& self, Args& args) {
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
   const int passed = args.count() + 1;
-  if (d.anyCelled || d.params > passed) [[unlikely]] return runMethod(self, args, true);
+  if (d.anyCelled || d.params > passed || !bound.empty()) [[unlikely]] return runMethod(self, args, true);
   // Self and the arguments are the parameter slots as they lie.
   Value* base = const_cast<Value*>(&self);
   BlockFrameGuard frame(owner, Args(base, passed));

@@ -50,10 +50,11 @@ Value syntaxError(std::string_view text) {
 Value compile(std::string_view text) {
   Rc<Program> p = parse(text, nullptr);
   if (!p) return syntaxError(text);
-  if (p->isBlockLiteral) return evalProgram(p);
   Rc<MacroBlock> b = make<MacroBlock>();
   b->prog = p;
-  b->def = 0;
+  // The block the text writes, made here: the compiled text keeps no
+  // variable of whatever code is running now.
+  b->def = p->isBlockLiteral ? p->node(p->kid(p->node(p->root), 0)).slot : 0;
   CallStack& cs = CallStack::instance();
   if (cs.depth()) b->owner = cs.top().fn;
   return Value::block(Rc<BlockData>(b.get()));

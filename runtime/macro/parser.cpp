@@ -85,6 +85,13 @@ class Parser {
     tok_ = lx_.next(operand);
     if (tok_.kind == Tok::Bad) fail("invalid token");
   }
+  // True when the token after the current one is "->".
+  bool peekArrow() {
+    size_t keep = lx_.pos();
+    Token t = lx_.next(true);
+    lx_.reset(keep);
+    return t.kind == Tok::Arrow;
+  }
   void expect(Tok k, const char* why) {
     if (tok_.kind != k) fail(why);
     advance();
@@ -408,6 +415,15 @@ class Parser {
       case Tok::Date: {
         Value v = tok_.number;
         advance();
+        if (tok_.kind == Tok::Arrow && v.isNumber()) {
+          // n->field and n->( list ): the work area of that number.
+          advance();
+          Value area = Value::string(std::to_string(v.toInt()));
+          if (tok_.kind == Tok::LParen) return aliasEval(makeConst(std::move(area)));
+          uint32_t n = make(Op::AliasField);
+          at(n).k = std::move(area);
+          return aliasField(n);
+        }
         return makeConst(std::move(v));
       }
       case Tok::True:
@@ -449,8 +465,9 @@ class Parser {
         return e;
       }
       case Tok::LBrace: {
+        const auto open = static_cast<uint32_t>(tok_.text.data() - p_.text.data());
         advance();
-        if (tok_.kind == Tok::Pipe) return parseBlock();
+        if (tok_.kind == Tok::Pipe) return parseBlock(open);
         std::vector<uint32_t> items;
         if (tok_.kind != Tok::RBrace) {
           for (;;) {
@@ -518,7 +535,17 @@ class Parser {
     if (tok_.kind == Tok::Arrow) {
       advance();
       if (sameWord(name, "M") || sameWord(name, "MEMVAR")) return aliasField(make(Op::Memvar));
-      if (sameWord(name, "FIELD") || sameWord(name, "_FIELD")) return aliasField(make(Op::Field));
+      if (sameWord(name, "FIELD") || sameWord(name, "_FIELD")) {
+        // FIELD->alias->name is alias->name.
+        if (tok_.kind == Tok::Ident && peekArrow()) {
+          uint32_t n = make(Op::AliasField);
+          at(n).k = Value::string(upper(tok_.text));
+          advance();
+          advance();
+          return aliasField(n);
+        }
+        return aliasField(make(Op::Field));
+      }
       if (tok_.kind == Tok::LParen) return aliasEval(makeConst(Value::string(upper(name))));
       uint32_t n = make(Op::AliasField);
       at(n).k = Value::string(upper(name));
@@ -548,8 +575,16 @@ class Parser {
     return m;
   }
 
-  // A Macro node of the literal parts and &variables of t.
+  // A Macro node of the literal parts and &variables of t (a token's text).
   uint32_t macroParts(std::string_view t) {
+    uint32_t m = macroNode(t);
+    const auto start = static_cast<uint32_t>(t.data() - p_.text.data());
+    for (size_t s = 1; s < scopes_.size(); ++s)
+      p_.blocks[scopes_[s].block].macros.push_back({start, start + static_cast<uint32_t>(t.size()), m});
+    return m;
+  }
+
+  uint32_t macroNode(std::string_view t) {
     std::vector<Value> parts;
     size_t i = 0;
     while (i < t.size()) {
@@ -570,10 +605,11 @@ class Parser {
     return m;
   }
 
-  uint32_t parseBlock() {
+  uint32_t parseBlock(uint32_t open) {
     advance();  // the opening |
     int def = static_cast<int>(p_.blocks.size());
     p_.blocks.emplace_back();
+    p_.blocks[def].textStart = open;
     Scope scope{def, {}};
     if (tok_.kind != Tok::Pipe) {
       for (;;) {
@@ -590,6 +626,7 @@ class Parser {
     scopes_.push_back(std::move(scope));
     std::vector<uint32_t> body;
     if (tok_.kind != Tok::RBrace) body = parseList();
+    if (tok_.kind == Tok::RBrace) p_.blocks[def].textEnd = static_cast<uint32_t>(tok_.text.data() - p_.text.data()) + 1;
     expect(Tok::RBrace, "missing } after block");
     scopes_.pop_back();
     const std::vector<bool>& celled = p_.blocks[def].celled;
@@ -634,7 +671,12 @@ class Parser {
       }
     }
     uint32_t n = make(Op::Name);
-    at(n).sym = intern(key);
+    Symbol* sym = intern(key);
+    at(n).sym = sym;
+    for (size_t s = 1; s < scopes_.size(); ++s) {
+      auto& names = p_.blocks[scopes_[s].block].freeNames;
+      if (std::find(names.begin(), names.end(), sym) == names.end()) names.push_back(sym);
+    }
     return n;
   }
 

@@ -57,6 +57,12 @@ void writeAlias(const std::string& alias, Symbol* s, Value v) {
   auto& h = memvar::fieldHooks();
   if (alias == "FIELD" || alias == "_FIELD") {
     if (h.put && h.put(s, v)) return;
+    // No such field in the selected area.
+    ErrorInfo e;
+    e.genCode = EG_NOVAR;
+    e.subCode = 1003;
+    e.operation = s->name;
+    raiseNoRecovery(std::move(e));
   } else if (h.putAlias && h.putAlias(alias, s, v)) {
     return;
   }

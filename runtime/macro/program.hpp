@@ -75,6 +75,18 @@ struct BlockDef {
   std::vector<bool> celled;       // parameter lives in a cell (captured or @)
   bool anyCelled = false;         // some parameter does
   std::vector<Capture> captures;  // upvalues of the block, in slot order
+  // Names the block (or a block inside it) uses as variables: those that
+  // stand for a LOCAL or STATIC when the block is made are bound to it.
+  std::vector<Symbol*> freeNames;
+  // The block's text in Program::text, and its &name macros (nested blocks'
+  // too): the block is compiled from its text with those expanded when it
+  // is made.
+  uint32_t textStart = 0, textEnd = 0;
+  struct MacroSpan {
+    uint32_t start, end;  // in Program::text
+    uint32_t node;        // the Macro node of the parts
+  };
+  std::vector<MacroSpan> macros;
   uint32_t body = 0;              // List node
 };
 

@@ -61,7 +61,11 @@ const char* typeCallVerdict(const Program& p) {
   const auto& safe = safeFunctions();
   for (Symbol* fn : p.calls) {
     if (!fn) return "UI";  // &name(): not known before it runs
-    if (!fn->fn) return "U";
+    if (!fn->fn) {
+      // A function of the script itself is not called either.
+      const CallResolver& outer = callResolver();
+      return outer.defines && outer.defines(fn) ? "UI" : "U";
+    }
     if (!safe.count(fn)) return "UI";
   }
   return "";

@@ -72,8 +72,11 @@ XRT_FUNC(__DYNSGETINDEX) {
 XRT_FUNC(__VMSTKGLIST) {
   CallStack& cs = CallStack::instance();
   std::vector<Value> all;
-  for (size_t level = cs.depth(); level-- > 1;)
-    for (const Value& v : itemsAt(level).items()) all.push_back(v);
+  for (size_t level = cs.depth(); level-- > 1;) {
+    // Held while its items are read.
+    const Value items = itemsAt(level);
+    for (const Value& v : items.items()) all.push_back(v);
+  }
   return Value::array(std::move(all));
 }
 

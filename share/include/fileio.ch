@@ -5,7 +5,7 @@
 #define _FILEIO_CH
 
 /* Error value of FOPEN(), FCREATE() ... */
-#define F_ERROR          -1
+#define F_ERROR          ( -1 )
 
 /* FOPEN() access modes */
 #define FO_READ             0      /* open for reading           */

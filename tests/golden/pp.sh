@@ -53,4 +53,40 @@ for prg in "$corpus"/std_*.prg; do
   checked=$((checked + 1))
 done
 echo "vx -P: $((checked - failed)) passed, $failed failed"
+
+# 3. Each pp/vx/<name>.prg through vx alone, with the switches its first
+#    line names ("* switches: -R"; default -P): <name>.expected holds the
+#    console output as "> text|" lines, every line of the .vx$ file as
+#    "= text|" and then every message the run showed as "! text"
+#    (VX_GOLDEN_UPDATE=1 writes a missing one).
+checked=0
+failed=0
+for prg in "$corpus"/vx/*.prg; do
+  [ -f "$prg" ] || continue
+  name=$(basename "$prg" .prg)
+  case_dir="$work/vx_$name"
+  mkdir -p "$case_dir"
+  cp "$prg" "$case_dir/"
+  read -r -a switches < <(sed -n '1s/^\* switches: //p' "$prg")
+  [ ${#switches[@]} -eq 0 ] && switches=(-P)
+  (cd "$case_dir" && timeout 60 "$vx" "$name.prg" "${switches[@]}" </dev/null >"$name.console" 2>"$name.err")
+  actual="$case_dir/$name.actual"
+  {
+    [ -s "$case_dir/$name.console" ] && { cat "$case_dir/$name.console"; [ -n "$(tail -c1 "$case_dir/$name.console")" ] && echo; } | sed 's/^/> /; s/$/|/'
+    [ -f "$case_dir/$name.vx\$" ] && { cat "$case_dir/$name.vx\$"; [ -n "$(tail -c1 "$case_dir/$name.vx\$")" ] && echo; } | sed 's/^/= /; s/$/|/'
+    sed -n 's/^VX for Windows: /! /p' "$case_dir/$name.err"
+  } > "$actual"
+  expected="$corpus/vx/$name.expected"
+  if [ ! -f "$expected" ] && [ "${VX_GOLDEN_UPDATE:-}" = 1 ]; then
+    cp "$actual" "$expected"
+  fi
+  if ! diff -u "$expected" "$actual" > "$case_dir/diff" 2>&1; then
+    echo "pp.sh: vx -P of vx/$name.prg differs from vx/$name.expected:"
+    head -30 "$case_dir/diff"
+    failed=$((failed + 1))
+    status=1
+  fi
+  checked=$((checked + 1))
+done
+echo "vx -P (output and messages): $((checked - failed)) passed, $failed failed"
 exit $status

@@ -243,7 +243,8 @@ class MarrickTest : public QObject {
     QCOMPARE(edit(dialog, "1001")->toPlainText(), typed);
     QCOMPARE(dialog.script(), typed);
     // 8-bit text both ways: UTF-8 in, UTF-8 out.
-    QCOMPARE(output(dialog), QStringLiteral("  VX_Locals( { \"n := 1\" } ) ;;QOut( n    ) ;QOut( \"Grüße\" ) ;"));
+    // Read as a file is read: trailing blanks go.
+    QCOMPARE(output(dialog), QStringLiteral("  VX_Locals( { \"n := 1\" } ) ;;QOut( n ) ;QOut( \"Grüße\" ) ;"));
 
     ::execute(dialog, QString());
     QCOMPARE(output(dialog), QString());

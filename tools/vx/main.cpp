@@ -1,10 +1,13 @@
 // vx: preprocesses and runs xBase script files.
+#include <pthread.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "interp/handlers.hpp"
 #include "pp/file_preprocessor.hpp"
 #include "pp/messages.hpp"
 #include "pp/vx_main.hpp"
@@ -42,9 +45,17 @@ void usage(std::FILE* out) {
       out);
 }
 
-}  // namespace
+// Deep recursion of script functions runs on the machine stack: the
+// driver runs on a thread with room for it.
+constexpr size_t kStackSize = size_t{512} << 20;
 
-int main(int argc, char** argv) {
+struct Run {
+  int argc;
+  char** argv;
+  int status = 0;
+};
+
+int runDriver(int argc, char** argv) {
   xrt::setProgramArgs(argc, argv);  // HB_ARGC(), HB_ARGV()
   std::vector<std::string> args;
   std::string console;  // --gt=
@@ -69,11 +80,8 @@ int main(int argc, char** argv) {
   }
   // Unless chosen, the full screen is only for running a script (-R):
   // preprocessing stays a plain command on the stream.
-  std::string switches;
-  for (size_t i = 1; i < args.size(); ++i) switches += args[i];
   const char* chosen = std::getenv("VX_GT");
-  if (console.empty() && !(chosen && *chosen) && !args.empty() && xrt::upper(switches).find("-R") == std::string::npos)
-    console = "stream";
+  if (console.empty() && !(chosen && *chosen) && !args.empty() && !vx::runRequested(args)) console = "stream";
   if (!xrt::gt::startDriver(console)) {
     const char* env = std::getenv("VX_GT");
     std::fprintf(stderr, "vx: unknown console \"%s\" (terminal, stream or capture)\n",
@@ -95,6 +103,8 @@ int main(int argc, char** argv) {
     else status = xrt::programErrorLevel();  // ERRORLEVEL()
   } catch (const xrt::Quit& q) {
     status = q.errorLevel;
+  } catch (const vx::RunAborted&) {
+    status = 1;
   } catch (const xrt::Unrecoverable& e) {
     // Through the console: on the full screen it stays on the final screen.
     xrt::console::outErr("Unrecoverable error " + std::to_string(e.code) + ": " + e.message + "\n");
@@ -103,7 +113,33 @@ int main(int argc, char** argv) {
   } catch (const xrt::Break&) {
     status = 1;
   }
+  // A run that reported a compile or run-time error fails, so that shell
+  // scripts and CI can tell.
+  if (vx::errorsReported() > 0) status = 1;
   xrt::console::flush();
   std::fflush(stdout);
   return status;
 }
+
+void* driverThread(void* p) {
+  auto* run = static_cast<Run*>(p);
+  run->status = runDriver(run->argc, run->argv);
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Run run{argc, argv};
+  pthread_attr_t attr;
+  pthread_t thread;
+  if (pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, kStackSize) == 0 &&
+      pthread_create(&thread, &attr, driverThread, &run) == 0) {
+    pthread_join(thread, nullptr);
+  } else {
+    run.status = runDriver(argc, argv);  // the usual stack, then
+  }
+  pthread_attr_destroy(&attr);
+  return run.status;
+}
+

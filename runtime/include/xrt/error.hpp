@@ -81,14 +81,17 @@ Value argError(int subCode, std::string_view operation, const Value& args);
 // BASE/1301 "Stack overflow" for runaway nesting (no recovery but a break).
 [[noreturn]] void raiseStackOverflow(std::string_view operation);
 
-// A shortcut for calls of functions that do not exist. Before raising
-// BASE/1001, call() offers the call to the resolver together with the
-// installed error block; a resolver that recognises the block as its own
-// answers the call exactly as that block would (true, with the result), so
-// no error object is made. Any other answer raises the error as usual.
-using CallResolver = bool (*)(BlockData& errorBlock, Symbol* sym, Args& args, Value& result);
+// Functions a layer above the runtime defines by name (a script's own
+// procedures). Before raising BASE/1001 for a name without a function,
+// call() offers the call to `call`, which answers it (true, with the result)
+// when it knows the name; any other answer raises the error as usual.
+// `defines` tells TYPE() such names from undefined ones.
+struct CallResolver {
+  bool (*call)(Symbol* sym, Args& args, Value& result) = nullptr;
+  bool (*defines)(Symbol* sym) = nullptr;
+};
 void setCallResolver(CallResolver resolver);
-CallResolver callResolver();
+const CallResolver& callResolver();
 
 // ERRORBLOCK(): the current block, and replacing it.
 const Value& errorBlock();

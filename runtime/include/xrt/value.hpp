@@ -271,6 +271,9 @@ static_assert(sizeof(Value) == 16, "Value must stay two words");
 // A variable that can be shared: a memory variable, a block parameter that an
 // inner block captured, or the target of a by-reference argument.
 struct VarCell : HeapObj {
+  // A LOCAL, parameter or STATIC of a script procedure: a code block made
+  // while this cell is its name's visible variable keeps the cell.
+  bool lexical = false;
   Value v;
   VarCell() = default;
   explicit VarCell(Value x) : v(std::move(x)) {}

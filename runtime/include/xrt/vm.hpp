@@ -51,7 +51,7 @@ class CallStack {
   std::string procName(size_t level);
   int procLine(size_t level);
   // Bound on nesting: deeper calls raise an error instead of overflowing.
-  static constexpr size_t kMaxDepth = 4000;
+  static constexpr size_t kMaxDepth = 20000;
   // Frames the error block may use to report an overflow.
   static constexpr size_t kOverflowMargin = 200;
 
@@ -80,6 +80,38 @@ class BlockFrameGuard {
   ~BlockFrameGuard() { CallStack::instance().pop(); }
   BlockFrameGuard(const BlockFrameGuard&) = delete;
   BlockFrameGuard& operator=(const BlockFrameGuard&) = delete;
+};
+
+// Names a running code block sees bound to the variables it captured when
+// it was made (the LOCALs and STATICs of the procedure that made it). An
+// entry holds the cell that is not visible: the captured one while the
+// binding is hidden, the displaced one while it is in force; swapping it
+// with the name's visible cell switches between the two.
+struct BoundName {
+  Symbol* sym = nullptr;
+  Rc<VarCell> other;
+};
+struct NameBindings {
+  std::vector<BoundName> stack;  // newest last
+  static NameBindings current;
+};
+inline size_t boundNameCount() { return NameBindings::current.stack.size(); }
+// Hides the bindings from index `from` on, newest first (a script procedure
+// called from a block must not see the block's names), and shows them
+// again, oldest first.
+void hideBoundNames(size_t from);
+void showBoundNames(size_t from);
+
+// Binds each name of `names` to its captured cell for its lifetime.
+class BindNames {
+ public:
+  explicit BindNames(const std::vector<BoundName>& names);
+  ~BindNames();
+  BindNames(const BindNames&) = delete;
+  BindNames& operator=(const BindNames&) = delete;
+
+ private:
+  size_t base_;
 };
 
 // Runaway recursion ends in BASE/1301 before the machine stack does: code

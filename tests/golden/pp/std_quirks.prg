@@ -1,14 +1,14 @@
-* Lines the standard set leaves or writes in a form worth knowing about:
-* an extended marker takes one expression, so a file name with an extension
-* is not taken; a repeated result clause stops at a marker that has fewer
-* values than its driving marker; "?" ends an expression.
+* Lines the standard set writes in a form worth knowing about: an
+* extended marker also takes a file name with an extension (ERASE, USE);
+* a repeated clause whose nested optional clause is absent writes nothing
+* in its place, so every repetition stays a complete call; "?" ends an expression.
 ERASE old.txt
 USE customers.dbf
 DELETE TAG byname IN cust, bycode
 RELEASE ALL EXCEPT b?
-* The restricted word "&" is compared with the first token only, so a macro
-* such as &cVar is not taken by the "&" forms: SET EXACT &cVar fits no entry,
-* the others fall through to the plain forms; a lone "&" reaches the "&" forms.
+* The restricted word "&" takes a macro with its name: SET EXACT &cVar
+* passes the macro variable, the other "&" forms test it with Empty(); a
+* lone "&" reaches the "&" forms with no name at all.
 SET EXACT &cVar
 SET FORMAT TO &cForm
 SET KEY 28 TO &cProc

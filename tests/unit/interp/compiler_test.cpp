@@ -52,22 +52,22 @@ TEST_F(InterpTest, ControlStatementFirstOpensImpliedMain) {
 TEST_F(InterpTest, MismatchedControlStatementsAreReported) {
   struct Case {
     const char* text;
-    const char* message;
+    const char* message;  // named with the procedure and the line
   } cases[] = {
-      {"VX_PROC M\nVX__NEXT", "NEXT does not match FOR"},
-      {"VX_PROC M\nVX__LOOP", "LOOP with no loop in sight!"},
-      {"VX_PROC M\nVX__EXIT", "EXIT with no loop in sight!"},
-      {"VX_PROC M\nVX__ENDDO", "ENDDO does not match WHILE"},
-      {"VX_PROC M\nVX__CASE .T.", "CASE does not match DO CASE"},
-      {"VX_PROC M\nVX__OTHERWISE", "OTHERWISE does not match DO CASE"},
-      {"VX_PROC M\nVX__ENDCASE", "ENDCASE with no DO CASE in sight!"},
-      {"VX_PROC M\nVX__ELSEIF .T.", "ELSEIF does not match IF"},
-      {"VX_PROC M\nVX__ELSE", "ELSE does not match IF"},
-      {"VX_PROC M\nVX__ENDIF", "ENDIF does not match IF"},
-      {"VX_PROC M\nVX__END", "END with no Flow-Control structure in sight!"},
-      {"VX_PROC M\nVX__IF .T.\nVX__ELSE\nVX__ELSE\nVX__ENDIF", "ELSE does not match IF"},
-      {"VX_PROC M\nVX__IF .T.\nVX__ELSE\nVX__ELSEIF .T.\nVX__ENDIF", "ELSEIF does not match IF"},
-      {"VX_PROC M\nVX__DOCASE\nVX__OTHERWISE\nVX__CASE .T.\nVX__ENDCASE", "CASE does not match DO CASE"},
+      {"VX_PROC M\nVX__NEXT", "M (2) NEXT does not match FOR"},
+      {"VX_PROC M\nVX__LOOP", "M (2) LOOP with no loop in sight!"},
+      {"VX_PROC M\nVX__EXIT", "M (2) EXIT with no loop in sight!"},
+      {"VX_PROC M\nVX__ENDDO", "M (2) ENDDO does not match WHILE"},
+      {"VX_PROC M\nVX__CASE .T.", "M (2) CASE does not match DO CASE"},
+      {"VX_PROC M\nVX__OTHERWISE", "M (2) OTHERWISE does not match DO CASE"},
+      {"VX_PROC M\nVX__ENDCASE", "M (2) ENDCASE with no DO CASE in sight!"},
+      {"VX_PROC M\nVX__ELSEIF .T.", "M (2) ELSEIF does not match IF"},
+      {"VX_PROC M\nVX__ELSE", "M (2) ELSE does not match IF"},
+      {"VX_PROC M\nVX__ENDIF", "M (2) ENDIF does not match IF"},
+      {"VX_PROC M\nVX__END", "M (2) END with no Flow-Control structure in sight!"},
+      {"VX_PROC M\nVX__IF .T.\nVX__ELSE\nVX__ELSE\nVX__ENDIF", "M (4) ELSE does not match IF"},
+      {"VX_PROC M\nVX__IF .T.\nVX__ELSE\nVX__ELSEIF .T.\nVX__ENDIF", "M (4) ELSEIF does not match IF"},
+      {"VX_PROC M\nVX__DOCASE\nVX__OTHERWISE\nVX__CASE .T.\nVX__ENDCASE", "M (4) CASE does not match DO CASE"},
   };
   for (const Case& c : cases) {
     messages.clear();
@@ -81,14 +81,14 @@ TEST_F(InterpTest, MismatchedControlStatementsAreReported) {
 TEST_F(InterpTest, UnclosedStructureNeverPatchesAnotherProcedure) {
   Value t = compile("VX_PROC First\nVX__IF .T.\nz3 := 1\nVX_PROC Second\nz3 := 2\nVX__ENDIF");
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "IF with no ENDIF");
-  EXPECT_EQ(messages[1], "ENDIF does not match IF");
+  EXPECT_EQ(messages[0], "FIRST (2) IF with no ENDIF");
+  EXPECT_EQ(messages[1], "SECOND (6) ENDIF does not match IF");
   EXPECT_EQ(jumps(t, 1), (std::vector<int>{0, 0}));
   EXPECT_EQ(jumps(t, 2), (std::vector<int>{0}));
   messages.clear();
   // Left open at the end of a text: reported when the compile ends.
   compile("VX_PROC Only\nVX__WHILE .F.");
-  EXPECT_EQ(messages, (std::vector<std::string>{"DO WHILE with no ENDDO"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"ONLY (2) DO WHILE with no ENDDO"}));
 }
 
 TEST_F(InterpTest, CompileErrorIsReportedWithLineNumberAndDropsTheRestOfTheLine) {
@@ -110,11 +110,21 @@ TEST_F(InterpTest, AssignmentWithSingleEqualsBecomesAssignment) {
   } cases[] = {
       {"eqA = 5", "eqA == 5"},
       {"eqArr[2] = 7", "eqArr[2] == 7"},
-      {"eqArr[eqI+1] = 9", "eqArr[3] == 0"},  // an operator in the index: a comparison
-      {"eqB == 6", "eqB == 1"},                // already a comparison
+      {"eqArr[eqI+1] = 9", "eqArr[3] == 9"},
+      {"eqArr[Len(eqArr)] = 8", "eqArr[3] == 8"},
+      {"eqNest[2, 1] = 30", "eqNest[2][1] == 30"},
+      {"eqNest[Len(eqNest)][2] = 31", "eqNest[2][2] == 31"},
+      {"M->eqA = 4", "eqA == 4"},
+      {"eqO:cargo = 3", "eqO:cargo == 3"},
+      {"eqB == 6", "eqB == 1"},                   // already a comparison
+      {"eqB + 1 = 2", "eqB == 1"},                // an expression on the left: a comparison
+      {"Len(eqArr) = 3", "eqB == 1"},             // a call is not a variable
+      {"eqA = \"x=y\"", "eqA == \"x=y\""},
+      {"eqS := \"a\" ; eqB = (eqS = \"a\")", "eqB"},
   };
   for (const Case& c : cases) {
-    std::string text = std::string("VX_PROC Main\neqA := 0\neqB := 1\neqI := 2\neqArr := {0, 0, 0}\n") + c.stmt +
+    std::string text = std::string("VX_PROC Main\neqA := 0\neqB := 1\neqI := 2\neqArr := {0, 0, 0}\n"
+                                   "eqNest := {1, {2, 3}}\neqO := ErrorNew()\n") + c.stmt +
                        "\nVX_SetReturn( " + c.check + " )";
     Value r = run(text);
     EXPECT_TRUE(r.isLogical() && r.asLogical()) << c.stmt;

@@ -172,17 +172,18 @@ TEST_F(InterpTest, QselfIsTheObjectOfAFunctionMethod) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-TEST_F(InterpTest, ScriptErrorBlockSeesCallsOfScriptProcedures) {
-  // Script procedures are found through the run error block; a script that
-  // installs its own block receives those calls as undefined functions.
+TEST_F(InterpTest, ScriptProceduresAreCalledWhateverTheErrorBlock) {
+  // A script that installs its own error block still calls its procedures;
+  // the block sees only real errors.
   Value r = run(
       "VX_PROC Main\nnSeen := 0\nnFirst := Twice( 2 )\n"
-      "ErrorBlock( {|e| nSeen := e:subCode, 5} )\nVX_SetReturn( { nFirst, Twice( 2 ), nSeen } )\n"
+      "ErrorBlock( {|e| nSeen := e:subCode, 5} )\nVX_SetReturn( { nFirst, Twice( 2 ), nSeen, NoSuchFunction() } )\n"
       "VX_PROC Twice\nVX_LocalParams( { \"n\" } )\nVX_SetReturn( n * 2 )");
   ASSERT_TRUE(r.isArray());
   EXPECT_EQ(num(r.items()[0]), 4);
-  EXPECT_EQ(num(r.items()[1]), 5);
-  EXPECT_EQ(num(r.items()[2]), 1001);
+  EXPECT_EQ(num(r.items()[1]), 4);
+  EXPECT_EQ(num(r.items()[2]), 0);
+  EXPECT_EQ(num(r.items()[3]), 5) << "an undefined function reaches the script's block";
 }
 
 TEST_F(InterpTest, ParametersPassedByReferenceShareTheCallersVariable) {
@@ -236,10 +237,18 @@ TEST_F(InterpTest, MainWithoutReturnYieldsNil) {
   EXPECT_TRUE(r.isNil());
 }
 
-TEST_F(InterpTest, RuntimeFunctionsWinOverProcedures) {
-  Value r = run("VX_PROC Main\nVX_SetReturn( XToStr(.T.) )\nVX_PROC XToStr\nVX_SetReturn( 99 )");
-  ASSERT_TRUE(r.isString());
-  EXPECT_EQ(r.str(), ".T.");
+TEST_F(InterpTest, ScriptProceduresWinOverRuntimeFunctions) {
+  // As a program's own function wins over the library's; TYPE() does not
+  // call it. After the run the runtime's function is back.
+  Value r = run("VX_PROC Main\nVX_SetReturn( { XToStr(.T.), Type( \"XToStr(1)\" ), Type( \"Upper(1)\" ) } )\n"
+                "VX_PROC XToStr\nVX_SetReturn( 99 )\nVX_PROC Upper\nVX_SetReturn( 98 )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 99);
+  EXPECT_EQ(r.items()[1].str(), "UI");
+  EXPECT_EQ(r.items()[2].str(), "UI");
+  Value after = run("VX_PROC Main\nVX_SetReturn( XToStr(.T.) + Upper( \"a\" ) )");
+  ASSERT_TRUE(after.isString());
+  EXPECT_EQ(after.str(), ".T.A");
 }
 
 TEST_F(InterpTest, MethodsAreFoundInTheTableBeingRun) {
@@ -282,13 +291,25 @@ TEST_F(InterpTest, RunawayRecursionIsStoppedAndTheScriptGoesOn) {
   EXPECT_NE(messages[0].find("Stack overflow"), std::string::npos) << messages[0];
 }
 
-TEST_F(InterpTest, PublicDeclaredAgainByItsOwnLineKeepsItsValue) {
+TEST_F(InterpTest, PublicDeclaredAgainAssignsItsValueAgain) {
+  // A second run of the same script sees what the first one saw.
   const char* text = "VX_PROC Main\nVX_Publics( { \"pubTwice := 1\" } )\npubTwice := pubTwice + 1\nVX_SetReturn( pubTwice )";
   EXPECT_EQ(num(run(text)), 2);
-  EXPECT_EQ(num(run(text)), 3);  // a second run of the same script
+  EXPECT_EQ(num(run(text)), 2);
   EXPECT_TRUE(messages.empty());
-  run("VX_PROC Other\n\nVX_Publics( { \"pubTwice\" } )");
-  EXPECT_EQ(messages, (std::vector<std::string>{"Public redeclaration: pubTwice"}));
+  // In one run, its own line assigns again; another declaration is reported
+  // and leaves the value.
+  Value r = run("VX_PROC Main\nVX__FOR i:=1~TO~2~STEP~\nVX_Publics( { \"pubLoop := 5\" } )\npubLoop := pubLoop + 1\n"
+                "VX__NEXT\nVX_Publics( { \"pubLoop\" } )\nVX_SetReturn( pubLoop )");
+  EXPECT_EQ(num(r), 6);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Public redeclaration: pubLoop"}));
+  // A PUBLIC of a name a caller's PRIVATE holds: the private stays visible
+  // and takes the value; no message.
+  messages.clear();
+  r = run("VX_PROC Main\nVX_Privates( { \"pubPriv := 1\" } )\nSetIt()\nVX_SetReturn( pubPriv )\n"
+          "VX_PROC SetIt\nVX_Publics( { \"pubPriv := 7\" } )");
+  EXPECT_EQ(num(r), 7);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(InterpTest, ChangedLinesTakeEffectFromTheNextCall) {
@@ -390,4 +411,34 @@ TEST_F(InterpTest, CallsFollowChangesToTheProcedureTable) {
   st.cRunModule = savedModule;
   EXPECT_EQ(runTable(), 11);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InterpTest, BlocksKeepTheLocalsTheyName) {
+  // A callee evaluating the block changes the caller's LOCAL; a block a
+  // function returns keeps that function's LOCAL alive, one per call.
+  Value r = run(
+      "VX_PROC Main\nVX_Locals( { \"n := 1\" } )\nApply( {|| n++} )\nb1 := Make()\nb2 := Make()\n"
+      "Eval( b1 )\nVX_SetReturn( { n, Eval( b1 ), Eval( b2 ) } )\n"
+      "VX_PROC Apply\nVX_LocalParams( { \"bb\" } )\nVX_Locals( { \"n := 99\" } )\nEval( bb )\n"
+      "VX_PROC Make\nVX_Locals( { \"k := 10\" } )\nVX_SetReturn( {|| ++k} )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 2);
+  EXPECT_EQ(num(r.items()[1]), 12);
+  EXPECT_EQ(num(r.items()[2]), 11);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(xrt::boundNameCount(), 0u);
+}
+
+TEST_F(InterpTest, BreakOutOfABoundBlockGivesTheNamesBack) {
+  // A BREAK raised inside a block that names a LOCAL lands in the caller's
+  // BEGIN SEQUENCE with every name as it was.
+  Value r = run(
+      "VX_PROC Main\nVX_Locals( { \"n := 1\", \"x\" } )\nVX__SEQ\nRaise( {|| n := 5, Break( n ) } )\n"
+      "VX__RECOVER x\nVX__ENDSEQ\nVX_SetReturn( { n, x } )\n"
+      "VX_PROC Raise\nVX_LocalParams( { \"b\" } )\nVX_Locals( { \"n := 7\" } )\nEval( b )");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 5);
+  EXPECT_EQ(num(r.items()[1]), 5);
+  EXPECT_EQ(xrt::boundNameCount(), 0u);
+  EXPECT_EQ(vx::interpState().nOpenSequences, 0u);
 }

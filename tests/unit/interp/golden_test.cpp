@@ -38,7 +38,7 @@ struct RunResult {
   bool exited = false;
 };
 
-enum class Mode { RunText, Interpreter };
+enum class Mode { RunText, Interpreter, Script };
 
 // Runs text in a child process; stdout, messages and the preprocessed
 // output come back through files.
@@ -61,6 +61,12 @@ RunResult runIsolated(const std::string& text, Mode mode, const fs::path& workDi
     try {
       if (mode == Mode::RunText) {
         vx::runText(xrt::Value::string(text), true, xrt::Value());
+      } else if (mode == Mode::Script) {
+        // The whole text at once, as a host hands it over.
+        vx::Interpreter interp;
+        interp.setScript(text);
+        interp.compile();
+        interp.run();
       } else {
         // The text goes in line by line (AddLine), compiles, then runs.
         vx::Interpreter interp;
@@ -178,4 +184,29 @@ TEST(GoldenInterp, OracleScripts) {
   std::printf("oracle scripts failing:%s\n", summary.c_str());
   for (const std::string& n : expected)
     EXPECT_NE(std::find(passing.begin(), passing.end(), n), passing.end()) << "oracle script " << n;
+}
+
+// The language scripts of tests/golden/lang/interp.list through a
+// TInterpreter fed the file's text: the same output and messages as `vx`
+// gives (each expected message line a part of the message shown).
+TEST(GoldenLang, ScriptsThroughTInterpreter) {
+  if (!goldenEnabled()) GTEST_SKIP() << "run by tests/golden/lang.sh";
+  const fs::path lang = fs::path(VX_SOURCE_DIR) / "tests" / "golden" / "lang";
+  std::istringstream list(readFile(lang / "interp.list"));
+  for (std::string name; std::getline(list, name);) {
+    if (name.empty() || name[0] == '#') continue;
+    fs::path dir = scratchDir("lang_" + name);
+    for (auto& e : fs::directory_iterator(lang))
+      fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
+    RunResult r = runIsolated(readFile(lang / (name + ".prg")), Mode::Script, dir);
+    EXPECT_TRUE(r.exited) << name;
+    EXPECT_EQ(r.out, readFile(lang / (name + ".out"))) << name;
+    std::vector<std::string> want, got;
+    std::istringstream w(fs::exists(lang / (name + ".err")) ? readFile(lang / (name + ".err")) : std::string());
+    for (std::string line; std::getline(w, line);) want.push_back(line);
+    std::istringstream g(r.messages);
+    for (std::string line; std::getline(g, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), want.size()) << name << ":\n" << r.messages;
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NE(got[i].find(want[i]), std::string::npos) << name << ": " << got[i];
+  }
 }

@@ -60,7 +60,7 @@ TEST_F(LinePreprocessor, Defines) {
       {"? x + [TEN]", "? x + [10]"},
       {"? ten", "? ten"},
       {"x := EMPTY 1", "x :=  1"},
-      {"x := FOO", "x := FOO"},
+      {"x := FOO", "x := (1+2)"},
       {"x := TEN; y := TEN", "x := 10 ;y := 10"},
   };
   for (const auto& c : cases) EXPECT_EQ(pp(c.line), c.want) << c.line;
@@ -97,12 +97,37 @@ TEST_F(LinePreprocessor, CircularDefinesExhaustTheBudget) {
   EXPECT_NE(console.find("\nx := "), std::string::npos);
 }
 
-TEST_F(LinePreprocessor, IterationBudgetCoversTheWholeLine) {
-  std::string line32, line33;
-  for (int i = 0; i < 32; ++i) line32 += "a;";
-  line33 = line32 + "a";
-  EXPECT_FALSE(breaks(line32));
-  EXPECT_TRUE(breaks(line33));
+TEST_F(LinePreprocessor, RewriteBudgetIsPerStatement) {
+  // Plain statements cost nothing; many uses of one define on one line, or
+  // one #translate at the start of several statements, are no cycle.
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "a;";
+  EXPECT_FALSE(breaks(many));
+  pp("#define D 1");
+  std::string uses = "x := {D";
+  for (int i = 1; i < 63; ++i) uses += ", D";
+  EXPECT_FALSE(breaks(uses + "}"));
+  pp("#translate FOO <x> => bar(<x>)");
+  EXPECT_EQ(pp("FOO 1 ; FOO 2 ; FOO 3"), "bar(1)  ;bar(2)  ;bar(3) ");
+  EXPECT_TRUE(messages.empty());
+  // A rule whose output keeps producing itself is a cycle of its chain,
+  // however it spreads over statements.
+  // A command whose result is its own line is a cycle at once.
+  pp("#command SELF => SELF");
+  messages.clear();
+  EXPECT_TRUE(breaks("SELF", 4, "self.prg"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "ERROR! Circularity detected [self.prg(4)]");
+  // A define that grows its own text stops at the text limit.
+  pp("#define GROW 1 + GROW");
+  messages.clear();
+  EXPECT_TRUE(breaks("x := GROW", 3, "grow.prg"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "ERROR! Circularity detected [grow.prg(3)]");
+  pp("#translate LOOP => x ; LOOP");
+  EXPECT_TRUE(breaks("LOOP"));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), "Cyclic directive: #translate LOOP");
 }
 
 TEST_F(LinePreprocessor, ConditionalRegions) {
@@ -207,12 +232,12 @@ TEST_F(LinePreprocessor, CyclicTranslateBreaks) {
 }
 
 TEST_F(LinePreprocessor, BrokenDirectiveOnlyEndsItsIteration) {
-  // An unclosed bracket is a string to the statement split.
   EXPECT_EQ(pp("#command FOO [<a> => x ; b := 1"), "");
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(vx::ruleTables().commands.size(), 0u);
   messages.clear();
-  EXPECT_EQ(pp("#command FOO [<a> => x]; b := 1"), "b := 1") << "the statements after it still run";
+  // A directive owns its whole line: the ";" belongs to the rule text.
+  EXPECT_EQ(pp("#command FOO [<a> => x]; b := 1"), "");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("ERROR! Unclosed Optional group", 0), 0u);
   EXPECT_EQ(vx::ruleTables().commands.size(), 0u);
@@ -255,6 +280,8 @@ TEST_F(LinePreprocessor, CompileModeHandsEachResultOn) {
 }
 
 TEST_F(LinePreprocessor, TextIntoLines) {
+  // Read as the file preprocessor reads a file: one result per source line,
+  // a continued or commented line giving an empty one.
   struct Case {
     const char* text;
     std::vector<std::string> lines;
@@ -262,13 +289,17 @@ TEST_F(LinePreprocessor, TextIntoLines) {
   };
   const Case cases[] = {
       {"a := 1\r\nb := 2\r\n", {"a := 1", "b := 2"}, "a := 1;b := 2"},
+      {"a := 1\rb := 2\r", {"a := 1", "b := 2"}, "a := 1;b := 2"},
       {"a\n\nb", {"a", "", "b"}, "a;;b"},
-      {"a /* one\ntwo\nthree */ b\nc", {"a ", "", " b", "c"}, "a ;; b;c"},
-      {"* note\nx := 1 && remark\ny := 2 // remark", {"", "x := 1 ", "y := 2 "}, "x := 1 ;y := 2 "},
+      {"a\n\n", {"a", ""}, "a;"},
+      {"a /* one\ntwo\nthree */ b\nc", {"", "", "a  b", "c"}, ";;a  b;c"},
+      {"* note\n  * indented\nNOTE it's\nx := 1 && remark\ny := 2 // remark", {"", "", "", "x := 1", "y := 2"},
+       "x := 1;y := 2"},
       {"x := \"a // b\"", {"x := \"a // b\""}, "x := \"a // b\""},
-      {"x := 1 // it's\ny := 2\nz := 3 // '", {"x := 1 "}, "x := 1 "},
-      {"\tx", {"   x"}, "   x"},
-      {"a /* open\nb", {"a "}, "a "},
+      {"x := 1 // it's\ny := 2\nz := 3 // '", {"x := 1", "y := 2", "z := 3"}, "x := 1;y := 2;z := 3"},
+      {"x := 1 + ;\n  2\ny := 3 + ; && note\n 4", {"", "x := 1 + 2", "", "y := 3 + 4"}, ";x := 1 + 2;;y := 3 + 4"},
+      {"\tx", {"    x"}, "    x"},
+      {"a /* open\nb", {""}, ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines;

@@ -93,8 +93,9 @@ TEST_F(RuleSetLoading, StandardRulesRewriteLines) {
       {"ENDDO", "ENDDO"},
       {"REPL name WITH \"x\" FOR lOk", "DBEval( {|| _FIELD->name := \"x\"}, {||lOk}, , , , .F. )"},
       {"@ 1, 2 SAY \"x\" COLOR \"W/N\" PICTURE \"99\"", "DevPos( 1, 2 )  ;DevOutPict( \"x\", \"99\" , \"W/N\" )"},
-      // After the nested INDEX clause the run rewinds only to its own level.
-      {"USE test INDEX a, b NEW", "USE test INDEX a, b NEW"},
+      // After the nested INDEX clause the clauses of the outer run are tried again.
+      {"USE test INDEX a, b NEW",
+       "dbUseArea( .T., , \"test\", , if(.F. .or. .F., !.F., NIL), .F. )   ;dbSetIndex( \"a\" )  ;dbSetIndex( \"b\" )"},
       {"USE test NEW INDEX a, b",
        "dbUseArea( .T., , \"test\", , if(.F. .or. .F., !.F., NIL), .F. )   ;dbSetIndex( \"a\" )  ;dbSetIndex( \"b\" )"},
   };

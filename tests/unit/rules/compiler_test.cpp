@@ -51,7 +51,10 @@ TEST_F(Compiler, CompiledFormsOfDocumentedDirectives) {
        nullptr},
       {"KEY [<a>] [<b>] => <a> <b>", R"x({ "KEY", { {1, 1, NIL, "<", NIL}, {2, 1, NIL, "<", NIL} }, .F. })x", nullptr},
       {"\\[ <x> => <x>", R"x({ "[", { {1, 0, NIL, "<", NIL} }, .F. })x", nullptr},
-      {"ECHO <*x*> =>", R"x({ "ECHO", { {1, 0, NIL, "*", NIL} }, .F. })x", "{ NIL, NIL, NIL }"},
+      // An empty result keeps one value slot per marker.
+      {"ECHO <*x*> =>", R"x({ "ECHO", { {1, 0, NIL, "*", NIL} }, .F. })x", "{ NIL, NIL, {NIL} }"},
+      {"FOO <a> [, <b>] =>", R"x({ "FOO", { {1, 0, NIL, "<", NIL}, {2, 1, ",", "<", NIL} }, .F. })x",
+       "{ NIL, NIL, {NIL, NIL} }"},
       {"CLOSE <alias> => <alias>->( dbCloseArea() )", R"x({ "CLOSE", { {1, 0, NIL, "<", NIL} }, .F. })x",
        R"x({ { {0, 1}, {0, "->( dbCloseArea() )"} }, {1, -1}, {NIL} })x"},
       {"OPT <x:HELPID,HELP ID> [TO <(f)>] [<y,...>] => #<x> <\"f\"> <.y.> <-x->",
@@ -212,7 +215,7 @@ TEST_F(Compiler, DefineForms) {
        R"x({ "MAX", { {1, 0, "(", "<", NIL}, {2, 0, ",", "<", NIL}, {0, 0, ")", NIL, NIL} }, .T. })x",
        R"x({ { {0, "iif"}, {0, "("}, {0, 1}, {0, ">"}, {0, 2}, {0, ","}, {0, 1}, {0, ","}, {0, 2}, {0, ")"} },
             {-1, -1, 1, -1, 1, -1, 1, -1, 1, -1}, {NIL, NIL} })x"},
-      {"FOO (1+2)", R"x({ "FOO", { {1, 0, "(", "<", NIL}, {0, 0, ")", NIL, NIL} }, .T. })x", "{ NIL, NIL, NIL }"},
+      {"FOO (1+2)", R"x({ "FOO", {}, .T. })x", R"x({ { {0, "(1+2)"} }, {-1}, NIL })x"},
       {"lower 1", R"x({ "lower", {}, .T. })x", R"x({ { {0, "1"} }, {-1}, NIL })x"},
   };
   for (const auto& c : cases) {

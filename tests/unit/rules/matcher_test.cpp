@@ -99,7 +99,9 @@ TEST_F(Matcher, StandardCommandExamples) {
       {"ENDDO", "<none>"},
       {"ENDFOR", "next"},
       {"ENDFOR i", "next "},
-      {"SET RELATION TO a INTO b ADDITIVE", "<none>"},
+      // After a nested repeated clause the outer run is tried again.
+      {"SET RELATION TO a INTO b ADDITIVE",
+       "if ( !.T. ) ;    dbClearRel() ; end ; dbSetRelation( \"b\", {||a}, \"a\" ) "},
       {"SET RELATION TO", "dbClearRel()"},
       {"SET RELATION TO a INTO b",
        "if ( !.F. ) ;    dbClearRel() ; end ; dbSetRelation( \"b\", {||a}, \"a\" )  "},
@@ -107,7 +109,7 @@ TEST_F(Matcher, StandardCommandExamples) {
        "DBEval( {|| _FIELD->a := 1 , _FIELD->b := 2}, {||x > 1 .AND. y < 2}, {||z}, , , .F. )"},
       {"REPL name WITH \"x\"", "_FIELD->name := \"x\" "},
       {"REPL name WITH \"x\" FOR lOk", "DBEval( {|| _FIELD->name := \"x\"}, {||lOk}, , , , .F. )"},
-      {"SUM a, b TO x, y", "<none>"},
+      {"SUM a, b TO x, y", "x := y :=  0 ; DBEval( {|| x := x + a , y := y + b}, , , , , .F. )"},
       {"RUN := 5", "( run := 5 ) "},
       {"RUN dir", "__Run( \"dir\" )"},
   };

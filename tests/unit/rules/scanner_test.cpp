@@ -24,7 +24,8 @@ TEST_F(Scanner, CutsOneValue) {
       {"a > 1 .AND. b < 2 WHILE z", '<', nullptr, {}, false, false, {"a > 1 .AND. b < 2 "}, "WHILE z", nullptr},
       {"1, 2 SAY x", 'A', nullptr, {}, false, false, {"1", "2 "}, "SAY x", nullptr},
       {"foo(1, {|x| x+1}) TO y", '<', "TO", {}, false, false, {"foo(1, {|x| x+1}) "}, "TO y", nullptr},
-      {"x++ + 1", '<', nullptr, {}, false, false, {"x++ "}, "+ 1", nullptr},
+      {"x++ + 1", '<', nullptr, {}, false, false, {"x++ + 1"}, "", nullptr},
+      {"n++ < 10 x", '<', nullptr, {}, false, false, {"n++ < 10 "}, "x", nullptr},
       // In a list a comma after a postfix operator still separates elements.
       {"x++, y--, z", 'A', nullptr, {}, false, false, {"x++", "y--", "z"}, "", nullptr},
       {"x++, y", '<', nullptr, {}, false, false, {"x++"}, ", y", nullptr},
@@ -55,7 +56,12 @@ TEST_F(Scanner, CutsOneValue) {
       {"helpid x", ':', nullptr, {"HELPID", "HELP ID"}, false, false, {"HELPID"}, "x", nullptr},
       {"desc x", ':', nullptr, {"ASCENDING", "DESCENDING"}, true, true, {}, "x", nullptr},
       {"des x", ':', nullptr, {"ASCENDING", "DESCENDING"}, false, true, {}, "x", nullptr},
-      {"a := [abc] + 1", '<', nullptr, {}, false, false, {"a := [abc] + 1"}, "", nullptr},
+      // A "[" that begins an operand is a string, whatever the token before
+      // it; after an operand it is an index.
+      {"a := [abc] + 1", '<', nullptr, {}, false, false, {"a := \"abc\" + 1"}, "", nullptr},
+      {"SAY [Don't] x", '<', nullptr, {}, false, false, {"SAY "}, "[Don't] x", nullptr},
+      {"a[i] + [it's]", '<', nullptr, {}, false, false, {"a[i] + \"it's\""}, "", nullptr},
+      {"a[ [k] ]", '<', nullptr, {}, false, false, {"a[ \"k\" ]"}, "", nullptr},
       {"{1, 2} x", '<', nullptr, {}, false, false, {"{1, 2} "}, "x", nullptr},
       {"{} x", '<', nullptr, {}, false, false, {"{} "}, "x", nullptr},
       {"{|| f()} x", '<', nullptr, {}, false, false, {"{|| f()} "}, "x", nullptr},

@@ -107,17 +107,40 @@ std::string runFile(const PreproText& prepro, const fs::path& prg, std::vector<s
   loadRules(withRuntime);
   std::string out;
   entries->clear();
+  // The lines of a TEXT block are read as they stand: they go in with
+  // the TEXT line that opens the block, up to its ENDTEXT.
+  const std::regex textStatement("(^|;) *text \\w+, *\\w+");
+  std::vector<std::string> blockEntries;
   for (size_t i = 0; i < source.size(); ++i) {
     out += std::to_string(i + 1) + ": " + source[i] + "\n";
     vx::testing::RecordedMessages recorded;
     CapturedConsole console;
     std::vector<std::string> lines;
     std::string entry;
-    try {
-      prepro(source[i], &lines);
-      entry = lines.empty() ? "" : lines.front();
-    } catch (const xrt::Break&) {
-      entry = "<break>";
+    if (blockEntries.size() > i) {
+      entry = blockEntries[i];
+    } else {
+      try {
+        prepro(source[i], &lines);
+        entry = lines.empty() ? "" : lines.front();
+      } catch (const xrt::Break&) {
+        entry = "<break>";
+      }
+      if (std::regex_search(entry, textStatement)) {
+        std::string block = source[i];
+        size_t end = i + 1;
+        for (; end < source.size(); ++end) {
+          block += "\n" + source[end];
+          std::string word = source[end];
+          word.erase(0, word.find_first_not_of(' '));
+          for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          if (word.rfind("ENDTEXT", 0) == 0) break;
+        }
+        std::vector<std::string> blockLines;
+        prepro(block, &blockLines);
+        blockEntries.assign(i + 1, std::string());
+        for (size_t k = 1; k < blockLines.size(); ++k) blockEntries.push_back(blockLines[k]);
+      }
     }
     entries->push_back(entry);
     out += "= " + entry + "|\n";

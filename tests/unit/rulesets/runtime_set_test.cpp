@@ -15,15 +15,16 @@ using vx::Rule;
 using vx::runtimeRuleSet;
 using vx::testing::expectForm;
 
-// Rules are numbered 1..52: 1..11 translates, 12..52 commands.
+// Rules are numbered from 1: 1..11 translates, the rest commands; 53 on are
+// the forms tried before the others (sequences, DO, declarations).
 const Rule& rule(int number) {
   return number <= 11 ? *runtimeRuleSet().translates.at(number - 1) : *runtimeRuleSet().commands.at(number - 12);
 }
 
-TEST(RuntimeSet, HoldsElevenTranslatesAndFortyOneCommands) {
+TEST(RuntimeSet, HoldsElevenTranslatesAndFiftySixCommands) {
   EXPECT_EQ(runtimeRuleSet().defines.size(), 0u);
   EXPECT_EQ(runtimeRuleSet().translates.size(), 11u);
-  EXPECT_EQ(runtimeRuleSet().commands.size(), 41u);
+  EXPECT_EQ(runtimeRuleSet().commands.size(), 56u);
 }
 
 TEST(RuntimeSet, KeysStandInTableOrder) {
@@ -50,7 +51,7 @@ TEST(RuntimeSet, OnlyQselfAndAddmethodAreExact) {
 TEST(RuntimeSet, EveryRuleTextCompilesWithoutAMessage) {
   vx::testing::RecordedMessages recorded;
   auto texts = vx::rulesets::runtimeRuleTexts();
-  ASSERT_EQ(texts.size(), 52u);
+  ASSERT_EQ(texts.size(), 67u);
   for (const auto& t : texts) {
     SCOPED_TRACE(t.text);
     EXPECT_TRUE(vx::compileRule(t.text, vx::rulesets::isExactKind(t.kind), true).has_value());

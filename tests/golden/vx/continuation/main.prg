@@ -1,7 +1,7 @@
 x := 1 + ;
-     2
+    2
 y := "a;b" // comment
 z := 3 + ; // note
    4
 w := 5 + ; && note
-v := 6
+   6

@@ -1,0 +1,1 @@
+// Lines ended by CR alone.PROCEDURE Main   ? "first"   ? "second" // it's the second   ? "third"RETURN

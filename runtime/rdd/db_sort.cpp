@@ -1,0 +1,263 @@
+// Records rearranged into new tables: SORT, TOTAL, JOIN, and UPDATE of a
+// table from another.
+#include <algorithm>
+#include <cerrno>
+
+#include "db_support.hpp"
+#include "dbf_fields.hpp"
+#include "names.hpp"
+#include "xrt/ops.hpp"
+
+namespace xrt::rdd {
+namespace {
+
+struct SortKey {
+  int field;
+  bool descending, caseless;
+};
+
+std::vector<SortKey> sortKeys(WorkArea* a, const Value& specs) {
+  std::vector<SortKey> out;
+  if (!specs.isArray()) return out;
+  for (const Value& s : specs.items()) {
+    if (!s.isString()) continue;
+    std::string spec = upper(textArg(s));
+    std::string name = spec.substr(0, spec.find('/'));
+    std::string flags = spec.find('/') == std::string::npos ? "" : spec.substr(spec.find('/') + 1);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    int i = a->fieldIndex(name);
+    if (i < 0) continue;
+    out.push_back({i, flags.find('D') != std::string::npos, flags.find('C') != std::string::npos});
+  }
+  return out;
+}
+
+bool makeTable(const std::string& file, std::vector<FieldDesc> fields, std::string& path) {
+  path = newDataPath(file, ".dbf");
+  DbfHeader h;
+  h.fields = std::move(fields);
+  if (!checkFields(h.fields).empty() || !DbfTable::create(path, std::move(h))) {
+    dbfError(EG_CREATE, EDBF_CREATE, path, errno);
+    return false;
+  }
+  return true;
+}
+
+uint16_t openBeside(const std::string& path) {
+  uint16_t keep = areas().nCurrent;
+  bool keepUsed = areaAt(keep) != nullptr;
+  Value a[6] = {Value::logical(true), Value(), Value::string(path), Value::string("__XFER" + std::to_string(freeArea())),
+                Value::logical(false), Value()};
+  Args pass(a, 6);
+  call(intern("DBUSEAREA"), pass);
+  uint16_t opened = areas().nCurrent;
+  areas().nCurrent = keep;
+  return areaAt(opened) && (opened != keep || !keepUsed) ? opened : 0;
+}
+
+// The fields of dst from the current records of the sources, by name.
+void fillFrom(WorkArea& dst, std::initializer_list<WorkArea*> sources) {
+  for (size_t i = 0; i < dst.fields().size(); ++i) {
+    const FieldDesc& f = dst.fields()[i];
+    for (WorkArea* s : sources) {
+      int from = s->fieldIndex(f.name);
+      if (from < 0 || s->fields()[static_cast<size_t>(from)].type != f.type) continue;
+      Value v = s->getField(from);
+      std::string probe;
+      if (f.type != 'N' || numberText(v, f.len, f.dec, probe)) dst.putField(static_cast<int>(i), v);
+      break;
+    }
+  }
+}
+
+// Copies the records of a's scope that pass bFor into d, ordered by the
+// sort specifications: "NAME", "NAME/D" (descending), "NAME/C" (ignoring case).
+void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBlock, const Value& whileBlock,
+              const Value& next, const Value& record, bool rest) {
+  std::vector<SortKey> keys = sortKeys(a, specs);
+  struct Row {
+    uint32_t rec;
+    std::vector<Value> key;
+  };
+  std::vector<Row> rows;
+  eachInScope(a, whileBlock, next, record, rest, [&] {
+    if (!passes(forBlock)) return true;
+    Row r{a->recNo(), {}};
+    for (const SortKey& k : keys) {
+      Value v = a->getField(k.field);
+      if (k.caseless && v.isString()) v = Value::string(upper(v.str()));
+      r.key.push_back(std::move(v));
+    }
+    rows.push_back(std::move(r));
+    return true;
+  });
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      int c = ops::compare(x.key[i], y.key[i], true);
+      if (c) return keys[i].descending ? c > 0 : c < 0;
+    }
+    return false;
+  });
+  uint32_t keep = a->recNo();
+  AreaSwitch sw(a->number());
+  for (const Row& r : rows) {
+    a->goTo(r.rec);
+    d->append();
+    fillFrom(*d, {a});
+  }
+  a->goTo(keep);
+}
+
+}  // namespace
+
+// __DBSORT(cFile, aFields, [bFor], [bWhile], [nNext], [nRecord], [lRest])
+XRT_FUNC(__DBSORT) {
+  WorkArea* a = needArea("__DBSORT");
+  if (!a) return Value::logical(false);
+  std::string path;
+  if (!makeTable(textArg(args[0]), a->fields(), path)) return Value::logical(false);
+  uint16_t to = openBeside(path);
+  if (!to) return Value::logical(false);
+  sortInto(a, areaAt(to), args[1], args[2], args[3], args[4], args[5], isTrue(args[6]));
+  closeArea(to);
+  return Value::logical(true);
+}
+
+// __DBARRANGE(nToArea, aStruct, [bFor], [bWhile], [nNext], [nRecord], [lRest], aFields):
+// SORT into a table already open in another area.
+XRT_FUNC(__DBARRANGE) {
+  WorkArea* a = needArea("__DBARRANGE");
+  WorkArea* d = areaAt(areaOfArg(args[0]));
+  if (!a || !d || d == a) return Value::logical(false);
+  sortInto(a, d, args[7], args[2], args[3], args[4], args[5], isTrue(args[6]));
+  return Value::logical(true);
+}
+
+// __DBTOTAL(cFile, bKey, aFields, [bFor], [bWhile], [nNext], [nRecord], [lRest]):
+// one record per run of equal keys, the listed numeric fields summed.
+XRT_FUNC(__DBTOTAL) {
+  WorkArea* a = needArea("__DBTOTAL");
+  if (!a || !args[1].isBlock()) return Value::logical(false);
+  std::vector<FieldDesc> fields;
+  for (const FieldDesc& f : a->fields())
+    if (f.type != 'M') fields.push_back(f);
+  std::vector<int> summed;
+  if (args[2].isArray())
+    for (const Value& n : args[2].items()) {
+      int i = n.isString() ? a->fieldIndex(textArg(n)) : -1;
+      if (i >= 0 && a->fields()[static_cast<size_t>(i)].type == 'N') summed.push_back(i);
+    }
+  std::string path;
+  if (!makeTable(textArg(args[0]), fields, path)) return Value::logical(false);
+  uint16_t to = openBeside(path);
+  if (!to) return Value::logical(false);
+  WorkArea* d = areaAt(to);
+  Value keyBlock = args[1], forBlock = args[3];
+  bool open = false;
+  Value groupKey;
+  std::vector<double> sums(summed.size());
+  auto finish = [&] {
+    if (!open) return;
+    for (size_t k = 0; k < summed.size(); ++k) {
+      const FieldDesc& f = a->fields()[static_cast<size_t>(summed[k])];
+      int at = d->fieldIndex(f.name);
+      Value v = Value::number(sums[k], 10, static_cast<int>(f.dec));
+      std::string probe;
+      if (at >= 0 && numberText(v, f.len, f.dec, probe)) d->putField(at, v);
+    }
+  };
+  eachInScope(a, args[4], args[5], args[6], isTrue(args[7]), [&] {
+    if (!passes(forBlock)) return true;
+    Value key = evalBlock(keyBlock);
+    if (!open || !ops::sameValue(key, groupKey, true)) {
+      finish();
+      d->append();
+      fillFrom(*d, {a});
+      groupKey = key;
+      open = true;
+      std::fill(sums.begin(), sums.end(), 0.0);
+    }
+    for (size_t k = 0; k < summed.size(); ++k) sums[k] += a->getField(summed[k]).asDouble();
+    return true;
+  });
+  finish();
+  closeArea(to);
+  return Value::logical(true);
+}
+
+// __DBJOIN(cAlias, cFile, aFields, [bFor]): a record for each pair of
+// records of the two tables that bFor accepts.
+XRT_FUNC(__DBJOIN) {
+  WorkArea* a = needArea("__DBJOIN");
+  uint16_t otherNo = areaOfArg(args[0]);
+  WorkArea* b = areaAt(otherNo);
+  if (!a || !b) {
+    if (a) noAliasError(upper(textArg(args[0])));
+    return Value::logical(false);
+  }
+  std::vector<FieldDesc> fields;
+  if (args[2].isArray() && !args[2].items().empty()) {
+    for (const Value& n : args[2].items()) {
+      std::string name = upper(textArg(n));
+      WorkArea* from = a;
+      size_t arrow = name.find("->");
+      if (arrow != std::string::npos) {
+        from = areaAt(areaOfAlias(name.substr(0, arrow)));
+        name = name.substr(arrow + 2);
+      }
+      int i = from ? from->fieldIndex(name) : -1;
+      if (i < 0 && from == a) {
+        from = b;
+        i = b->fieldIndex(name);
+      }
+      if (i >= 0) fields.push_back(from->fields()[static_cast<size_t>(i)]);
+    }
+  } else {
+    fields = a->fields();
+    for (const FieldDesc& f : b->fields())
+      if (a->fieldIndex(f.name) < 0) fields.push_back(f);
+  }
+  std::string path;
+  if (!makeTable(textArg(args[1]), fields, path)) return Value::logical(false);
+  uint16_t to = openBeside(path);
+  if (!to) return Value::logical(false);
+  WorkArea* d = areaAt(to);
+  Value forBlock = args[3];
+  AreaSwitch sw(a->number());
+  for (a->goTop(); !a->eof; a->skip(1)) {
+    for (b->goTop(); !b->eof; b->skip(1)) {
+      if (!passes(forBlock)) continue;
+      d->append();
+      fillFrom(*d, {a, b});
+    }
+  }
+  closeArea(to);
+  return Value::logical(true);
+}
+
+// __DBUPDATE(cAlias, bKey, lRandom, bReplace): for each record of the other
+// table, the record of this one with the same key gets bReplace. Both are
+// in key order, or (RANDOM) this one is indexed on the key.
+XRT_FUNC(__DBUPDATE) {
+  WorkArea* a = needArea("__DBUPDATE");
+  WorkArea* b = areaAt(areaOfArg(args[0]));
+  if (!a || !b || !args[1].isBlock() || !args[3].isBlock()) return Value::logical(false);
+  Value keyBlock = args[1], replace = args[3];
+  bool random = isTrue(args[2]);
+  AreaSwitch sw(a->number());
+  a->goTop();
+  for (b->goTop(); !b->eof; b->skip(1)) {
+    Value key = b->evalHere(keyBlock);
+    if (random) {
+      if (!a->seek(key, false, false)) continue;
+    } else {
+      while (!a->eof && ops::compare(evalBlock(keyBlock), key, true) < 0) a->skip(1);
+      if (a->eof) break;
+      if (!ops::sameValue(evalBlock(keyBlock), key, true)) continue;
+    }
+    evalBlock(replace);
+  }
+  return Value::logical(true);
+}
+
+}  // namespace xrt::rdd

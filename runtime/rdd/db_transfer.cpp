@@ -1,0 +1,325 @@
+// Structures and records between tables: COPY STRUCTURE [EXTENDED],
+// CREATE [FROM], COPY TO, APPEND FROM, LIST/DISPLAY, and the helpers they
+// share (__FLEDIT, __DBTRANS, __DBTRANSREC).
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "db_support.hpp"
+#include "dbf_fields.hpp"
+#include "names.hpp"
+#include "xrt/console.hpp"
+#include "xrt/format.hpp"
+
+namespace xrt::rdd {
+namespace {
+
+// The fields of a structure array that a name list keeps (all of them for
+// an empty list), in the list's order.
+std::vector<FieldDesc> pickFields(const std::vector<FieldDesc>& all, const Value& names) {
+  if (!names.isArray() || names.items().empty()) return all;
+  std::vector<FieldDesc> out;
+  for (const Value& n : names.items()) {
+    if (!n.isString()) continue;
+    std::string want = upper(textArg(n));
+    // "alias->name" keeps the name.
+    size_t arrow = want.find("->");
+    if (arrow != std::string::npos) want = want.substr(arrow + 2);
+    for (const FieldDesc& f : all)
+      if (f.name == want) {
+        out.push_back(f);
+        break;
+      }
+  }
+  return out;
+}
+
+bool createTable(const std::string& file, std::vector<FieldDesc> fields, std::string& path) {
+  path = newDataPath(file, ".dbf");
+  DbfHeader h;
+  h.fields = std::move(fields);
+  if (!checkFields(h.fields).empty() || !DbfTable::create(path, std::move(h))) {
+    dbfError(EG_CREATE, EDBF_CREATE, path, errno);
+    return false;
+  }
+  return true;
+}
+
+// Opens path in a new area (the selected area stays selected); 0 on failure.
+uint16_t openAside(const std::string& path, bool readOnly) {
+  uint16_t keep = areas().nCurrent;
+  bool keepUsed = areaAt(keep) != nullptr;
+  // An alias of its own: the table may be open under its name already.
+  Value alias = Value::string("__XFER" + std::to_string(freeArea()));
+  Value a[6] = {Value::logical(true), Value(), Value::string(path), alias, Value::logical(false),
+                Value::logical(readOnly)};
+  Args pass(a, 6);
+  call(intern("DBUSEAREA"), pass);
+  uint16_t opened = areas().nCurrent;
+  areas().nCurrent = keep;
+  if (areaAt(opened) && (opened != keep || !keepUsed)) return opened;
+  // Open elsewhere in a mode that excludes this open: a sharing violation.
+  if (areas().lNetErr) dbfError(EG_OPEN, EDBF_OPEN, path, 32);
+  return 0;
+}
+
+// Copies the current record of src into a new record of dst, field by
+// field of the same name and type.
+void copyRecord(WorkArea& src, WorkArea& dst) {
+  dst.append();
+  if (areas().lNetErr) return;
+  for (size_t i = 0; i < dst.fields().size(); ++i) {
+    const FieldDesc& f = dst.fields()[i];
+    int from = src.fieldIndex(f.name);
+    if (from < 0 || src.fields()[static_cast<size_t>(from)].type != f.type) continue;
+    Value v = src.getField(from);
+    if (f.type == 'N') {
+      // A narrower field takes what fits; the rest stays blank.
+      std::string text;
+      if (!numberText(v, f.len, f.dec, text)) continue;
+    }
+    dst.putField(static_cast<int>(i), v);
+  }
+}
+
+// The values LIST shows: those of the blocks, or every field (a memo as
+// "Memo") when there are none.
+std::string recordLine(WorkArea& a, const Value& blocks) {
+  std::string line;
+  bool first = true;
+  if (!blocks.isArray() || blocks.items().empty()) {
+    for (size_t i = 0; i < a.fields().size(); ++i) {
+      if (!first) line += ' ';
+      first = false;
+      line += a.fields()[i].type == 'M' ? std::string("Memo") : fmt::display(a.getField(static_cast<int>(i)));
+    }
+    return line;
+  }
+  for (const Value& b : blocks.items()) {
+    if (!first) line += ' ';
+    first = false;
+    line += fmt::display(b.isBlock() ? evalBlock(b) : b);
+  }
+  return line;
+}
+
+}  // namespace
+
+// __FLEDIT(aStruct, aNames) / __DBSTRUCTFILTER: the rows of a structure
+// array whose names are listed.
+XRT_FUNC(__FLEDIT) {
+  if (!args[0].isArray()) return Value::newArray();
+  if (!args[1].isArray() || args[1].items().empty()) return args[0];
+  std::vector<Value> out;
+  for (const Value& n : args[1].items()) {
+    if (!n.isString()) continue;
+    std::string want = upper(textArg(n));
+    for (const Value& row : args[0].items())
+      if (row.isArray() && !row.items().empty() && row.items()[0].isString() &&
+          upper(textArg(row.items()[0])) == want) {
+        out.push_back(row);
+        break;
+      }
+  }
+  return Value::array(std::move(out));
+}
+
+XRT_FUNC(__DBSTRUCTFILTER) {
+  Value a[2] = {args[0], args[1]};
+  Args pass(a, 2);
+  return call(intern("__FLEDIT"), pass);
+}
+
+// __DBCOPYSTRUCT(cFile, [aFields])
+XRT_FUNC(__DBCOPYSTRUCT) {
+  WorkArea* a = needArea("__DBCOPYSTRUCT");
+  if (!a) return Value();
+  std::string path;
+  createTable(textArg(args[0]), pickFields(a->fields(), args[1]), path);
+  return Value();
+}
+
+// __DBCOPYXSTRUCT(cFile): a table with one record per field of this one.
+XRT_FUNC(__DBCOPYXSTRUCT) {
+  WorkArea* a = needArea("__DBCOPYXSTRUCT");
+  if (!a) return Value::logical(false);
+  std::vector<FieldDesc> ext = {{"FIELD_NAME", 'C', 10, 0}, {"FIELD_TYPE", 'C', 1, 0}, {"FIELD_LEN", 'N', 3, 0},
+                                {"FIELD_DEC", 'N', 3, 0}};
+  std::string path;
+  if (!createTable(textArg(args[0]), ext, path)) return Value::logical(false);
+  std::vector<FieldDesc> fields = a->fields();
+  uint16_t to = openAside(path, false);
+  if (!to) return Value::logical(false);
+  WorkArea* d = areaAt(to);
+  for (const FieldDesc& f : fields) {
+    d->append();
+    d->putField(0, Value::string(f.name));
+    d->putField(1, Value::string(std::string(1, f.type)));
+    // Long character fields keep their length in the decimals, as Clipper does.
+    bool wide = f.type == 'C' && f.len > 999;
+    d->putField(2, Value::integer(wide ? f.len % 256 : f.len));
+    d->putField(3, Value::integer(wide ? f.len / 256 : f.dec));
+  }
+  closeArea(to);
+  return Value::logical(true);
+}
+
+// __DBCREATE(cFile, [cFrom], [cDriver], [lNew], [cAlias]): CREATE makes an
+// empty structure-extended table; CREATE FROM makes the table a
+// structure-extended table describes. Either is opened.
+XRT_FUNC(__DBCREATE) {
+  std::string file = textArg(args[0]);
+  std::string from = textArg(args[1]);
+  std::vector<FieldDesc> fields;
+  if (from.empty()) {
+    fields = {{"FIELD_NAME", 'C', 10, 0}, {"FIELD_TYPE", 'C', 1, 0}, {"FIELD_LEN", 'N', 3, 0}, {"FIELD_DEC", 'N', 3, 0}};
+  } else {
+    auto fromPath = findData(from, ".dbf");
+    if (!fromPath) {
+      dbfError(EG_OPEN, EDBF_OPEN, withExtension(from, ".dbf"), 2);
+      return Value();
+    }
+    uint16_t src = openAside(*fromPath, true);
+    if (!src) return Value();
+    WorkArea* s = areaAt(src);
+    AreaSwitch sw(src);
+    for (s->goTop(); !s->eof; s->skip(1)) {
+      FieldDesc f;
+      int n = s->fieldIndex("FIELD_NAME"), t = s->fieldIndex("FIELD_TYPE"), l = s->fieldIndex("FIELD_LEN"),
+          d = s->fieldIndex("FIELD_DEC");
+      if (n < 0 || t < 0 || l < 0 || d < 0) break;
+      f.name = textArg(s->getField(n));
+      std::string type = textArg(s->getField(t));
+      f.type = type.empty() ? 'C' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+      f.len = static_cast<uint32_t>(s->getField(l).toInt());
+      f.dec = static_cast<uint32_t>(s->getField(d).toInt());
+      if (f.type == 'C' && f.dec) {
+        f.len += f.dec * 256;
+        f.dec = 0;
+      }
+      fields.push_back(std::move(f));
+    }
+    closeArea(src);
+  }
+  std::string path;
+  if (!createTable(file, fields, path)) return Value();
+  Value a[6] = {args[3].isLogical() ? args[3] : Value::logical(false), Value(), Value::string(path), args[4], Value(),
+                Value()};
+  Args pass(a, 6);
+  call(intern("DBUSEAREA"), pass);
+  return Value();
+}
+
+// __DBCOPY(cFile, [aFields], [bFor], [bWhile], [nNext], [nRecord], [lRest])
+XRT_FUNC(__DBCOPY) {
+  WorkArea* a = needArea("__DBCOPY");
+  if (!a) return Value::logical(false);
+  std::string path;
+  if (!createTable(textArg(args[0]), pickFields(a->fields(), args[1]), path)) return Value::logical(false);
+  uint16_t to = openAside(path, false);
+  if (!to) return Value::logical(false);
+  WorkArea* d = areaAt(to);
+  Value forBlock = args[2];
+  eachInScope(a, args[3], args[4], args[5], isTrue(args[6]), [&] {
+    if (passes(forBlock)) copyRecord(*a, *d);
+    return true;
+  });
+  closeArea(to);
+  return Value::logical(true);
+}
+
+// __DBAPP(cFile, [aFields], [bFor], [bWhile], [nNext], [nRecord], [lRest]):
+// the scope is taken in the other table.
+XRT_FUNC(__DBAPP) {
+  WorkArea* a = needArea("__DBAPP");
+  if (!a) return Value::logical(false);
+  auto path = findData(textArg(args[0]), ".dbf");
+  if (!path) {
+    dbfError(EG_OPEN, EDBF_OPEN, withExtension(textArg(args[0]), ".dbf"), 2);
+    return Value::logical(false);
+  }
+  uint16_t from = openAside(*path, true);
+  if (!from) return Value::logical(false);
+  WorkArea* s = areaAt(from);
+  std::vector<FieldDesc> keep = pickFields(a->fields(), args[1]);
+  Value forBlock = args[2];
+  eachInScope(s, args[3], args[4], args[5], isTrue(args[6]), [&] {
+    if (!passes(forBlock)) return true;
+    a->append();
+    if (areas().lNetErr) return false;
+    for (const FieldDesc& f : keep) {
+      int at = a->fieldIndex(f.name), src = s->fieldIndex(f.name);
+      if (at < 0 || src < 0 || s->fields()[static_cast<size_t>(src)].type != f.type) continue;
+      Value v = s->getField(src);
+      std::string text;
+      if (f.type == 'N' && !numberText(v, f.len, f.dec, text)) continue;
+      a->putField(at, v);
+    }
+    return true;
+  });
+  closeArea(from);
+  return Value::logical(true);
+}
+
+// __DBTRANS(nArea, aFields, [bFor], [bWhile], [nNext], [nRecord], [lRest])
+XRT_FUNC(__DBTRANS) {
+  WorkArea* a = needArea("__DBTRANS");
+  WorkArea* d = areaAt(areaOfArg(args[0]));
+  if (!a || !d) return Value();
+  Value forBlock = args[2];
+  eachInScope(a, args[3], args[4], args[5], isTrue(args[6]), [&] {
+    if (passes(forBlock)) copyRecord(*a, *d);
+    return true;
+  });
+  return Value();
+}
+
+// __DBTRANSREC(nArea, aFields): the current record into a new one there.
+XRT_FUNC(__DBTRANSREC) {
+  WorkArea* a = needArea("__DBTRANSREC");
+  WorkArea* d = areaAt(areaOfArg(args[0]));
+  if (a && d && !a->eof) copyRecord(*a, *d);
+  return Value();
+}
+
+// __DBLIST(lOff, abList, lAll, bFor, bWhile, nNext, nRecord, lRest, lToPrint, cToFile)
+XRT_FUNC(__DBLIST) {
+  WorkArea* a = needArea("__DBLIST");
+  if (!a) return Value();
+  bool off = isTrue(args[0]);
+  Value blocks = args[1];
+  bool all = isTrue(args[2]);
+  Value forBlock = args[3];
+  Value next = args[5];
+  // DISPLAY without a scope shows the current record.
+  if (!all && !args[4].isBlock() && next.isNil() && args[6].isNil() && !isTrue(args[7]) && !forBlock.isBlock())
+    next = Value::integer(1);
+  std::string file = textArg(args[9]);
+  std::string out;
+  eachInScope(a, args[4], next, args[6], isTrue(args[7]) || (!all && next.isNumber()), [&] {
+    if (!passes(forBlock)) return true;
+    std::string line = off ? std::string() : fmt::str(Value::integer(a->recNo()), 7) + " ";
+    line += recordLine(*a, blocks);
+    if (file.empty()) {
+      Value v[1] = {Value::string(line)};
+      Args pass(v, 1);
+      call(intern("QOUT"), pass);
+    } else {
+      out += line + "\r\n";
+    }
+    return true;
+  });
+  if (!file.empty()) {
+    std::string path = newDataPath(file, ".txt");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+      dbfError(EG_CREATE, EDBF_CREATE, path, errno);
+      return Value();
+    }
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fclose(f);
+  }
+  return Value();
+}
+
+}  // namespace xrt::rdd

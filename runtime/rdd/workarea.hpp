@@ -1,0 +1,143 @@
+// A work area: an open table with its orders (NTX indexes), filter,
+// relations and position flags, and the moves the commands make (GO, SKIP,
+// SEEK, ...) honouring the controlling order, the filter and SET DELETED.
+// Changes of the current record reach the indexes when the record goes
+// "cold": on a move, a commit or a close.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dbf_table.hpp"
+#include "ntx_index.hpp"
+#include "ntx_keys.hpp"
+#include "xrt/symbol.hpp"
+
+namespace xrt::rdd {
+
+struct Order {
+  std::unique_ptr<NtxIndex> ntx;
+  Value keyBlock;   // the key expression compiled
+  Value forBlock;   // NIL: every record
+  KeyShape shape;
+  std::string bagName;  // file name without directory and extension (upper case)
+  std::optional<std::string> scopeTop, scopeBottom;  // encoded, prefix compared
+  // The record's key and FOR answer before its first change.
+  std::string oldKey;
+  bool oldFor = false;
+};
+
+struct Relation {
+  uint16_t child = 0;
+  Value keyBlock;
+  std::string text;
+};
+
+class WorkArea {
+ public:
+  WorkArea(uint16_t number, std::string alias, std::unique_ptr<DbfTable> table);
+  ~WorkArea();
+
+  uint16_t number() const { return number_; }
+  const std::string& alias() const { return alias_; }
+  DbfTable& table() { return *table_; }
+  const std::vector<FieldDesc>& fields() const { return table_->fields(); }
+  // 0-based field index of a name symbol, -1 when there is none.
+  int fieldIndex(Symbol* s) const {
+    auto it = std::lower_bound(fieldBySym_.begin(), fieldBySym_.end(), s,
+                               [](const std::pair<Symbol*, int>& e, Symbol* k) { return e.first < k; });
+    return it != fieldBySym_.end() && it->first == s ? it->second : -1;
+  }
+  int fieldIndex(std::string_view name) const;
+
+  Value getField(int i) const;
+  // Writes field i of the current record; raises the DBFNTX errors
+  // (type, width, lock required, read only).
+  void putField(int i, const Value& v);
+
+  // Position.
+  uint32_t recNo() const { return table_->recNo(); }
+  uint32_t recCount() { return table_->recCount(); }
+  bool bof = false, eof = false, found = false;
+  void goTo(uint32_t rec);
+  void goTop();
+  void goBottom();
+  void skip(int64_t n);
+  bool seek(const Value& key, bool soft, bool last);
+  // Writes a changed record and brings the indexes up to date.
+  void goCold();
+
+  void append(bool releaseLocks = true);
+  void setDeleted(bool on);
+  bool deleted() const { return table_->deleted(); }
+  void pack();
+  void zap();
+  void commit(bool sync);
+
+  // Orders.
+  std::vector<Order> orders;
+  size_t order = 0;  // 1-based controlling order, 0 = natural order
+  Order* current() { return order ? &orders[order - 1] : nullptr; }
+  // Opens an index file into the list; false with an error raised.
+  bool addOrder(const std::string& file);
+  // Builds an index from the records (FOR/WHILE/NEXT/RECORD/REST from the
+  // pending ORDCONDSET) and adds it as the controlling order.
+  bool createOrder(const std::string& file, const std::string& tag, const std::string& keyText, Value keyBlock,
+                   bool unique);
+  void clearOrders();
+  bool rebuildOrders();
+  // The current record's key in order o (false: not in the index).
+  bool recordKey(Order& o, std::string& key);
+
+  // Filter and relations.
+  Value filterBlock;
+  std::string filterText;
+  std::vector<Relation> relations;
+  void syncRelations();
+
+  // LOCATE / CONTINUE.
+  Value locateFor, locateWhile;
+
+  // Condition of the next ORDCREATE (ORDCONDSET).
+  struct OrdCond {
+    bool set = false;
+    std::string forText;
+    Value forBlock, whileBlock, evalBlock;
+    int64_t every = 0, next = 0;
+    uint32_t record = 0;
+    bool all = false, rest = false, descend = false;
+  } cond;
+
+  // True when the current record passes SET DELETED and the filter.
+  bool visible();
+  // Evaluates a block with this area selected.
+  Value evalHere(const Value& block);
+
+ private:
+  void loadRecord(uint32_t rec);
+  void takeOldKeys();
+  void skipRaw(int dir);  // one step in order, no filter
+  void settleForward();
+  void settleBackward();
+  bool inScope(const Order& o, const unsigned char* key) const;
+  void indexError(const Order& o);
+  void toPhantom();
+  bool indexGoFirst(Order& o);
+  bool indexGoLast(Order& o);
+  bool syncIndex(Order& o);
+
+  uint16_t number_;
+  std::string alias_;
+  std::unique_ptr<DbfTable> table_;
+  // The fields' name symbols with their indexes, sorted by symbol: every
+  // name a statement reads is looked up here while a table is open.
+  std::vector<std::pair<Symbol*, int>> fieldBySym_;
+  bool oldKeysTaken_ = false;
+  bool fresh_ = false;  // appended: its keys are not in the indexes yet
+};
+
+}  // namespace xrt::rdd

@@ -1,0 +1,25 @@
+// COPY TO and APPEND FROM in SDF and delimited text.
+DBCREATE("s", {{"NAME","C",8,0},{"N","N",6,2},{"D","D",8,0},{"L","L",1,0}})
+USE s
+APPEND BLANK
+_FIELD->name := "Ann"
+_FIELD->n := -3.5
+_FIELD->d := STOD("20240101")
+_FIELD->l := .T.
+APPEND BLANK
+_FIELD->name := "Bo, Cy"
+_FIELD->n := 12
+COPY TO out1 SDF
+COPY TO out2 DELIMITED
+COPY TO out3 DELIMITED WITH BLANK
+COPY TO out4 FIELDS name, l FOR n > 0 DELIMITED WITH |
+? STRTRAN(MEMOREAD("out1.txt"), CHR(13) + CHR(10), "|")
+? STRTRAN(MEMOREAD("out2.txt"), CHR(13) + CHR(10), "|")
+? STRTRAN(MEMOREAD("out3.txt"), CHR(13) + CHR(10), "|")
+? STRTRAN(MEMOREAD("out4.txt"), CHR(13) + CHR(10), "|")
+ZAP
+APPEND FROM out1 SDF
+APPEND FROM out2 DELIMITED
+APPEND FROM out4 FIELDS name, l DELIMITED WITH |
+LIST
+CLOSE

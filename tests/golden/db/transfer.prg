@@ -1,0 +1,31 @@
+// LIST and DISPLAY, COPY TO, COPY STRUCTURE [EXTENDED], APPEND FROM,
+// CREATE FROM.
+DBCREATE("src", {{"NAME","C",10,0},{"N","N",5,1},{"M","M",10,0}})
+USE src
+FOR i := 1 TO 4
+  APPEND BLANK
+  _FIELD->name := "r" + STR(i, 1)
+  _FIELD->n := i * 1.5
+  _FIELD->m := "memo" + STR(i, 1)
+NEXT
+LIST
+LIST name, n FOR n > 3
+GO 2
+DISPLAY
+DISPLAY OFF name NEXT 2
+COPY TO dst FOR n > 2
+COPY STRUCTURE TO st FIELDS name
+COPY STRUCTURE EXTENDED TO ext
+USE dst
+LIST OFF name, n, m
+USE st
+? FCOUNT(), FIELDNAME(1)
+APPEND FROM src FOR n < 4
+LIST
+USE ext
+LIST
+CREATE newt FROM ext
+USE
+CREATE newt FROM ext
+? ALIAS(), FCOUNT(), FIELDNAME(3), RECCOUNT()
+CLOSE ALL

@@ -1,0 +1,2 @@
+#include "t.ch"
+? T_VALUE
