@@ -239,3 +239,51 @@ TEST_F(Get, BadInputStaysContained) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Get, ReadStateFunctions) {
+  eval("__MvPublic('aLog')");
+  eval("aLog := {}");
+  eval("x := 'ab'");
+  eval("y := {10, 20}");
+  // A format block runs before the READ; READVAR and GETACTIVE name the
+  // GET being read; __GETA edits an array element.
+  eval("__SetFormat({|| AAdd(aLog, 'format')})");
+  eval("SetKey(-1, {|p, l, v| AAdd(aLog, v), AAdd(aLog, GetActive():name)})");
+  keys({-1, K_ENTER, '7', K_ENTER});
+  eval("g := __GetA({|| y}, 'y', '99', NIL, NIL, {2})");
+  eval("g:row := 2");
+  eval("ReadModal({GetNew(1, 0, MemvarBlock('x'), 'x'), g})");
+  EXPECT_EQ(str("aLog[1]"), "format");
+  EXPECT_EQ(str("aLog[2]"), "X");
+  EXPECT_EQ(str("aLog[3]"), "x");
+  EXPECT_EQ(num("y[2]"), 7);
+  EXPECT_TRUE(eval("Updated()").asLogical());
+  EXPECT_TRUE(eval("ValType(ReadFormat()) == 'B'").asLogical());
+  eval("__SetFormat(NIL)");
+  eval("SetKey(-1, NIL)");
+  // With READEXIT on, Up at the first GET ends the READ.
+  EXPECT_FALSE(eval("ReadExit(.T.)").asLogical());
+  keys({K_UP, 'z'});
+  eval("ReadModal({GetNew(1, 0, MemvarBlock('x'), 'x')})");
+  EXPECT_EQ(str("x"), "ab");
+  EXPECT_EQ(num("ReadKey()"), 4);
+  eval("ReadExit(.F.)");
+  xrt::gt::clearKeys();
+  // READKILL ends a READ from inside; GETREADER and GETAPPLYKEY work alone.
+  eval("o := GetNew(1, 0, MemvarBlock('x'), 'x')");
+  eval("o:reader := {|g| GetApplyKey(g, 13), ReadKill(.T.)}");
+  keys({'z'});
+  eval("ReadModal({o, GetNew(2, 0, MemvarBlock('y'), 'y')})");
+  EXPECT_EQ(num("NextKey()"), 'z');  // the second GET was never read
+  EXPECT_FALSE(eval("ReadKill()").asLogical());  // the flag belongs to the READ it ended
+  xrt::gt::clearKeys();
+  eval("o := GetNew(1, 0, MemvarBlock('x'), 'x')");
+  keys({'q', K_ENTER});
+  eval("GetReader(o)");
+  EXPECT_EQ(str("x"), "qb");
+  EXPECT_FALSE(eval("ReadInsert()").asLogical());
+}
+
+}  // namespace
