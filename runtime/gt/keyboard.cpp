@@ -13,6 +13,7 @@ namespace {
 struct Keyboard {
   std::deque<InputEvent> buffer;  // at most SET TYPEAHEAD events
   int lastKey = 0;
+  bool ended = false;  // the driver reported the end of its input
 };
 
 Keyboard& keyboard() {
@@ -109,7 +110,7 @@ int inkey(double seconds, int mask) {
         noteMouse(e);
         if (eventMaskOf(e.key) & mask) return returned(e.key);
         break;
-      case console::Driver::Input::Ended: return 0;
+      case console::Driver::Input::Ended: keyboard().ended = true; return 0;
       case console::Driver::Input::None: break;
     }
   }
@@ -123,6 +124,7 @@ int nextKey(int mask) {
 }
 
 int lastKey() { return keyboard().lastKey; }
+bool inputEnded() { return keyboard().ended && keyboard().buffer.empty(); }
 void setLastKey(int key) { keyboard().lastKey = key; }
 
 void putKey(int key) {

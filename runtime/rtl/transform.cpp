@@ -41,7 +41,9 @@ Picture parsePicture(std::string_view picture) {
         p.scroll = n;
         break;
       }
-      default: break;  // A, K and other GET-only functions
+      case 'A': p.alpha = true; break;
+      case 'K': p.clearFirst = true; break;
+      default: break;  // letters the language does not know are ignored
     }
   }
   if (i < picture.size()) p.tmpl = picture.substr(i + 1);

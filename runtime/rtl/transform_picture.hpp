@@ -20,6 +20,8 @@ struct Picture {
   bool insert = false;       // @R  template literals are inserted
   bool zeroBlank = false;    // @Z  zero (any value for other types) shows as blanks
   bool zeroPad = false;      // @0 @L  leading zeros
+  bool alpha = false;        // @A  letters only (GET editing)
+  bool clearFirst = false;   // @K  the first key typed clears the field (GET editing)
   int scroll = 0;            // @S<n> width of the result
   std::string_view tmpl;     // the template after the functions
 };

@@ -11,9 +11,8 @@ if ! command -v tmux >/dev/null; then
   exit 1
 fi
 work=$(mktemp -d)
-sock="vxscreen$$"
-tm() { tmux -L "$sock" -f "$work/tmux.conf" "$@" </dev/null; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+TMUX_LIB_NAME=screen
+. "$here/lib/tmux.sh"
 cp "$here"/screen/*.prg "$work/"
 pass=0; fail=0
 # Without tmux: the console commands on the capture driver (its final
@@ -30,44 +29,6 @@ if cmp -s "$here/screen/ask.out" "$work/ask.got"; then
 else
   fail=$((fail + 1)); echo "FAIL: keys from a pipe"; diff "$here/screen/ask.out" "$work/ask.got" | head -20
 fi
-printf 'set -g status off\nset -g default-terminal tmux-256color\n' >"$work/tmux.conf"
-# A UTF-8 locale shows the box characters as line drawing.
-loc=$(locale -a 2>/dev/null | grep -i -m1 -E '^c\.utf-?8$' || true)
-utf8=1
-[ -n "$loc" ] || { loc=C; utf8=0; }
-ok() { pass=$((pass + 1)); }
-bad() { fail=$((fail + 1)); echo "FAIL: $*"; echo "--- screen:"; tm capture-pane -p -t s 2>/dev/null | sed -n '1,25p'; }
-
-# Starts a session running vx on a script; the shell reports its status.
-start() {
-  tm kill-session -t s >/dev/null 2>&1
-  tm new-session -d -s s -x 80 -y 25 \
-    "trap : INT; cd '$work' && env TERM=tmux-256color LANG=$loc LC_ALL=$loc '$bin/vx' $1 -R; echo EXIT=\$?; exec sleep 600"
-}
-# Waits (up to 20 s) until the pane shows text matching the pattern; -e:
-# with the colour sequences.
-waitfor() {
-  local opt=""
-  if [ "$1" = "-e" ]; then opt="-e"; shift; fi
-  local i
-  for ((i = 0; i < 400; i++)); do
-    if tm capture-pane -p $opt -t s 2>/dev/null | grep -q -- "$1"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-# Waits until the pattern has gone from the pane.
-waitgone() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    if ! tm capture-pane -p -t s 2>/dev/null | grep -q -- "$1"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-keys() { tm send-keys -t s "$@"; }
-pane() { tm display -p -t s "$1"; }
-
 # A menu: colours, the box, arrows, a help window saved and restored.
 start menu.prg
 if waitfor "Open" && waitfor "1.234,50"; then ok; else bad "menu: first screen"; fi

@@ -17,6 +17,7 @@
 #include "xrt/gt.hpp"
 #include "xrt/process.hpp"
 #include "xrt/symbol.hpp"
+#include "xrt/vm.hpp"
 
 namespace {
 
@@ -24,7 +25,8 @@ constexpr const char* kVersion = "vx 0.1.0";
 
 void usage(std::FILE* out) {
   std::fputs(
-      "usage: vx <file>[.prg] [switches]\n"
+      "usage: vx                        (the dot prompt)\n"
+      "       vx <file>[.prg] [switches]\n"
       "       vx \"<file> <param> ...\" -R\n"
       "\n"
       "Preprocesses an xBase (Clipper) source file, or preprocesses and runs it.\n"
@@ -87,14 +89,15 @@ int runDriver(int argc, char** argv) {
     std::fprintf(stderr, "vx: %s\n", explain.error.c_str());
     return 2;
   }
-  if (args.empty()) {
+  if (explain.request && args.empty()) {
     usage(stderr);
     return 2;
   }
-  // Unless chosen, the full screen is only for running a script (-R):
-  // preprocessing stays a plain command on the stream.
+  // Unless chosen, the full screen is only for running a script (-R) or the
+  // dot prompt: preprocessing stays a plain command on the stream.
   const char* chosen = std::getenv("VX_GT");
-  if (console.empty() && (explain.request || (!(chosen && *chosen) && !vx::runRequested(args)))) console = "stream";
+  if (console.empty() && (explain.request || (!(chosen && *chosen) && !args.empty() && !vx::runRequested(args))))
+    console = "stream";
   if (!xrt::gt::startDriver(console)) {
     const char* env = std::getenv("VX_GT");
     std::fprintf(stderr, "vx: unknown console \"%s\" (terminal, stream or capture)\n",
@@ -114,6 +117,7 @@ int runDriver(int argc, char** argv) {
       status = vx::explainMain(args, *explain.request, stdout);
     } else {
       vx::DriverResult r = vx::VX_MAIN(args);
+      if (r.ranPrompt) xrt::call("ZT_DOT", {});  // no file: the dot prompt, until QUIT or the end of input
       if (!r.fileOpened) status = 1;
       else status = xrt::programErrorLevel();  // ERRORLEVEL()
     }

@@ -166,6 +166,8 @@ int nextKey(int mask);
 // LASTKEY(): the last event INKEY() returned.
 int lastKey();
 void setLastKey(int key);
+// Whether INKEY() found the input ended (and no key is left in the buffer).
+bool inputEnded();
 // HB_KEYPUT(): appends a key to the type-ahead buffer (dropped when full).
 void putKey(int key);
 // CLEAR TYPEAHEAD: drops the keys typed ahead.
