@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "db_output.hpp"
 #include "db_support.hpp"
 #include "dbf_fields.hpp"
 #include "names.hpp"
@@ -30,29 +31,6 @@ std::vector<SortKey> sortKeys(WorkArea* a, const Value& specs) {
     out.push_back({i, flags.find('D') != std::string::npos, flags.find('C') != std::string::npos});
   }
   return out;
-}
-
-bool makeTable(const std::string& file, std::vector<FieldDesc> fields, std::string& path) {
-  path = newDataPath(file, ".dbf");
-  DbfHeader h;
-  h.fields = std::move(fields);
-  if (!checkFields(h.fields).empty() || !DbfTable::create(path, std::move(h))) {
-    dbfError(EG_CREATE, EDBF_CREATE, path, errno);
-    return false;
-  }
-  return true;
-}
-
-uint16_t openBeside(const std::string& path) {
-  uint16_t keep = areas().nCurrent;
-  bool keepUsed = areaAt(keep) != nullptr;
-  Value a[6] = {Value::logical(true), Value(), Value::string(path), Value::string("__XFER" + std::to_string(freeArea())),
-                Value::logical(false), Value()};
-  Args pass(a, 6);
-  call(intern("DBUSEAREA"), pass);
-  uint16_t opened = areas().nCurrent;
-  areas().nCurrent = keep;
-  return areaAt(opened) && (opened != keep || !keepUsed) ? opened : 0;
 }
 
 // The fields of dst from the current records of the sources, by name.
@@ -114,13 +92,10 @@ void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBloc
 XRT_FUNC(__DBSORT) {
   WorkArea* a = needArea("__DBSORT");
   if (!a) return Value::logical(false);
-  std::string path;
-  if (!makeTable(textArg(args[0]), a->fields(), path)) return Value::logical(false);
-  uint16_t to = openBeside(path);
-  if (!to) return Value::logical(false);
-  sortInto(a, areaAt(to), args[1], args[2], args[3], args[4], args[5], isTrue(args[6]));
-  closeArea(to);
-  return Value::logical(true);
+  TableOutput out;
+  if (!out.create(textArg(args[0]), a->fields())) return Value::logical(false);
+  sortInto(a, areaAt(out.area()), args[1], args[2], args[3], args[4], args[5], isTrue(args[6]));
+  return Value::logical(out.finish());
 }
 
 // __DBARRANGE(nToArea, aStruct, [bFor], [bWhile], [nNext], [nRecord], [lRest], aFields):
@@ -147,11 +122,9 @@ XRT_FUNC(__DBTOTAL) {
       int i = n.isString() ? a->fieldIndex(textArg(n)) : -1;
       if (i >= 0 && a->fields()[static_cast<size_t>(i)].type == 'N') summed.push_back(i);
     }
-  std::string path;
-  if (!makeTable(textArg(args[0]), fields, path)) return Value::logical(false);
-  uint16_t to = openBeside(path);
-  if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
+  TableOutput out;
+  if (!out.create(textArg(args[0]), fields)) return Value::logical(false);
+  WorkArea* d = areaAt(out.area());
   Value keyBlock = args[1], forBlock = args[3];
   bool open = false;
   Value groupKey;
@@ -181,8 +154,7 @@ XRT_FUNC(__DBTOTAL) {
     return true;
   });
   finish();
-  closeArea(to);
-  return Value::logical(true);
+  return Value::logical(out.finish());
 }
 
 // __DBJOIN(cAlias, cFile, aFields, [bFor]): a record for each pair of
@@ -217,11 +189,9 @@ XRT_FUNC(__DBJOIN) {
     for (const FieldDesc& f : b->fields())
       if (a->fieldIndex(f.name) < 0) fields.push_back(f);
   }
-  std::string path;
-  if (!makeTable(textArg(args[1]), fields, path)) return Value::logical(false);
-  uint16_t to = openBeside(path);
-  if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
+  TableOutput out;
+  if (!out.create(textArg(args[1]), fields)) return Value::logical(false);
+  WorkArea* d = areaAt(out.area());
   Value forBlock = args[3];
   AreaSwitch sw(a->number());
   for (a->goTop(); !a->eof; a->skip(1)) {
@@ -231,8 +201,7 @@ XRT_FUNC(__DBJOIN) {
       fillFrom(*d, {a, b});
     }
   }
-  closeArea(to);
-  return Value::logical(true);
+  return Value::logical(out.finish());
 }
 
 // __DBUPDATE(cAlias, bKey, lRandom, bReplace): for each record of the other

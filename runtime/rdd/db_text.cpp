@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "db_output.hpp"
 #include "db_support.hpp"
 #include "dbf_fields.hpp"
 #include "names.hpp"
@@ -123,13 +124,6 @@ std::vector<std::string> splitDelimited(const std::string& line, char delim, boo
   return out;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 struct TextScope {
   Value forBlock, whileBlock, next, record;
   bool rest;
@@ -166,7 +160,7 @@ Value transfer(Args& args, int first, bool sdf, char delim, bool blank) {
       return true;
     });
     out += '\x1a';
-    if (!writeText(path, out)) dbfError(EG_CREATE, EDBF_CREATE, path, errno);
+    if (!writeFileWhole(path, out)) dbfError(EG_CREATE, EDBF_CREATE, path, errno);
     return Value();
   }
   auto found = files::findFile(path);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "db_output.hpp"
 #include "db_support.hpp"
 #include "dbf_fields.hpp"
 #include "names.hpp"
@@ -32,35 +33,6 @@ std::vector<FieldDesc> pickFields(const std::vector<FieldDesc>& all, const Value
       }
   }
   return out;
-}
-
-bool createTable(const std::string& file, std::vector<FieldDesc> fields, std::string& path) {
-  path = newDataPath(file, ".dbf");
-  DbfHeader h;
-  h.fields = std::move(fields);
-  if (!checkFields(h.fields).empty() || !DbfTable::create(path, std::move(h))) {
-    dbfError(EG_CREATE, EDBF_CREATE, path, errno);
-    return false;
-  }
-  return true;
-}
-
-// Opens path in a new area (the selected area stays selected); 0 on failure.
-uint16_t openAside(const std::string& path, bool readOnly) {
-  uint16_t keep = areas().nCurrent;
-  bool keepUsed = areaAt(keep) != nullptr;
-  // An alias of its own: the table may be open under its name already.
-  Value alias = Value::string("__XFER" + std::to_string(freeArea()));
-  Value a[6] = {Value::logical(true), Value(), Value::string(path), alias, Value::logical(false),
-                Value::logical(readOnly)};
-  Args pass(a, 6);
-  call(intern("DBUSEAREA"), pass);
-  uint16_t opened = areas().nCurrent;
-  areas().nCurrent = keep;
-  if (areaAt(opened) && (opened != keep || !keepUsed)) return opened;
-  // Open elsewhere in a mode that excludes this open: a sharing violation.
-  if (areas().lNetErr) dbfError(EG_OPEN, EDBF_OPEN, path, 32);
-  return 0;
 }
 
 // Copies the current record of src into a new record of dst, field by
@@ -134,8 +106,8 @@ XRT_FUNC(__DBSTRUCTFILTER) {
 XRT_FUNC(__DBCOPYSTRUCT) {
   WorkArea* a = needArea("__DBCOPYSTRUCT");
   if (!a) return Value();
-  std::string path;
-  createTable(textArg(args[0]), pickFields(a->fields(), args[1]), path);
+  TableOutput out;
+  if (out.create(textArg(args[0]), pickFields(a->fields(), args[1]))) out.finish();
   return Value();
 }
 
@@ -145,12 +117,10 @@ XRT_FUNC(__DBCOPYXSTRUCT) {
   if (!a) return Value::logical(false);
   std::vector<FieldDesc> ext = {{"FIELD_NAME", 'C', 10, 0}, {"FIELD_TYPE", 'C', 1, 0}, {"FIELD_LEN", 'N', 3, 0},
                                 {"FIELD_DEC", 'N', 3, 0}};
-  std::string path;
-  if (!createTable(textArg(args[0]), ext, path)) return Value::logical(false);
   std::vector<FieldDesc> fields = a->fields();
-  uint16_t to = openAside(path, false);
-  if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
+  TableOutput out;
+  if (!out.create(textArg(args[0]), ext)) return Value::logical(false);
+  WorkArea* d = areaAt(out.area());
   for (const FieldDesc& f : fields) {
     d->append();
     d->putField(0, Value::string(f.name));
@@ -160,8 +130,7 @@ XRT_FUNC(__DBCOPYXSTRUCT) {
     d->putField(2, Value::integer(wide ? f.len % 256 : f.len));
     d->putField(3, Value::integer(wide ? f.len / 256 : f.dec));
   }
-  closeArea(to);
-  return Value::logical(true);
+  return Value::logical(out.finish());
 }
 
 // __DBCREATE(cFile, [cFrom], [cDriver], [lNew], [cAlias]): CREATE makes an
@@ -201,9 +170,9 @@ XRT_FUNC(__DBCREATE) {
     }
     closeArea(src);
   }
-  std::string path;
-  if (!createTable(file, fields, path)) return Value();
-  Value a[6] = {args[3].isLogical() ? args[3] : Value::logical(false), Value(), Value::string(path), args[4], Value(),
+  TableOutput out;
+  if (!out.create(file, fields) || !out.finish()) return Value();
+  Value a[6] = {args[3].isLogical() ? args[3] : Value::logical(false), Value(), Value::string(newDataPath(file, ".dbf")), args[4], Value(),
                 Value()};
   Args pass(a, 6);
   call(intern("DBUSEAREA"), pass);
@@ -214,18 +183,15 @@ XRT_FUNC(__DBCREATE) {
 XRT_FUNC(__DBCOPY) {
   WorkArea* a = needArea("__DBCOPY");
   if (!a) return Value::logical(false);
-  std::string path;
-  if (!createTable(textArg(args[0]), pickFields(a->fields(), args[1]), path)) return Value::logical(false);
-  uint16_t to = openAside(path, false);
-  if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
+  TableOutput out;
+  if (!out.create(textArg(args[0]), pickFields(a->fields(), args[1]))) return Value::logical(false);
+  WorkArea* d = areaAt(out.area());
   Value forBlock = args[2];
   eachInScope(a, args[3], args[4], args[5], isTrue(args[6]), [&] {
     if (passes(forBlock)) copyRecord(*a, *d);
     return true;
   });
-  closeArea(to);
-  return Value::logical(true);
+  return Value::logical(out.finish());
 }
 
 // __DBAPP(cFile, [aFields], [bFor], [bWhile], [nNext], [nRecord], [lRest]):
@@ -311,13 +277,7 @@ XRT_FUNC(__DBLIST) {
   });
   if (!file.empty()) {
     std::string path = newDataPath(file, ".txt");
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-      dbfError(EG_CREATE, EDBF_CREATE, path, errno);
-      return Value();
-    }
-    std::fwrite(out.data(), 1, out.size(), f);
-    std::fclose(f);
+    if (!writeFileWhole(path, out)) dbfError(EG_CREATE, EDBF_CREATE, path, errno);
   }
   return Value();
 }
