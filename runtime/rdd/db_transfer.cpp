@@ -7,6 +7,7 @@
 
 #include "db_output.hpp"
 #include "db_support.hpp"
+#include "db_transfer.hpp"
 #include "dbf_fields.hpp"
 #include "names.hpp"
 #include "xrt/console.hpp"
@@ -76,6 +77,24 @@ std::string recordLine(WorkArea& a, const Value& blocks) {
 }
 
 }  // namespace
+
+void appendRecords(WorkArea* a, WorkArea* s, const std::vector<FieldDesc>& keep, const Value& forBlock,
+                   const Value& whileBlock, const Value& next, const Value& record, bool rest) {
+  eachInScope(s, whileBlock, next, record, rest, [&] {
+    if (!passes(forBlock)) return true;
+    a->append();
+    if (areas().lNetErr) return false;
+    for (const FieldDesc& f : keep) {
+      int at = a->fieldIndex(f.name), src = s->fieldIndex(f.name);
+      if (at < 0 || src < 0 || s->fields()[static_cast<size_t>(src)].type != f.type) continue;
+      Value v = s->getField(src);
+      std::string text;
+      if (f.type == 'N' && !numberText(v, f.len, f.dec, text)) continue;
+      a->putField(at, v);
+    }
+    return true;
+  });
+}
 
 // __FLEDIT(aStruct, aNames) / __DBSTRUCTFILTER: the rows of a structure
 // array whose names are listed.
@@ -207,22 +226,7 @@ XRT_FUNC(__DBAPP) {
   uint16_t from = openAside(*path, true);
   if (!from) return Value::logical(false);
   WorkArea* s = areaAt(from);
-  std::vector<FieldDesc> keep = pickFields(a->fields(), args[1]);
-  Value forBlock = args[2];
-  eachInScope(s, args[3], args[4], args[5], isTrue(args[6]), [&] {
-    if (!passes(forBlock)) return true;
-    a->append();
-    if (areas().lNetErr) return false;
-    for (const FieldDesc& f : keep) {
-      int at = a->fieldIndex(f.name), src = s->fieldIndex(f.name);
-      if (at < 0 || src < 0 || s->fields()[static_cast<size_t>(src)].type != f.type) continue;
-      Value v = s->getField(src);
-      std::string text;
-      if (f.type == 'N' && !numberText(v, f.len, f.dec, text)) continue;
-      a->putField(at, v);
-    }
-    return true;
-  });
+  appendRecords(a, s, pickFields(a->fields(), args[1]), args[2], args[3], args[4], args[5], isTrue(args[6]));
   closeArea(from);
   return Value::logical(true);
 }
