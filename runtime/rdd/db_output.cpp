@@ -20,6 +20,10 @@ std::string temporaryName(const std::string& path) {
   return path.substr(0, at) + "_vx" + std::to_string(::getpid()) + "_" + path.substr(at);
 }
 
+void removeMemos(const std::string& table) {
+  for (MemoKind kind : {MemoKind::Dbt, MemoKind::Fpt}) std::remove(memoPath(table, kind).c_str());
+}
+
 }  // namespace
 
 uint16_t openAside(const std::string& path, bool readOnly) {
@@ -50,7 +54,7 @@ bool TableOutput::create(const std::string& name, std::vector<FieldDesc> fields)
   if (!checkFields(h.fields).empty() || !DbfTable::create(tempPath_, std::move(h))) {
     int err = errno;
     std::remove(tempPath_.c_str());
-    if (hasMemo_) std::remove(memoPath(tempPath_).c_str());
+    removeMemos(tempPath_);
     tempPath_.clear();
     dbfError(EG_CREATE, EDBF_CREATE, path_, err);
     return false;
@@ -63,7 +67,11 @@ bool TableOutput::finish() {
   if (area_) closeArea(area_);
   area_ = 0;
   bool ok = std::rename(tempPath_.c_str(), path_.c_str()) == 0;
-  if (ok && hasMemo_) ok = std::rename(memoPath(tempPath_).c_str(), memoPath(path_).c_str()) == 0;
+  for (MemoKind kind : {MemoKind::Dbt, MemoKind::Fpt}) {
+    std::string memo = memoPath(tempPath_, kind);
+    if (ok && hasMemo_ && ::access(memo.c_str(), F_OK) == 0)
+      ok = std::rename(memo.c_str(), memoPath(path_, kind).c_str()) == 0;
+  }
   int err = errno;
   if (ok) {
     tempPath_.clear();
@@ -79,7 +87,7 @@ void TableOutput::discard() {
   area_ = 0;
   if (tempPath_.empty()) return;
   std::remove(tempPath_.c_str());
-  if (hasMemo_) std::remove(memoPath(tempPath_).c_str());
+  removeMemos(tempPath_);
   tempPath_.clear();
 }
 
