@@ -1,12 +1,16 @@
 // Records rearranged into new tables: SORT, TOTAL, JOIN, and UPDATE of a
 // table from another.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include "db_output.hpp"
 #include "db_support.hpp"
+#include "db_transfer.hpp"
 #include "dbf_fields.hpp"
 #include "names.hpp"
+#include "ntx_keys.hpp"
 #include "xrt/ops.hpp"
 
 namespace xrt::rdd {
@@ -48,37 +52,58 @@ void fillFrom(WorkArea& dst, std::initializer_list<WorkArea*> sources) {
   }
 }
 
+// The sort key of the current record: each key field in its index
+// encoding (byte order is value order), upper-cased for /C and with its
+// bytes inverted for /D, so that keys compare as byte strings.
+void sortKey(WorkArea* a, const std::vector<SortKey>& keys, std::string& out) {
+  out.clear();
+  std::string part;
+  for (const SortKey& k : keys) {
+    const FieldDesc& f = a->fields()[static_cast<size_t>(k.field)];
+    KeyShape shape{f.type == 'M' ? 'C' : f.type, static_cast<uint16_t>(f.type == 'M' ? 0 : f.len),
+                   static_cast<uint16_t>(f.dec)};
+    if (!encodeKey(a->getField(k.field), shape, part)) part.assign(shape.size, ' ');
+    for (char& c : part) {
+      if (k.caseless) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (k.descending) c = static_cast<char>(~static_cast<unsigned char>(c));
+    }
+    out += part;
+  }
+}
+
 // Copies the records of a's scope that pass bFor into d, ordered by the
 // sort specifications: "NAME", "NAME/D" (descending), "NAME/C" (ignoring case).
+// Tables of one layout without memos copy their records' bytes.
 void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBlock, const Value& whileBlock,
               const Value& next, const Value& record, bool rest) {
   std::vector<SortKey> keys = sortKeys(a, specs);
+  bool raw = sameLayout(*a, *d);
+  size_t recLen = a->table().header().recordLen;
   struct Row {
+    std::string key;
     uint32_t rec;
-    std::vector<Value> key;
+    size_t at;  // of its bytes in `bytes` (raw copies)
   };
   std::vector<Row> rows;
+  std::string bytes;
   eachInScope(a, whileBlock, next, record, rest, [&] {
     if (!passes(forBlock)) return true;
-    Row r{a->recNo(), {}};
-    for (const SortKey& k : keys) {
-      Value v = a->getField(k.field);
-      if (k.caseless && v.isString()) v = Value::string(upper(v.str()));
-      r.key.push_back(std::move(v));
-    }
+    Row r{{}, a->recNo(), bytes.size()};
+    sortKey(a, keys, r.key);
+    if (raw) bytes.append(a->table().record(), recLen);
     rows.push_back(std::move(r));
     return true;
   });
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
-    for (size_t i = 0; i < keys.size(); ++i) {
-      int c = ops::compare(x.key[i], y.key[i], true);
-      if (c) return keys[i].descending ? c > 0 : c < 0;
-    }
-    return false;
-  });
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.key < y.key; });
   uint32_t keep = a->recNo();
   AreaSwitch sw(a->number());
   for (const Row& r : rows) {
+    if (raw) {
+      d->append();
+      if (areas().lNetErr) break;
+      std::memcpy(d->table().edit() + 1, bytes.data() + r.at + 1, recLen - 1);
+      continue;
+    }
     a->goTo(r.rec);
     d->append();
     fillFrom(*d, {a});

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include <unistd.h>
@@ -143,9 +144,17 @@ void readLines(WorkArea* to, const std::string& data, bool sdf, char delim, bool
     if (sdf) {
       size_t at = 0;
       for (int i = 0; i < count; ++i) {
-        uint32_t len = to->fields()[static_cast<size_t>(i)].len;
-        putText(to, i, at < line.size() ? line.substr(at, len) : std::string());
-        at += len;
+        const FieldDesc& f = to->fields()[static_cast<size_t>(i)];
+        std::string_view part = at < line.size() ? std::string_view(line).substr(at, f.len) : std::string_view();
+        at += f.len;
+        if (f.type == 'C') {
+          // Characters go in as they are, padded with blanks.
+          char* field = to->table().edit() + f.offset;
+          std::memcpy(field, part.data(), part.size());
+          std::memset(field + part.size(), ' ', f.len - part.size());
+        } else {
+          putText(to, i, std::string(part));
+        }
       }
     } else {
       std::vector<std::string> parts = splitDelimited(line, delim, blank);
@@ -216,11 +225,14 @@ Value transfer(Args& args, int first, bool sdf, char delim, bool blank) {
       bool firstField = true;
       for (int i : fields) {
         const FieldDesc& f = a->fields()[static_cast<size_t>(i)];
-        Value v = a->getField(i);
         if (sdf) {
-          out += fixedText(f, v);
+          // Characters, numbers and dates are stored as SDF holds them.
+          const char* raw = a->table().record() + f.offset;
+          if (f.type == 'C' || f.type == 'N' || f.type == 'D') out.append(raw, f.len);
+          else out += fixedText(f, a->getField(i));
           continue;
         }
+        Value v = a->getField(i);
         if (!firstField) out += blank ? ' ' : ',';
         firstField = false;
         switch (f.type) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "db_output.hpp"
 #include "db_support.hpp"
@@ -78,19 +79,52 @@ std::string recordLine(WorkArea& a, const Value& blocks) {
 
 }  // namespace
 
+bool sameLayout(WorkArea& a, WorkArea& b) {
+  const DbfHeader& x = a.table().header();
+  const DbfHeader& y = b.table().header();
+  if (x.recordLen != y.recordLen || x.fields.size() != y.fields.size()) return false;
+  for (size_t i = 0; i < x.fields.size(); ++i) {
+    const FieldDesc& f = x.fields[i];
+    const FieldDesc& g = y.fields[i];
+    if (f.type == 'M' || f.type != g.type || f.len != g.len || f.dec != g.dec || f.offset != g.offset ||
+        f.name != g.name)
+      return false;
+  }
+  return true;
+}
+
 void appendRecords(WorkArea* a, WorkArea* s, const std::vector<FieldDesc>& keep, const Value& forBlock,
                    const Value& whileBlock, const Value& next, const Value& record, bool rest) {
+  // Each kept field with its place in both tables, found once; fields of
+  // one type and size copy their bytes, others go through their values.
+  struct Pair {
+    int to, from;
+    bool bytes;
+  };
+  std::vector<Pair> pairs;
+  for (const FieldDesc& f : keep) {
+    int at = a->fieldIndex(f.name), src = s->fieldIndex(f.name);
+    if (at < 0 || src < 0) continue;
+    const FieldDesc& t = a->fields()[static_cast<size_t>(at)];
+    const FieldDesc& g = s->fields()[static_cast<size_t>(src)];
+    if (g.type != t.type) continue;
+    pairs.push_back({at, src, t.type != 'M' && g.len == t.len && g.dec == t.dec});
+  }
   eachInScope(s, whileBlock, next, record, rest, [&] {
     if (!passes(forBlock)) return true;
     a->append();
     if (areas().lNetErr) return false;
-    for (const FieldDesc& f : keep) {
-      int at = a->fieldIndex(f.name), src = s->fieldIndex(f.name);
-      if (at < 0 || src < 0 || s->fields()[static_cast<size_t>(src)].type != f.type) continue;
-      Value v = s->getField(src);
+    for (const Pair& p : pairs) {
+      const FieldDesc& t = a->fields()[static_cast<size_t>(p.to)];
+      if (p.bytes) {
+        const FieldDesc& g = s->fields()[static_cast<size_t>(p.from)];
+        std::memcpy(a->table().edit() + t.offset, s->table().record() + g.offset, t.len);
+        continue;
+      }
+      Value v = s->getField(p.from);
       std::string text;
-      if (f.type == 'N' && !numberText(v, f.len, f.dec, text)) continue;
-      a->putField(at, v);
+      if (t.type == 'N' && !numberText(v, t.len, t.dec, text)) continue;
+      a->putField(p.to, v);
     }
     return true;
   });
