@@ -10,6 +10,7 @@
 #include "db_support.hpp"
 #include "db_transfer.hpp"
 #include "dbf_fields.hpp"
+#include "form_support.hpp"
 #include "names.hpp"
 #include "xrt/console.hpp"
 #include "xrt/format.hpp"
@@ -298,25 +299,15 @@ XRT_FUNC(__DBLIST) {
   // DISPLAY without a scope shows the current record.
   if (!all && !args[4].isBlock() && next.isNil() && args[6].isNil() && !isTrue(args[7]) && !forBlock.isBlock())
     next = Value::integer(1);
-  std::string file = textArg(args[9]);
-  std::string out;
+  // Lines go the ? routes; TO PRINTER adds the printer, TO FILE a file.
+  FormOutput out(isTrue(args[8]), textArg(args[9]), false);
+  if (!out.ready()) return Value();
   eachInScope(a, args[4], next, args[6], isTrue(args[7]) || (!all && next.isNumber()), [&] {
     if (!passes(forBlock)) return true;
     std::string line = off ? std::string() : fmt::str(Value::integer(a->recNo()), 7) + " ";
-    line += recordLine(*a, blocks);
-    if (file.empty()) {
-      Value v[1] = {Value::string(line)};
-      Args pass(v, 1);
-      call(intern("QOUT"), pass);
-    } else {
-      out += line + "\r\n";
-    }
+    out.newLineThen(line + recordLine(*a, blocks));
     return true;
   });
-  if (!file.empty()) {
-    std::string path = newDataPath(file, ".txt");
-    if (!writeFileWhole(path, out)) dbfError(EG_CREATE, EDBF_CREATE, path, errno);
-  }
   return Value();
 }
 

@@ -96,6 +96,11 @@ void FormOutput::line(std::string_view text) {
   console::newLine();
 }
 
+void FormOutput::newLineThen(std::string_view text) {
+  console::newLine();
+  console::outAlt(text);
+}
+
 void FormOutput::eject() {
   if (!toPrinter_ && !toFile_) return;
   Value console = set(SET_CONSOLE);

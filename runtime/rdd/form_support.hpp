@@ -27,7 +27,9 @@ class FormOutput {
   FormOutput(const FormOutput&) = delete;
   FormOutput& operator=(const FormOutput&) = delete;
   bool ready() const { return ready_; }
+  // The text, then a line end (reports); newLineThen: as ? writes it.
   void line(std::string_view text);
+  void newLineThen(std::string_view text);
   // A page break: a form feed to the printer and the file.
   void eject();
 

@@ -61,6 +61,14 @@ PROCEDURE Main
     END SEQUENCE
   NEXT
   ? "no output left by a failing form:", FILE("cut.txt"), FILE("badout.txt")
+  ? "LIST TO FILE (shown and written):"
+  LIST item, qty TO FILE lst FOR qty > 2
+  Show("lst.txt")
+  SET CONSOLE OFF
+  GO 2
+  DISPLAY item OFF TO FILE one
+  SET CONSOLE ON
+  Show("one.txt")
   CLOSE
   RETURN
 
