@@ -175,16 +175,22 @@ uint16_t openTextTable(const std::string& file, const std::vector<FieldDesc>& fi
     dbfError(EG_OPEN, EDBF_OPEN, path, found ? errno : 2);
     return 0;
   }
-  const char* dir = std::getenv("TMPDIR");
-  std::string temp = std::string(dir && *dir ? dir : "/tmp") + "/vxtextXXXXXX.dbf";
-  int fd = ::mkstemps(temp.data(), 4);
+  // In a directory of its own (mode 0700): nobody else can put a file or a
+  // link in its place.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/vxtextXXXXXX";
+  bool haveDir = ::mkdtemp(dir.data()) != nullptr;
+  std::string temp = dir + "/text.dbf";
   DbfHeader h;
   h.fields = fields;
   for (FieldDesc& f : h.fields)
     if (f.type == 'M') f = FieldDesc{f.name, 'C', 10, 0};
-  if (fd < 0 || ::close(fd) != 0 || !checkFields(h.fields).empty() || !DbfTable::create(temp, std::move(h))) {
+  if (!haveDir || !checkFields(h.fields).empty() || !DbfTable::create(temp, std::move(h))) {
     int err = errno;
-    if (fd >= 0) std::remove(temp.c_str());
+    if (haveDir) {
+      std::remove(temp.c_str());
+      ::rmdir(dir.c_str());
+    }
     dbfError(EG_CREATE, EDBF_CREATE, temp, err);
     return 0;
   }
@@ -199,6 +205,7 @@ uint16_t openTextTable(const std::string& file, const std::vector<FieldDesc>& fi
     area = areaAt(areas().nCurrent) && areaAt(areas().nCurrent)->table().path() == temp ? areas().nCurrent : 0;
   }
   std::remove(temp.c_str());
+  ::rmdir(dir.c_str());
   if (!area) return 0;
   readLines(areaAt(area), *data, sdf, delim, blank);
   AreaSwitch sw(area);
