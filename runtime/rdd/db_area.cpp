@@ -76,7 +76,8 @@ XRT_FUNC(DBUSEAREA) {
       return Value();
     }
     OpenFault fault;
-    auto table = DbfTable::open(*path, shared, readOnly, fault);
+    std::string memoFile;
+    auto table = DbfTable::open(*path, shared, readOnly, fault, &memoFile);
     if (!table) {
       switch (fault) {
         case OpenFault::Shared:
@@ -87,7 +88,7 @@ XRT_FUNC(DBUSEAREA) {
           dbfError(EG_CORRUPTION, EDBF_CORRUPT, *path);
           return Value();
         case OpenFault::MemoMissing:
-          if (dbfError(EG_OPEN, 1002, memoPath(*path), errno == ENOENT ? 2 : errno, true)) continue;
+          if (dbfError(EG_OPEN, 1002, memoFile, errno == ENOENT ? 2 : errno, true)) continue;
           return Value();
         default:
           if (dbfError(EG_OPEN, EDBF_OPEN, *path, errno == EACCES ? 5 : 2, true)) continue;

@@ -52,8 +52,9 @@ XRT_FUNC(DBINFO) {
     case DBI_LOCKCOUNT: return Value::integer(static_cast<int64_t>(t.lockedRecords().size()));
     case DBI_ALIAS: return Value::string(a->alias());
     case DBI_SHARED: return Value::logical(t.shared());
-    case DBI_MEMOEXT: return Value::string(".dbt");
-    case DBI_MEMOBLOCKSIZE: return Value::integer(DbtMemo::kBlock);
+    case DBI_MEMOEXT: return Value::string(t.memoKind() == MemoKind::Fpt ? ".fpt" : ".dbt");
+    case DBI_MEMOBLOCKSIZE:
+      return Value::integer(t.memo() ? t.memo()->blockSize() : t.memoKind() == MemoKind::Fpt ? 64 : 512);
     default: return Value();
   }
 }

@@ -1,11 +1,16 @@
 // Records rearranged into new tables: SORT, TOTAL, JOIN, and UPDATE of a
 // table from another.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
+#include "db_output.hpp"
 #include "db_support.hpp"
+#include "db_transfer.hpp"
 #include "dbf_fields.hpp"
 #include "names.hpp"
+#include "ntx_keys.hpp"
 #include "xrt/ops.hpp"
 
 namespace xrt::rdd {
@@ -32,29 +37,6 @@ std::vector<SortKey> sortKeys(WorkArea* a, const Value& specs) {
   return out;
 }
 
-bool makeTable(const std::string& file, std::vector<FieldDesc> fields, std::string& path) {
-  path = newDataPath(file, ".dbf");
-  DbfHeader h;
-  h.fields = std::move(fields);
-  if (!checkFields(h.fields).empty() || !DbfTable::create(path, std::move(h))) {
-    dbfError(EG_CREATE, EDBF_CREATE, path, errno);
-    return false;
-  }
-  return true;
-}
-
-uint16_t openBeside(const std::string& path) {
-  uint16_t keep = areas().nCurrent;
-  bool keepUsed = areaAt(keep) != nullptr;
-  Value a[6] = {Value::logical(true), Value(), Value::string(path), Value::string("__XFER" + std::to_string(freeArea())),
-                Value::logical(false), Value()};
-  Args pass(a, 6);
-  call(intern("DBUSEAREA"), pass);
-  uint16_t opened = areas().nCurrent;
-  areas().nCurrent = keep;
-  return areaAt(opened) && (opened != keep || !keepUsed) ? opened : 0;
-}
-
 // The fields of dst from the current records of the sources, by name.
 void fillFrom(WorkArea& dst, std::initializer_list<WorkArea*> sources) {
   for (size_t i = 0; i < dst.fields().size(); ++i) {
@@ -70,37 +52,58 @@ void fillFrom(WorkArea& dst, std::initializer_list<WorkArea*> sources) {
   }
 }
 
+// The sort key of the current record: each key field in its index
+// encoding (byte order is value order), upper-cased for /C and with its
+// bytes inverted for /D, so that keys compare as byte strings.
+void sortKey(WorkArea* a, const std::vector<SortKey>& keys, std::string& out) {
+  out.clear();
+  std::string part;
+  for (const SortKey& k : keys) {
+    const FieldDesc& f = a->fields()[static_cast<size_t>(k.field)];
+    KeyShape shape{f.type == 'M' ? 'C' : f.type, static_cast<uint16_t>(f.type == 'M' ? 0 : f.len),
+                   static_cast<uint16_t>(f.dec)};
+    if (!encodeKey(a->getField(k.field), shape, part)) part.assign(shape.size, ' ');
+    for (char& c : part) {
+      if (k.caseless) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (k.descending) c = static_cast<char>(~static_cast<unsigned char>(c));
+    }
+    out += part;
+  }
+}
+
 // Copies the records of a's scope that pass bFor into d, ordered by the
 // sort specifications: "NAME", "NAME/D" (descending), "NAME/C" (ignoring case).
+// Tables of one layout without memos copy their records' bytes.
 void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBlock, const Value& whileBlock,
               const Value& next, const Value& record, bool rest) {
   std::vector<SortKey> keys = sortKeys(a, specs);
+  bool raw = sameLayout(*a, *d);
+  size_t recLen = a->table().header().recordLen;
   struct Row {
+    std::string key;
     uint32_t rec;
-    std::vector<Value> key;
+    size_t at;  // of its bytes in `bytes` (raw copies)
   };
   std::vector<Row> rows;
+  std::string bytes;
   eachInScope(a, whileBlock, next, record, rest, [&] {
     if (!passes(forBlock)) return true;
-    Row r{a->recNo(), {}};
-    for (const SortKey& k : keys) {
-      Value v = a->getField(k.field);
-      if (k.caseless && v.isString()) v = Value::string(upper(v.str()));
-      r.key.push_back(std::move(v));
-    }
+    Row r{{}, a->recNo(), bytes.size()};
+    sortKey(a, keys, r.key);
+    if (raw) bytes.append(a->table().record(), recLen);
     rows.push_back(std::move(r));
     return true;
   });
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
-    for (size_t i = 0; i < keys.size(); ++i) {
-      int c = ops::compare(x.key[i], y.key[i], true);
-      if (c) return keys[i].descending ? c > 0 : c < 0;
-    }
-    return false;
-  });
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.key < y.key; });
   uint32_t keep = a->recNo();
   AreaSwitch sw(a->number());
   for (const Row& r : rows) {
+    if (raw) {
+      d->append();
+      if (areas().lNetErr) break;
+      std::memcpy(d->table().edit() + 1, bytes.data() + r.at + 1, recLen - 1);
+      continue;
+    }
     a->goTo(r.rec);
     d->append();
     fillFrom(*d, {a});
@@ -114,13 +117,10 @@ void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBloc
 XRT_FUNC(__DBSORT) {
   WorkArea* a = needArea("__DBSORT");
   if (!a) return Value::logical(false);
-  std::string path;
-  if (!makeTable(textArg(args[0]), a->fields(), path)) return Value::logical(false);
-  uint16_t to = openBeside(path);
-  if (!to) return Value::logical(false);
-  sortInto(a, areaAt(to), args[1], args[2], args[3], args[4], args[5], isTrue(args[6]));
-  closeArea(to);
-  return Value::logical(true);
+  TableOutput out;
+  if (!out.create(textArg(args[0]), a->fields())) return Value::logical(false);
+  sortInto(a, areaAt(out.area()), args[1], args[2], args[3], args[4], args[5], isTrue(args[6]));
+  return Value::logical(out.finish());
 }
 
 // __DBARRANGE(nToArea, aStruct, [bFor], [bWhile], [nNext], [nRecord], [lRest], aFields):
@@ -147,11 +147,9 @@ XRT_FUNC(__DBTOTAL) {
       int i = n.isString() ? a->fieldIndex(textArg(n)) : -1;
       if (i >= 0 && a->fields()[static_cast<size_t>(i)].type == 'N') summed.push_back(i);
     }
-  std::string path;
-  if (!makeTable(textArg(args[0]), fields, path)) return Value::logical(false);
-  uint16_t to = openBeside(path);
-  if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
+  TableOutput out;
+  if (!out.create(textArg(args[0]), fields)) return Value::logical(false);
+  WorkArea* d = areaAt(out.area());
   Value keyBlock = args[1], forBlock = args[3];
   bool open = false;
   Value groupKey;
@@ -181,8 +179,7 @@ XRT_FUNC(__DBTOTAL) {
     return true;
   });
   finish();
-  closeArea(to);
-  return Value::logical(true);
+  return Value::logical(out.finish());
 }
 
 // __DBJOIN(cAlias, cFile, aFields, [bFor]): a record for each pair of
@@ -217,11 +214,9 @@ XRT_FUNC(__DBJOIN) {
     for (const FieldDesc& f : b->fields())
       if (a->fieldIndex(f.name) < 0) fields.push_back(f);
   }
-  std::string path;
-  if (!makeTable(textArg(args[1]), fields, path)) return Value::logical(false);
-  uint16_t to = openBeside(path);
-  if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
+  TableOutput out;
+  if (!out.create(textArg(args[1]), fields)) return Value::logical(false);
+  WorkArea* d = areaAt(out.area());
   Value forBlock = args[3];
   AreaSwitch sw(a->number());
   for (a->goTop(); !a->eof; a->skip(1)) {
@@ -231,8 +226,7 @@ XRT_FUNC(__DBJOIN) {
       fillFrom(*d, {a, b});
     }
   }
-  closeArea(to);
-  return Value::logical(true);
+  return Value::logical(out.finish());
 }
 
 // __DBUPDATE(cAlias, bKey, lRandom, bReplace): for each record of the other

@@ -6,9 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
+#include <unistd.h>
+
+#include "db_output.hpp"
 #include "db_support.hpp"
+#include "db_transfer.hpp"
 #include "dbf_fields.hpp"
 #include "names.hpp"
 #include "../rtl/file_support.hpp"
@@ -105,7 +110,14 @@ std::vector<std::string> splitDelimited(const std::string& line, char delim, boo
   while (i <= line.size()) {
     std::string v;
     if (!blank && i < line.size() && line[i] == delim) {
+      // The closing delimiter is one followed by the separator or the line
+      // end: a value may hold the delimiter and commas.
       size_t close = line.find(delim, i + 1);
+      while (close != std::string::npos && close + 1 < line.size() && line[close + 1] != sep) {
+        size_t after = line.find(delim, close + 1);
+        if (after == std::string::npos) break;
+        close = after;
+      }
       if (close == std::string::npos) close = line.size();
       v = line.substr(i + 1, close - i - 1);
       i = close + 1;
@@ -123,11 +135,82 @@ std::vector<std::string> splitDelimited(const std::string& line, char delim, boo
   return out;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+// Fills the table open in area to with the lines of data.
+void readLines(WorkArea* to, const std::string& data, bool sdf, char delim, bool blank) {
+  int count = static_cast<int>(to->fields().size());
+  for (const std::string& line : lines(data)) {
+    to->append();
+    if (areas().lNetErr) break;
+    if (sdf) {
+      size_t at = 0;
+      for (int i = 0; i < count; ++i) {
+        const FieldDesc& f = to->fields()[static_cast<size_t>(i)];
+        std::string_view part = at < line.size() ? std::string_view(line).substr(at, f.len) : std::string_view();
+        at += f.len;
+        if (f.type == 'C') {
+          // Characters go in as they are, padded with blanks.
+          char* field = to->table().edit() + f.offset;
+          std::memcpy(field, part.data(), part.size());
+          std::memset(field + part.size(), ' ', f.len - part.size());
+        } else {
+          putText(to, i, std::string(part));
+        }
+      }
+    } else {
+      std::vector<std::string> parts = splitDelimited(line, delim, blank);
+      for (int i = 0; i < count && static_cast<size_t>(i) < parts.size(); ++i) putText(to, i, parts[static_cast<size_t>(i)]);
+    }
+  }
+}
+
+// A table of the given fields holding the lines of a text file, in a
+// temporary file removed as soon as it is open (the area keeps it until it
+// closes). Opened aside, or with an alias like USE; 0 after raising the error.
+uint16_t openTextTable(const std::string& file, const std::vector<FieldDesc>& fields, bool sdf, char delim,
+                       bool blank, const Value& alias, bool newArea) {
+  std::string path = withExtension(file, ".txt");
+  auto found = files::findFile(path);
+  std::optional<std::string> data = found ? files::readWholeFile(*found) : std::nullopt;
+  if (!data) {
+    dbfError(EG_OPEN, EDBF_OPEN, path, found ? errno : 2);
+    return 0;
+  }
+  // In a directory of its own (mode 0700): nobody else can put a file or a
+  // link in its place.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/vxtextXXXXXX";
+  bool haveDir = ::mkdtemp(dir.data()) != nullptr;
+  std::string temp = dir + "/text.dbf";
+  DbfHeader h;
+  h.fields = fields;
+  for (FieldDesc& f : h.fields)
+    if (f.type == 'M') f = FieldDesc{f.name, 'C', 10, 0};
+  if (!haveDir || !checkFields(h.fields).empty() || !DbfTable::create(temp, std::move(h))) {
+    int err = errno;
+    if (haveDir) {
+      std::remove(temp.c_str());
+      ::rmdir(dir.c_str());
+    }
+    dbfError(EG_CREATE, EDBF_CREATE, temp, err);
+    return 0;
+  }
+  uint16_t area = 0;
+  if (alias.isNil()) {
+    area = openAside(temp, false);
+  } else {
+    Value a[6] = {Value::logical(newArea), Value(), Value::string(temp), alias, Value::logical(false),
+                  Value::logical(false)};
+    Args pass(a, 6);
+    call(intern("DBUSEAREA"), pass);
+    area = areaAt(areas().nCurrent) && areaAt(areas().nCurrent)->table().path() == temp ? areas().nCurrent : 0;
+  }
+  std::remove(temp.c_str());
+  ::rmdir(dir.c_str());
+  if (!area) return 0;
+  readLines(areaAt(area), *data, sdf, delim, blank);
+  AreaSwitch sw(area);
+  areaAt(area)->goTop();
+  return area;
 }
 
 struct TextScope {
@@ -149,11 +232,14 @@ Value transfer(Args& args, int first, bool sdf, char delim, bool blank) {
       bool firstField = true;
       for (int i : fields) {
         const FieldDesc& f = a->fields()[static_cast<size_t>(i)];
-        Value v = a->getField(i);
         if (sdf) {
-          out += fixedText(f, v);
+          // Characters, numbers and dates are stored as SDF holds them.
+          const char* raw = a->table().record() + f.offset;
+          if (f.type == 'C' || f.type == 'N' || f.type == 'D') out.append(raw, f.len);
+          else out += fixedText(f, a->getField(i));
           continue;
         }
+        Value v = a->getField(i);
         if (!firstField) out += blank ? ' ' : ',';
         firstField = false;
         switch (f.type) {
@@ -166,33 +252,15 @@ Value transfer(Args& args, int first, bool sdf, char delim, bool blank) {
       return true;
     });
     out += '\x1a';
-    if (!writeText(path, out)) dbfError(EG_CREATE, EDBF_CREATE, path, errno);
+    if (!writeFileWhole(path, out)) dbfError(EG_CREATE, EDBF_CREATE, path, errno);
     return Value();
   }
-  auto found = files::findFile(path);
-  std::optional<std::string> data = found ? files::readWholeFile(*found) : std::nullopt;
-  if (!data) {
-    dbfError(EG_OPEN, EDBF_OPEN, path, 2);
-    return Value();
-  }
-  for (const std::string& line : lines(*data)) {
-    a->append();
-    if (areas().lNetErr) break;
-    if (sdf) {
-      size_t at = 0;
-      for (int i : fields) {
-        const FieldDesc& f = a->fields()[static_cast<size_t>(i)];
-        std::string part = at < line.size() ? line.substr(at, f.len) : std::string();
-        at += f.len;
-        putText(a, i, part);
-      }
-    } else {
-      std::vector<std::string> parts = splitDelimited(line, delim, blank);
-      for (size_t k = 0; k < fields.size() && k < parts.size(); ++k) putText(a, fields[k], parts[k]);
-    }
-    AreaSwitch sw(a->number());
-    if (!passes(sc.forBlock)) a->setDeleted(true);
-  }
+  std::vector<FieldDesc> shape;
+  for (int i : fields) shape.push_back(a->fields()[static_cast<size_t>(i)]);
+  uint16_t from = openTextTable(path, shape, sdf, delim, blank, Value(), false);
+  if (!from) return Value();
+  appendRecords(a, areaAt(from), shape, sc.forBlock, sc.whileBlock, sc.next, sc.record, sc.rest);
+  closeArea(from);
   return Value();
 }
 
@@ -207,6 +275,29 @@ XRT_FUNC(__DBDELIM) {
   bool blank = upper(d) == "BLANK";
   char delim = d.empty() || blank ? '"' : d[0];
   return transfer(args, 3, false, delim, blank);
+}
+
+// __DBOPENSDF(cFile, aStruct, [cDriver], [lNew], [cAlias], [cDelimiter]):
+// opens a text file as a table of the structure given (SDF, or delimited
+// when a delimiter is given), under cAlias or the file's name.
+XRT_FUNC(__DBOPENSDF) {
+  std::vector<FieldDesc> fields;
+  if (args[1].isArray())
+    for (const Value& row : args[1].items()) {
+      if (!row.isArray() || row.items().size() < 4) continue;
+      const std::vector<Value>& r = row.items();
+      std::string type = upper(textArg(r[1]));
+      fields.push_back(FieldDesc{upper(textArg(r[0])), type.empty() ? 'C' : type[0],
+                                 static_cast<uint32_t>(r[2].toInt()), static_cast<uint32_t>(r[3].toInt())});
+    }
+  std::string file = textArg(args[0]);
+  std::string alias = textArg(args[4]);
+  if (alias.empty()) alias = baseName(file);
+  std::string d = textArg(args[5]);
+  bool blank = upper(d) == "BLANK";
+  uint16_t area = openTextTable(file, fields, d.empty(), d.empty() || blank ? '"' : d[0], blank,
+                                Value::string(alias), isTrue(args[3]));
+  return Value::logical(area != 0);
 }
 
 // The text drivers' anchors.

@@ -4,9 +4,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "db_output.hpp"
 #include "db_support.hpp"
+#include "db_transfer.hpp"
 #include "dbf_fields.hpp"
+#include "form_support.hpp"
 #include "names.hpp"
 #include "xrt/console.hpp"
 #include "xrt/format.hpp"
@@ -32,35 +36,6 @@ std::vector<FieldDesc> pickFields(const std::vector<FieldDesc>& all, const Value
       }
   }
   return out;
-}
-
-bool createTable(const std::string& file, std::vector<FieldDesc> fields, std::string& path) {
-  path = newDataPath(file, ".dbf");
-  DbfHeader h;
-  h.fields = std::move(fields);
-  if (!checkFields(h.fields).empty() || !DbfTable::create(path, std::move(h))) {
-    dbfError(EG_CREATE, EDBF_CREATE, path, errno);
-    return false;
-  }
-  return true;
-}
-
-// Opens path in a new area (the selected area stays selected); 0 on failure.
-uint16_t openAside(const std::string& path, bool readOnly) {
-  uint16_t keep = areas().nCurrent;
-  bool keepUsed = areaAt(keep) != nullptr;
-  // An alias of its own: the table may be open under its name already.
-  Value alias = Value::string("__XFER" + std::to_string(freeArea()));
-  Value a[6] = {Value::logical(true), Value(), Value::string(path), alias, Value::logical(false),
-                Value::logical(readOnly)};
-  Args pass(a, 6);
-  call(intern("DBUSEAREA"), pass);
-  uint16_t opened = areas().nCurrent;
-  areas().nCurrent = keep;
-  if (areaAt(opened) && (opened != keep || !keepUsed)) return opened;
-  // Open elsewhere in a mode that excludes this open: a sharing violation.
-  if (areas().lNetErr) dbfError(EG_OPEN, EDBF_OPEN, path, 32);
-  return 0;
 }
 
 // Copies the current record of src into a new record of dst, field by
@@ -105,6 +80,57 @@ std::string recordLine(WorkArea& a, const Value& blocks) {
 
 }  // namespace
 
+bool sameLayout(WorkArea& a, WorkArea& b) {
+  const DbfHeader& x = a.table().header();
+  const DbfHeader& y = b.table().header();
+  if (x.recordLen != y.recordLen || x.fields.size() != y.fields.size()) return false;
+  for (size_t i = 0; i < x.fields.size(); ++i) {
+    const FieldDesc& f = x.fields[i];
+    const FieldDesc& g = y.fields[i];
+    if (f.type == 'M' || f.type != g.type || f.len != g.len || f.dec != g.dec || f.offset != g.offset ||
+        f.name != g.name)
+      return false;
+  }
+  return true;
+}
+
+void appendRecords(WorkArea* a, WorkArea* s, const std::vector<FieldDesc>& keep, const Value& forBlock,
+                   const Value& whileBlock, const Value& next, const Value& record, bool rest) {
+  // Each kept field with its place in both tables, found once; fields of
+  // one type and size copy their bytes, others go through their values.
+  struct Pair {
+    int to, from;
+    bool bytes;
+  };
+  std::vector<Pair> pairs;
+  for (const FieldDesc& f : keep) {
+    int at = a->fieldIndex(f.name), src = s->fieldIndex(f.name);
+    if (at < 0 || src < 0) continue;
+    const FieldDesc& t = a->fields()[static_cast<size_t>(at)];
+    const FieldDesc& g = s->fields()[static_cast<size_t>(src)];
+    if (g.type != t.type) continue;
+    pairs.push_back({at, src, t.type != 'M' && g.len == t.len && g.dec == t.dec});
+  }
+  eachInScope(s, whileBlock, next, record, rest, [&] {
+    if (!passes(forBlock)) return true;
+    a->append();
+    if (areas().lNetErr) return false;
+    for (const Pair& p : pairs) {
+      const FieldDesc& t = a->fields()[static_cast<size_t>(p.to)];
+      if (p.bytes) {
+        const FieldDesc& g = s->fields()[static_cast<size_t>(p.from)];
+        std::memcpy(a->table().edit() + t.offset, s->table().record() + g.offset, t.len);
+        continue;
+      }
+      Value v = s->getField(p.from);
+      std::string text;
+      if (t.type == 'N' && !numberText(v, t.len, t.dec, text)) continue;
+      a->putField(p.to, v);
+    }
+    return true;
+  });
+}
+
 // __FLEDIT(aStruct, aNames) / __DBSTRUCTFILTER: the rows of a structure
 // array whose names are listed.
 XRT_FUNC(__FLEDIT) {
@@ -134,8 +160,8 @@ XRT_FUNC(__DBSTRUCTFILTER) {
 XRT_FUNC(__DBCOPYSTRUCT) {
   WorkArea* a = needArea("__DBCOPYSTRUCT");
   if (!a) return Value();
-  std::string path;
-  createTable(textArg(args[0]), pickFields(a->fields(), args[1]), path);
+  TableOutput out;
+  if (out.create(textArg(args[0]), pickFields(a->fields(), args[1]))) out.finish();
   return Value();
 }
 
@@ -145,12 +171,10 @@ XRT_FUNC(__DBCOPYXSTRUCT) {
   if (!a) return Value::logical(false);
   std::vector<FieldDesc> ext = {{"FIELD_NAME", 'C', 10, 0}, {"FIELD_TYPE", 'C', 1, 0}, {"FIELD_LEN", 'N', 3, 0},
                                 {"FIELD_DEC", 'N', 3, 0}};
-  std::string path;
-  if (!createTable(textArg(args[0]), ext, path)) return Value::logical(false);
   std::vector<FieldDesc> fields = a->fields();
-  uint16_t to = openAside(path, false);
-  if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
+  TableOutput out;
+  if (!out.create(textArg(args[0]), ext)) return Value::logical(false);
+  WorkArea* d = areaAt(out.area());
   for (const FieldDesc& f : fields) {
     d->append();
     d->putField(0, Value::string(f.name));
@@ -160,8 +184,7 @@ XRT_FUNC(__DBCOPYXSTRUCT) {
     d->putField(2, Value::integer(wide ? f.len % 256 : f.len));
     d->putField(3, Value::integer(wide ? f.len / 256 : f.dec));
   }
-  closeArea(to);
-  return Value::logical(true);
+  return Value::logical(out.finish());
 }
 
 // __DBCREATE(cFile, [cFrom], [cDriver], [lNew], [cAlias]): CREATE makes an
@@ -201,9 +224,9 @@ XRT_FUNC(__DBCREATE) {
     }
     closeArea(src);
   }
-  std::string path;
-  if (!createTable(file, fields, path)) return Value();
-  Value a[6] = {args[3].isLogical() ? args[3] : Value::logical(false), Value(), Value::string(path), args[4], Value(),
+  TableOutput out;
+  if (!out.create(file, fields) || !out.finish()) return Value();
+  Value a[6] = {args[3].isLogical() ? args[3] : Value::logical(false), Value(), Value::string(newDataPath(file, ".dbf")), args[4], Value(),
                 Value()};
   Args pass(a, 6);
   call(intern("DBUSEAREA"), pass);
@@ -214,18 +237,15 @@ XRT_FUNC(__DBCREATE) {
 XRT_FUNC(__DBCOPY) {
   WorkArea* a = needArea("__DBCOPY");
   if (!a) return Value::logical(false);
-  std::string path;
-  if (!createTable(textArg(args[0]), pickFields(a->fields(), args[1]), path)) return Value::logical(false);
-  uint16_t to = openAside(path, false);
-  if (!to) return Value::logical(false);
-  WorkArea* d = areaAt(to);
+  TableOutput out;
+  if (!out.create(textArg(args[0]), pickFields(a->fields(), args[1]))) return Value::logical(false);
+  WorkArea* d = areaAt(out.area());
   Value forBlock = args[2];
   eachInScope(a, args[3], args[4], args[5], isTrue(args[6]), [&] {
     if (passes(forBlock)) copyRecord(*a, *d);
     return true;
   });
-  closeArea(to);
-  return Value::logical(true);
+  return Value::logical(out.finish());
 }
 
 // __DBAPP(cFile, [aFields], [bFor], [bWhile], [nNext], [nRecord], [lRest]):
@@ -241,22 +261,7 @@ XRT_FUNC(__DBAPP) {
   uint16_t from = openAside(*path, true);
   if (!from) return Value::logical(false);
   WorkArea* s = areaAt(from);
-  std::vector<FieldDesc> keep = pickFields(a->fields(), args[1]);
-  Value forBlock = args[2];
-  eachInScope(s, args[3], args[4], args[5], isTrue(args[6]), [&] {
-    if (!passes(forBlock)) return true;
-    a->append();
-    if (areas().lNetErr) return false;
-    for (const FieldDesc& f : keep) {
-      int at = a->fieldIndex(f.name), src = s->fieldIndex(f.name);
-      if (at < 0 || src < 0 || s->fields()[static_cast<size_t>(src)].type != f.type) continue;
-      Value v = s->getField(src);
-      std::string text;
-      if (f.type == 'N' && !numberText(v, f.len, f.dec, text)) continue;
-      a->putField(at, v);
-    }
-    return true;
-  });
+  appendRecords(a, s, pickFields(a->fields(), args[1]), args[2], args[3], args[4], args[5], isTrue(args[6]));
   closeArea(from);
   return Value::logical(true);
 }
@@ -294,31 +299,15 @@ XRT_FUNC(__DBLIST) {
   // DISPLAY without a scope shows the current record.
   if (!all && !args[4].isBlock() && next.isNil() && args[6].isNil() && !isTrue(args[7]) && !forBlock.isBlock())
     next = Value::integer(1);
-  std::string file = textArg(args[9]);
-  std::string out;
+  // Lines go the ? routes; TO PRINTER adds the printer, TO FILE a file.
+  FormOutput out(isTrue(args[8]), textArg(args[9]), false);
+  if (!out.ready()) return Value();
   eachInScope(a, args[4], next, args[6], isTrue(args[7]) || (!all && next.isNumber()), [&] {
     if (!passes(forBlock)) return true;
     std::string line = off ? std::string() : fmt::str(Value::integer(a->recNo()), 7) + " ";
-    line += recordLine(*a, blocks);
-    if (file.empty()) {
-      Value v[1] = {Value::string(line)};
-      Args pass(v, 1);
-      call(intern("QOUT"), pass);
-    } else {
-      out += line + "\r\n";
-    }
+    out.newLineThen(line + recordLine(*a, blocks));
     return true;
   });
-  if (!file.empty()) {
-    std::string path = newDataPath(file, ".txt");
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-      dbfError(EG_CREATE, EDBF_CREATE, path, errno);
-      return Value();
-    }
-    std::fwrite(out.data(), 1, out.size(), f);
-    std::fclose(f);
-  }
   return Value();
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "dbt_memo.hpp"
+#include "memo_file.hpp"
 #include "xrt/format.hpp"
 
 namespace xrt::rdd {
@@ -130,7 +130,7 @@ Value emptyValue(const FieldDesc& f) {
   }
 }
 
-Value decodeField(const FieldDesc& f, const char* rec, const DbtMemo* memo) {
+Value decodeField(const FieldDesc& f, const char* rec, const MemoFile* memo) {
   const char* p = rec + f.offset;
   switch (f.type) {
     case 'C': return Value::string(std::string_view(p, f.len));
@@ -146,7 +146,7 @@ Value decodeField(const FieldDesc& f, const char* rec, const DbtMemo* memo) {
   }
 }
 
-PutFault encodeField(const FieldDesc& f, char* rec, const Value& in, DbtMemo* memo) {
+PutFault encodeField(const FieldDesc& f, char* rec, const Value& in, MemoFile* memo) {
   const Value& v = in.deref();
   char* p = rec + f.offset;
   switch (f.type) {

@@ -9,17 +9,17 @@
 
 namespace xrt::rdd {
 
-class DbtMemo;
+class MemoFile;
 
 // The value of field f in rec (the record buffer, deletion flag first).
-Value decodeField(const FieldDesc& f, const char* rec, const DbtMemo* memo);
+Value decodeField(const FieldDesc& f, const char* rec, const MemoFile* memo);
 // The empty value of a field's type (what the phantom record at EOF holds).
 Value emptyValue(const FieldDesc& f);
 
 enum class PutFault { None, DataType, DataWidth, Write };
 // Writes v into field f of rec. A memo text goes to memo (its block number
 // into the field). On a fault the field keeps its old bytes.
-PutFault encodeField(const FieldDesc& f, char* rec, const Value& v, DbtMemo* memo);
+PutFault encodeField(const FieldDesc& f, char* rec, const Value& v, MemoFile* memo);
 
 // A number as a numeric field (or key) holds it: right-aligned in len
 // bytes with dec decimals, as STR(v, len, dec) gives it. False when it

@@ -46,6 +46,7 @@ HeaderFault parseHeader(std::string_view bytes, uint64_t fileSize, DbfHeader& ou
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   DbfHeader h;
   h.version = p[0];
+  h.fptMemo = h.version == 0xF5;
   h.year = 1900 + p[1];
   h.month = p[2];
   h.day = p[3];
@@ -140,7 +141,7 @@ void layout(DbfHeader& h) {
   }
   h.recordLen = offset;
   h.headerLen = static_cast<uint32_t>(kHeaderSize + kFieldSize * h.fields.size() + 1);
-  h.version = h.hasMemo() ? 0x83 : 0x03;
+  h.version = !h.hasMemo() ? 0x03 : h.fptMemo ? 0xF5 : 0x83;
 }
 
 void fixedHeader(const DbfHeader& h, uint8_t out[kHeaderSize]) {

@@ -1,20 +1,22 @@
 #include "dbf_table.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
+#include "xrt/settings.hpp"
+
 namespace xrt::rdd {
-std::string memoPath(const std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t dot = path.rfind('.');
-  std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? path.substr(0, dot) : path;
-  // Keep the letter case of the table's extension for the memo's.
-  bool lower = dot != std::string::npos && dot + 1 < path.size() && path[dot + 1] >= 'a' && path[dot + 1] <= 'z';
-  return base + (lower ? ".dbt" : ".DBT");
+MemoKind newMemoKind() {
+  std::string ext = settings().memoFileExt;
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".fpt" || ext == "fpt" ? MemoKind::Fpt : MemoKind::Dbt;
 }
 
-std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared, bool readOnly, OpenFault& fault) {
+std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared, bool readOnly, OpenFault& fault,
+                                         std::string* memoFile) {
   std::unique_ptr<DbfTable> t(new DbfTable);
   t->path_ = path;
   t->shared_ = shared;
@@ -45,7 +47,10 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared, b
     return nullptr;
   }
   if (t->header_.hasMemo()) {
-    if (!t->memo_.open(memoPath(path), readOnly, shared)) {
+    std::string memo = memoPath(path, t->memoKind());
+    t->memo_ = openMemo(t->memoKind(), memo, readOnly, shared);
+    if (!t->memo_) {
+      if (memoFile) *memoFile = memo;
       fault = OpenFault::MemoMissing;
       return nullptr;
     }
@@ -57,6 +62,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared, b
 }
 
 bool DbfTable::create(const std::string& path, DbfHeader h) {
+  if (h.hasMemo() && newMemoKind() == MemoKind::Fpt) h.fptMemo = true;
   layout(h);
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -70,7 +76,8 @@ bool DbfTable::create(const std::string& path, DbfHeader h) {
   std::string bytes = headerBytes(h);
   bytes.push_back(static_cast<char>(kEofByte));
   if (!f.writeAt(0, bytes.data(), bytes.size())) return false;
-  if (h.hasMemo() && !DbtMemo::create(memoPath(path))) return false;
+  MemoKind kind = h.fptMemo ? MemoKind::Fpt : MemoKind::Dbt;
+  if (h.hasMemo() && !createMemo(kind, memoPath(path, kind), static_cast<uint32_t>(std::max(0, settings().memoBlockSize)))) return false;
   return true;
 }
 
@@ -244,7 +251,7 @@ bool DbfTable::zap() {
   header_.recCount = 0;
   char eof = static_cast<char>(kEofByte);
   if (!file_.truncate(header_.headerLen) || !file_.writeAt(header_.headerLen, &eof, 1)) return false;
-  if (memo_.isOpen() && !memo_.zap()) return false;
+  if (memo_ && !memo_->zap()) return false;
   headerDirty_ = true;
   commit(false);
   load(1);

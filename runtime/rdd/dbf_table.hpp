@@ -10,21 +10,23 @@
 #include <vector>
 
 #include "dbf_format.hpp"
-#include "dbt_memo.hpp"
+#include "memo_file.hpp"
 #include "file_io.hpp"
 #include "record_window.hpp"
 
 namespace xrt::rdd {
 
-// The memo file of a table: the same name with the extension .dbt.
-std::string memoPath(const std::string& tablePath);
+// The kind of memo file a new table gets: FPT when _SET_MFILEEXT is ".fpt".
+MemoKind newMemoKind();
 
 enum class OpenFault { None, NotFound, Denied, Shared, Corrupt, MemoMissing };
 
 class DbfTable {
  public:
-  // Opens path; `fault` tells why it failed (errno is kept for the OS code).
-  static std::unique_ptr<DbfTable> open(const std::string& path, bool shared, bool readOnly, OpenFault& fault);
+  // Opens path; `fault` tells why it failed (errno is kept for the OS code;
+  // memoFile gets the memo file that is missing).
+  static std::unique_ptr<DbfTable> open(const std::string& path, bool shared, bool readOnly, OpenFault& fault,
+                                        std::string* memoFile = nullptr);
   // Writes a new empty table (and its memo file when a field is a memo).
   static bool create(const std::string& path, DbfHeader header);
   ~DbfTable();
@@ -34,8 +36,9 @@ class DbfTable {
   const std::string& path() const { return path_; }
   bool shared() const { return shared_; }
   bool readOnly() const { return file_.readOnly(); }
-  DbtMemo* memo() { return memo_.isOpen() ? &memo_ : nullptr; }
-  const DbtMemo* memo() const { return memo_.isOpen() ? &memo_ : nullptr; }
+  MemoFile* memo() { return memo_.get(); }
+  const MemoFile* memo() const { return memo_.get(); }
+  MemoKind memoKind() const { return header_.fptMemo ? MemoKind::Fpt : MemoKind::Dbt; }
 
   // The record count; a shared table reads it again from the header.
   uint32_t recCount();
@@ -84,7 +87,7 @@ class DbfTable {
   void stampDate();
   DataFile file_;
   RecordWindow window_;  // exclusive opens only
-  DbtMemo memo_;
+  std::unique_ptr<MemoFile> memo_;
   DbfHeader header_;
   std::string path_;
   bool shared_ = false;

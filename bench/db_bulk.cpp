@@ -1,0 +1,81 @@
+// Bulk commands through the interpreter on a table of 100,000 records
+// (ID N 8, NAME C 20, CITY C 12, AMOUNT N 10,2), built first (not timed):
+//   bulk_copy_sdf:   COPY TO ... SDF
+//   bulk_append_sdf: APPEND FROM ... SDF into an empty table
+//   bulk_sort:       SORT TO ... ON city, amount /D
+// Prints "<name> <seconds>" per step.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "interp/driver.hpp"
+#include "pp/messages.hpp"
+#include "xrt/xrt.hpp"
+
+namespace {
+
+const char* const kBuild =
+    "PROCEDURE Main()\n"
+    "   LOCAL i\n"
+    "   DBCREATE('bulk', {{'ID','N',8,0},{'NAME','C',20,0},{'CITY','C',12,0},{'AMOUNT','N',10,2}})\n"
+    "   USE bulk EXCLUSIVE\n"
+    "   FOR i := 1 TO 100000\n"
+    "      APPEND BLANK\n"
+    "      REPLACE id WITH i, name WITH 'Customer ' + LTRIM(STR((i * 7919) % 100003)),;\n"
+    "              city WITH 'City' + LTRIM(STR(i % 97)), amount WITH ((i * 31) % 10007) / 4\n"
+    "   NEXT\n"
+    "   COPY STRUCTURE TO bulkin\n"
+    "RETURN RECCOUNT()\n";
+
+const char* const kCopy =
+    "PROCEDURE Main()\n"
+    "   COPY TO bulk SDF\n"
+    "RETURN 1\n";
+
+const char* const kAppend =
+    "PROCEDURE Main()\n"
+    "   USE bulkin EXCLUSIVE NEW\n"
+    "   APPEND FROM bulk SDF\n"
+    "RETURN RECCOUNT()\n";
+
+const char* const kSort =
+    "PROCEDURE Main()\n"
+    "   SELECT bulk\n"
+    "   SORT TO bulksort ON city, amount /D\n"
+    "   USE bulksort NEW\n"
+    "RETURN RECCOUNT()\n";
+
+double timed(const char* text, double expected) {
+  auto t0 = std::chrono::steady_clock::now();
+  xrt::Value r = vx::runText(xrt::Value::string(text), true, xrt::Value());
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (!r.isNumber() || r.asDouble() != expected) {
+    std::fprintf(stderr, "wrong result %g (expected %g)\n", r.isNumber() ? r.asDouble() : -1.0, expected);
+    std::exit(1);
+  }
+  return s;
+}
+
+}  // namespace
+
+int main() {
+  vx::setMessageHandler([](int, const std::string& text, const std::string&, int) {
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    return 1;
+  });
+  char dir[] = "/tmp/vx_bench_bulk_XXXXXX";
+  if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
+  timed(kBuild, 100000);
+  double copy = timed(kCopy, 1);
+  double append = timed(kAppend, 100000);
+  double sort = timed(kSort, 100000);
+  std::printf("bulk_copy_sdf %.6f\n", copy);
+  std::printf("bulk_append_sdf %.6f\n", append);
+  std::printf("bulk_sort %.6f\n", sort);
+  vx::runText(xrt::Value::string("PROCEDURE Main()\n CLOSE ALL\nRETURN 0\n"), true, xrt::Value());
+  for (const char* f : {"bulk.dbf", "bulkin.dbf", "bulksort.dbf", "bulk.txt", "Trace.Log"}) std::remove(f);
+  rmdir(dir);
+  return 0;
+}

@@ -1,0 +1,107 @@
+#include "db_output.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "db_support.hpp"
+#include "dbf_fields.hpp"
+#include "dbf_table.hpp"
+#include "names.hpp"
+
+namespace xrt::rdd {
+namespace {
+
+// "dir/name.dbf" -> "dir/name.dbf" with the base name marked as temporary.
+std::string temporaryName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  size_t at = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, at) + "_vx" + std::to_string(::getpid()) + "_" + path.substr(at);
+}
+
+void removeMemos(const std::string& table) {
+  for (MemoKind kind : {MemoKind::Dbt, MemoKind::Fpt}) std::remove(memoPath(table, kind).c_str());
+}
+
+}  // namespace
+
+uint16_t openAside(const std::string& path, bool readOnly) {
+  uint16_t keep = areas().nCurrent;
+  bool keepUsed = areaAt(keep) != nullptr;
+  // An alias of its own: the table may be open under its name already.
+  Value alias = Value::string("__XFER" + std::to_string(freeArea()));
+  Value a[6] = {Value::logical(true), Value(), Value::string(path), alias, Value::logical(false),
+                Value::logical(readOnly)};
+  Args pass(a, 6);
+  call(intern("DBUSEAREA"), pass);
+  uint16_t opened = areas().nCurrent;
+  areas().nCurrent = keep;
+  if (areaAt(opened) && (opened != keep || !keepUsed)) return opened;
+  // Open elsewhere in a mode that excludes this open: a sharing violation.
+  if (areas().lNetErr) dbfError(EG_OPEN, EDBF_OPEN, path, 32);
+  return 0;
+}
+
+TableOutput::~TableOutput() { discard(); }
+
+bool TableOutput::create(const std::string& name, std::vector<FieldDesc> fields) {
+  path_ = newDataPath(name, ".dbf");
+  tempPath_ = temporaryName(path_);
+  DbfHeader h;
+  h.fields = std::move(fields);
+  for (const FieldDesc& f : h.fields) hasMemo_ = hasMemo_ || f.type == 'M';
+  if (!checkFields(h.fields).empty() || !DbfTable::create(tempPath_, std::move(h))) {
+    int err = errno;
+    std::remove(tempPath_.c_str());
+    removeMemos(tempPath_);
+    tempPath_.clear();
+    dbfError(EG_CREATE, EDBF_CREATE, path_, err);
+    return false;
+  }
+  area_ = openAside(tempPath_, false);
+  return area_ != 0;
+}
+
+bool TableOutput::finish() {
+  if (area_) closeArea(area_);
+  area_ = 0;
+  bool ok = std::rename(tempPath_.c_str(), path_.c_str()) == 0;
+  for (MemoKind kind : {MemoKind::Dbt, MemoKind::Fpt}) {
+    std::string memo = memoPath(tempPath_, kind);
+    if (ok && hasMemo_ && ::access(memo.c_str(), F_OK) == 0)
+      ok = std::rename(memo.c_str(), memoPath(path_, kind).c_str()) == 0;
+  }
+  int err = errno;
+  if (ok) {
+    tempPath_.clear();
+    return true;
+  }
+  discard();
+  dbfError(EG_CREATE, EDBF_CREATE, path_, err);
+  return false;
+}
+
+void TableOutput::discard() {
+  if (area_) closeArea(area_);
+  area_ = 0;
+  if (tempPath_.empty()) return;
+  std::remove(tempPath_.c_str());
+  removeMemos(tempPath_);
+  tempPath_.clear();
+}
+
+bool writeFileWhole(const std::string& path, std::string_view text) {
+  std::string temp = temporaryName(path);
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  int err = errno;
+  std::remove(temp.c_str());
+  errno = err;
+  return false;
+}
+
+}  // namespace xrt::rdd

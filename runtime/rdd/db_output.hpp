@@ -1,0 +1,46 @@
+// The files the bulk commands write (COPY TO, SORT, TOTAL, JOIN, text
+// exports) appear only when complete: each is written under a temporary
+// name beside its place and renamed into it at the end, so a command that
+// fails part way leaves no half-written file that looks finished.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbf_format.hpp"
+
+namespace xrt::rdd {
+
+// Opens path in a new area under an alias of its own (the selected area
+// stays selected); 0 after raising the open error.
+uint16_t openAside(const std::string& path, bool readOnly);
+
+// A new table written by a command, open in an area of its own.
+class TableOutput {
+ public:
+  TableOutput() = default;
+  TableOutput(const TableOutput&) = delete;
+  TableOutput& operator=(const TableOutput&) = delete;
+  // Closes and removes the temporary files unless finish() succeeded.
+  ~TableOutput();
+  // Creates the table for name (".dbf" added) under a temporary name and
+  // opens it; false after raising the create error.
+  bool create(const std::string& name, std::vector<FieldDesc> fields);
+  uint16_t area() const { return area_; }
+  // Closes the table and renames it (and its memo file) into place; false
+  // after raising the create error.
+  bool finish();
+
+ private:
+  void discard();
+  std::string path_, tempPath_;
+  bool hasMemo_ = false;
+  uint16_t area_ = 0;
+};
+
+// Writes text to path through a temporary file; false (errno set) on failure.
+bool writeFileWhole(const std::string& path, std::string_view text);
+
+}  // namespace xrt::rdd
