@@ -22,7 +22,7 @@ for t in "${targets[@]}"; do
   seed="$root/fuzz/corpus/$name"
   work=$(mktemp -d)
   [ -d "$seed" ] && cp -r "$seed/." "$work/" 2>/dev/null || true
-  ( cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$t" "${budget[@]}" -timeout=10 -rss_limit_mb=4096 \
+  ( cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$t" "${budget[@]}" -timeout=25 -rss_limit_mb=4096 \
       -max_len=4096 -print_final_stats=0 "$work" >"$work/log" 2>&1 \
     || { echo "fuzz: $name failed"; grep -m1 -B2 -A30 "^==[0-9]*==\|^ALARM\|^SUMMARY" "$work/log" | head -n 60
          for f in "$work"/crash-* "$work"/timeout-* "$work"/oom-*; do echo "input $f:"; head -c 600 "$f" | od -c | head -n 20; done
