@@ -285,6 +285,8 @@ std::optional<Value> appendToVariable(const Node& n, Ctx& c) {
     if (count == 0 || !sameVariable(*at, tn)) return std::nullopt;
     for (int i = 0, j = count - 1; i < j; ++i, --j) std::swap(parts[i], parts[j]);
   }
+  // Cheap refusals first: numeric code takes none of the field look-up.
+  if (tn.op == Op::Name && !(tn.sym->memvar && tn.sym->memvar->v.isString())) return std::nullopt;
   Value* place = variableOf(tn, c);
   if (!place || !place->isString()) return std::nullopt;
   Value old = *place;
