@@ -81,4 +81,10 @@ if [ -x "$dir/../bin/vx" ] && [ -f "$here/vx_preprocess.sh" ]; then
   echo "== vx_preprocess"
   bash "$here/vx_preprocess.sh" "$dir/../bin" | sed 's/^/  /' || status=1
 fi
+# The class syntax: preprocessing a file of class declarations, and sends to
+# a syntax-declared object against a TClass-built one.
+if [ -x "$dir/../bin/vx" ] && [ -f "$here/classes_syntax.sh" ]; then
+  echo "== classes_syntax"
+  bash "$here/classes_syntax.sh" "$dir/../bin" | sed 's/^/  /' || status=1
+fi
 exit $status

@@ -98,7 +98,8 @@ void pushLevel(bool state) {
 
 std::string sourceSuffix(std::string_view source) { return source.empty() ? std::string() : " " + std::string(source); }
 
-void directive(std::string_view text, std::string_view source) {
+// where: " [source(line)]" when the caller named them, else empty.
+void directive(std::string_view text, std::string_view source, std::string_view where) {
   auto& s = ppState();
   std::string_view d = trimLeft(text);
   std::string token;
@@ -138,7 +139,7 @@ void directive(std::string_view text, std::string_view source) {
   if (abbreviates(word, "DEFINE")) {
     COMPILEDEFINE(arg);
   } else if (abbreviates(word, "ERROR")) {
-    consoleLine("#error " + std::string(arg));
+    consoleLine("#error " + std::string(where.empty() ? arg : trimRight(arg)) + std::string(where));
   } else if (abbreviates(word, "UNDEF")) {
     REMOVEDEFINE(arg);
   } else if (abbreviates(word, "IFDEF")) {
@@ -227,6 +228,8 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   auto& s = ppState();
   auto& tables = ruleTables();
   const std::string numberText = number ? std::to_string(*number) : std::string();
+  const std::string where =
+      source.empty() && numberText.empty() ? std::string() : " [" + std::string(source) + "(" + numberText + ")]";
 
   // The pending statements, the next one last, each with its chain.
   struct Pending {
@@ -278,9 +281,6 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   while (true) {
     if (repeated || chains[chain].rewrites > kRewriteBudget ||
         (chains[chain].rewrites > 0 && current.size() > textLimit) || work > workLimit) {
-      std::string where = source.empty() && numberText.empty()
-                              ? std::string()
-                              : " [" + std::string(source) + "(" + numberText + ")]";
       showMessage("ERROR! Circularity detected" + where);
       consoleLine(current);
       throw xrt::Break{xrt::Value()};
@@ -312,7 +312,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     bool completed = xrt::protect(
         [&] {
           if (statement[0] == '#') {
-            directive(std::string_view(statement).substr(1), source);
+            directive(std::string_view(statement).substr(1), source, where);
             current.clear();
             return;
           }

@@ -22,6 +22,8 @@ struct RuleSet {
 // Defined in engine/rulesets/.
 const RuleSet& standardRuleSet();  // 41 defines, 238 commands
 const RuleSet& runtimeRuleSet();   // 11 translates, 41 commands
+const RuleSet& classRuleSet();     // 47 defines, 21 translates, 67 commands
+const RuleSet& fiveWinRuleSet();   // 311 defines, 4 translates, 131 commands
 
 // Compiles the text of one #command / #translate directive (the text after
 // the directive word). Returns the rule, or nothing after a reported pattern

@@ -239,7 +239,9 @@ class ExpScanner {
       std::string_view before = line_;
       if (!take(T, used)) return;
       std::string_view t = trimRight(T);
-      if (stopsAt(t)) {
+      // After an operator an opening bracket begins the operand, even when it
+      // is the stop word: "b := {" with the stop word "{" is not "b :=".
+      if (stopsAt(t) && !(!text_.empty() && t.size() == 1 && oneOf(t[0], "{(["))) {
         line_ = before;
         return;
       }

@@ -82,13 +82,6 @@ void appendSet(const RuleSet& set) {
   t.commands.appendAll(set.commands);
 }
 
-// The class-syntax and FiveWin sets are not part of this build: loading
-// them records the flag and adds no entries.
-const RuleSet& emptySet() {
-  static const RuleSet s;
-  return s;
-}
-
 }  // namespace
 
 void initStandardRules() {
@@ -100,8 +93,8 @@ void initStandardRules() {
 }
 
 void appendRuntimeRules() { appendSet(runtimeRuleSet()); }
-void appendClassRules() { appendSet(emptySet()); }
-void appendFiveWinRules() { appendSet(emptySet()); }
+void appendClassRules() { appendSet(classRuleSet()); }
+void appendFiveWinRules() { appendSet(fiveWinRuleSet()); }
 
 void VX_RESETRULES() {
   auto& t = ruleTables();

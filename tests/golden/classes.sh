@@ -4,12 +4,43 @@
 # NAME.out. Its messages (stderr) must be as many as the lines of NAME.err
 # (none when that is absent), line i holding line i of NAME.err as a part:
 # the error, not the interpreter's wording around it.
+# Each script also runs through a TInterpreter, fed the same text through the
+# engine component (host-c, registered in a scratch registry): it must print
+# the same, save that a text carries no file name, so "#error" lines name no
+# source line, and show the same messages.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pass=0; fail=0
+export TARROW_REGISTRY=$work/registry
+host=""
+if [ -x "$bin/host-c" ] && "$bin/tarrow-regsvr" "$bin/../lib/libtarrow.so" >/dev/null 2>&1; then
+  host="$bin/host-c"
+else
+  echo "classes: no component host, the TInterpreter runs are skipped"
+fi
+# check_messages NAME STDERR-FILE [LABEL]: the messages against NAME.err.
+check_messages() {
+  local name=${3:-$1} stderr=$2 expectErr="$here/classes/$1.err"
+  [ -f "$expectErr" ] || expectErr=/dev/null
+  mapfile -t want <"$expectErr"
+  mapfile -t got <"$stderr"
+  if [ ${#want[@]} -ne ${#got[@]} ]; then
+    ok=0
+    echo "FAIL: $name: ${#got[@]} messages, expected ${#want[@]}"
+    head -20 "$stderr"
+    return
+  fi
+  for i in "${!want[@]}"; do
+    if [[ "${got[$i]}" != *"${want[$i]}"* ]]; then
+      ok=0
+      echo "FAIL: $name: message $((i + 1)): ${got[$i]}"
+      echo "      expected a part: ${want[$i]}"
+    fi
+  done
+}
 for prg in "$here"/classes/*.prg; do
   name=$(basename "$prg" .prg)
   dir="$work/$name"
@@ -22,22 +53,18 @@ for prg in "$here"/classes/*.prg; do
     echo "FAIL: $name: stdout differs"
     diff <(cat -A "$here/classes/$name.out") <(cat -A "$work/$name.stdout") | head -20
   fi
-  expectErr="$here/classes/$name.err"
-  [ -f "$expectErr" ] || expectErr=/dev/null
-  mapfile -t want <"$expectErr"
-  mapfile -t got <"$work/$name.stderr"
-  if [ ${#want[@]} -ne ${#got[@]} ]; then
-    ok=0
-    echo "FAIL: $name: ${#got[@]} messages, expected ${#want[@]}"
-    cat "$work/$name.stderr" | head -20
-  else
-    for i in "${!want[@]}"; do
-      if [[ "${got[$i]}" != *"${want[$i]}"* ]]; then
-        ok=0
-        echo "FAIL: $name: message $((i + 1)): ${got[$i]}"
-        echo "      expected a part: ${want[$i]}"
-      fi
-    done
+  check_messages "$name" "$work/$name.stderr"
+  if [ -n "$host" ]; then
+    (cd "$dir" && timeout 60 "$host" "$name.prg" >"$work/$name.host" 2>"$work/$name.hosterr" </dev/null)
+    # What the script printed: the text before host-c's preprocessed part.
+    /usr/bin/python3 -c 'import sys; t = open(sys.argv[1], "rb").read(); i = t.rfind(b"\n--- preprocessed ---\n"); sys.stdout.buffer.write(t[:i] if i >= 0 else b"<no output>")' "$work/$name.host" >"$work/$name.hostout"
+    sed -E 's/^(#error .*) \[[^]]*\]$/\1 /' "$here/classes/$name.out" >"$work/$name.textout"
+    if ! cmp -s "$work/$name.textout" "$work/$name.hostout"; then
+      ok=0
+      echo "FAIL: $name: the TInterpreter's output differs"
+      diff <(cat -A "$work/$name.textout") <(cat -A "$work/$name.hostout") | head -20
+    fi
+    check_messages "$name" "$work/$name.hosterr" "$name (TInterpreter)"
   fi
   if [ $ok -eq 1 ]; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
 done

@@ -27,6 +27,12 @@ TEST(BuiltinSetArrays, EveryEntryRoundTrips) {
   expectRoundTrip(vx::standardRuleSet().commands, "standard command");
   expectRoundTrip(vx::runtimeRuleSet().translates, "run-time translate");
   expectRoundTrip(vx::runtimeRuleSet().commands, "run-time command");
+  expectRoundTrip(vx::classRuleSet().defines, "class define");
+  expectRoundTrip(vx::classRuleSet().translates, "class translate");
+  expectRoundTrip(vx::classRuleSet().commands, "class command");
+  expectRoundTrip(vx::fiveWinRuleSet().defines, "FiveWin define");
+  expectRoundTrip(vx::fiveWinRuleSet().translates, "FiveWin translate");
+  expectRoundTrip(vx::fiveWinRuleSet().commands, "FiveWin command");
 }
 
 }  // namespace
