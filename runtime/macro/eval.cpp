@@ -266,7 +266,18 @@ Value assignTo(uint32_t target, Ctx& c, Symbol* setter, Value v) {
 // the statement has not that shape (nothing is evaluated then).
 constexpr int kMaxAppends = 8;
 
-std::optional<Value> appendToVariable(const Node& n, Ctx& c) {
+// The test that keeps other code off that path: the target variable holds
+// a string now.
+[[gnu::always_inline]] inline bool holdsString(const Node& t, Ctx& c) {
+  switch (t.op) {
+    case Op::Name: return t.sym->memvar && t.sym->memvar->v.isString();
+    case Op::Param: return c.slots[t.slot].deref().isString();
+    case Op::Upvalue: return c.blk->captured[static_cast<size_t>(t.slot)]->v.isString();
+    default: return false;
+  }
+}
+
+[[gnu::noinline]] std::optional<Value> appendToVariable(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
   const uint32_t target = p.kid(n, 0);
   const Node& tn = p.node(target);
@@ -285,8 +296,6 @@ std::optional<Value> appendToVariable(const Node& n, Ctx& c) {
     if (count == 0 || !sameVariable(*at, tn)) return std::nullopt;
     for (int i = 0, j = count - 1; i < j; ++i, --j) std::swap(parts[i], parts[j]);
   }
-  // Cheap refusals first: numeric code takes none of the field look-up.
-  if (tn.op == Op::Name && !(tn.sym->memvar && tn.sym->memvar->v.isString())) return std::nullopt;
   Value* place = variableOf(tn, c);
   if (!place || !place->isString()) return std::nullopt;
   Value old = *place;
@@ -324,8 +333,9 @@ std::optional<Value> appendToVariable(const Node& n, Ctx& c) {
 }
 
 [[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
-  if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   const Program& p = *c.prog;
+  if (n.aux == Op::Plus && holdsString(p.node(p.kid(n, 0)), c))
+    if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   Target t;
   bind(t, p.kid(n, 0), c, n.sym);
   Value old = get(t);
@@ -582,7 +592,7 @@ namespace {
 [[gnu::noinline]] Value evalAssignNode(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
   const Node& tn = p.node(p.kid(n, 0));
-  if (p.node(p.kid(n, 1)).op == Op::Plus)
+  if (p.node(p.kid(n, 1)).op == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   if (tn.op == Op::Name) {
     Value v = eval(p.kid(n, 1), c);
