@@ -2,6 +2,7 @@
 
 #include "interp/compiler.hpp"
 #include "interp/driver.hpp"
+#include "interp/explain_method.hpp"
 #include "interp/state.hpp"
 #include "rules/tables.hpp"
 #include "xrt/object.hpp"
@@ -120,6 +121,7 @@ xrt::ClassDef* interpreterClass() {
   xrt::addNativeMethod(cls, "INITSTDRULES", methodInitStdRules);
   xrt::addNativeMethod(cls, "LOADCLASS", methodLoadClass);
   xrt::addNativeMethod(cls, "LOADFIVEWIN", methodLoadFiveWin);
+  xrt::addNativeMethod(cls, "EXPLAIN", TINTERPRETER_EXPLAIN);
   st.oInterpreterClass = Value::integer(cls->handle);
   return cls;
 }

@@ -7,6 +7,7 @@
 #include "pp/chars.hpp"
 #include "pp/messages.hpp"
 #include "pp/ppstate.hpp"
+#include "pp/prepro_observer.hpp"
 #include "pp/tokenizer.hpp"
 #include "rules/matcher.hpp"
 #include "rules/ruleset.hpp"
@@ -52,6 +53,68 @@ bool abbreviates(std::string_view word, std::string_view keyword, size_t minLen 
 struct CycleError {
   std::string token;
 };
+
+// The rule whose output a statement came from: a directive in that output
+// was emitted by it. Held by identity (no reference count on the hot path);
+// the entry is looked up again when a directive needs it.
+struct Producer {
+  const Rule* rule = nullptr;
+  char table = 0;
+  size_t index = 0;
+};
+
+const RuleTable& tableOf(char code) {
+  auto& t = ruleTables();
+  return code == 'D' ? t.defines : code == 'T' ? t.translates : t.commands;
+}
+
+// The producer's entry, if its table still holds it.
+RulePtr producerEntry(const Producer& p) {
+  if (!p.rule) return nullptr;
+  const RuleTable& t = tableOf(p.table);
+  if (p.index >= 1 && p.index <= t.size() && t.ptr(p.index - 1).get() == p.rule) return t.ptr(p.index - 1);
+  for (const RulePtr& e : t.entries())
+    if (e.get() == p.rule) return e;
+  return nullptr;
+}
+
+// The site of the directive being executed, for the rules it defines; the
+// previous site returns afterwards (an #include nests directives).
+class DirectiveSiteScope {
+ public:
+  DirectiveSiteScope(std::string_view source, long line, const Producer& producer)
+      : saved_(std::move(ppState().directiveSite)) {
+    RuleSite& site = ppState().directiveSite;
+    RulePtr emitter = producerEntry(producer);
+    site = RuleSite{std::string(source), line, emitter, emitter ? producer.table : char(0),
+                    emitter ? producer.index : 0};
+  }
+  ~DirectiveSiteScope() { ppState().directiveSite = std::move(saved_); }
+  DirectiveSiteScope(const DirectiveSiteScope&) = delete;
+  DirectiveSiteScope& operator=(const DirectiveSiteScope&) = delete;
+
+ private:
+  RuleSite saved_;
+};
+
+// Tells the explaining observer that the line ended, also when it is
+// abandoned by a break.
+struct LineEndReport {
+  PreproObserver* observer;
+  bool explained;
+  ~LineEndReport() {
+    if (observer) observer->lineEnd(explained, nullptr);
+  }
+};
+
+// Executes a directive with its site set for the rules it defines. Kept
+// out of line: the statement loop stays small.
+[[gnu::noinline]] void runDirective(std::string_view statement, std::string_view source, std::string_view where,
+                                    long line, const Producer& producer, PreproObserver* explaining);
+
+void reportRuleAdded(char table, size_t index) {
+  if (PreproObserver* ex = ppState().explain) ex->ruleAdded(table, index);
+}
 
 void loadClassRulesOnce() {
   auto& t = ruleTables();
@@ -161,6 +224,13 @@ void directive(std::string_view text, std::string_view source, std::string_view 
   }
 }
 
+void runDirective(std::string_view statement, std::string_view source, std::string_view where, long line,
+                  const Producer& producer, PreproObserver* explaining) {
+  if (explaining) explaining->directive(statement);
+  DirectiveSiteScope site(source, line, producer);
+  directive(statement.substr(1), source, where);
+}
+
 }  // namespace
 
 size_t splitStatements(std::string_view text, bool dropLeading, std::vector<std::string_view>& pieces) {
@@ -189,15 +259,17 @@ std::vector<std::string> splitStatements(std::string_view text, bool dropLeading
 size_t COMPILEDEFINE(std::string_view text) {
   auto& defs = ruleTables().defines;
   std::string name;
-  Rule rule = compileDefine(text, &name);
+  Rule rule = compileDefine(text, &name, ppState().directiveSite);
   if (name.empty()) return defs.size();
   long at = defs.findExact(name);
   if (at >= 0) {
     showMessage("Redefinition of '" + name + "' in file: " + ppState().cCurrentFile);
     rule.match.exact = defs.at(static_cast<size_t>(at)).match.exact;
     defs.replace(static_cast<size_t>(at), shareRule(std::move(rule)));
+    reportRuleAdded('D', static_cast<size_t>(at) + 1);
   } else {
     defs.append(shareRule(std::move(rule)));
+    reportRuleAdded('D', defs.size());
   }
   return defs.size();
 }
@@ -217,10 +289,12 @@ int SETIFDEF(std::string_view name, bool isIfdef) {
 }
 
 bool COMPILERULE(std::string_view text, bool commandTable, bool exact, bool upper) {
-  std::optional<Rule> rule = compileRule(text, exact, upper);
+  std::optional<Rule> rule = compileRule(text, exact, upper, ppState().directiveSite);
   if (!rule) return false;
   auto& t = ruleTables();
-  (commandTable ? t.commands : t.translates).append(shareRule(std::move(*rule)));
+  RuleTable& table = commandTable ? t.commands : t.translates;
+  table.append(shareRule(std::move(*rule)));
+  reportRuleAdded(commandTable ? 'C' : 'T', table.size());
   return true;
 }
 
@@ -230,11 +304,17 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   const std::string numberText = number ? std::to_string(*number) : std::string();
   const std::string where =
       source.empty() && numberText.empty() ? std::string() : " [" + std::string(source) + "(" + numberText + ")]";
+  const long lineNumber = number ? *number : s.textLine;
+  PreproObserver* const ex = s.explain;
+  const bool explaining = ex && ex->lineBegin(line, lineNumber, source);
+  LineEndReport lineEnd{ex, explaining};
 
-  // The pending statements, the next one last, each with its chain.
+  // The pending statements, the next one last, each with its chain and the
+  // rule it came from.
   struct Pending {
     std::string text;
     size_t chain;
+    Producer producer;
   };
   std::vector<Pending> pending;
   std::vector<std::string_view> pieces;
@@ -249,7 +329,8 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   }
   chains.resize(pieces.size());
   current.assign(pieces.front());
-  for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i});
+  for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i, {}});
+  Producer producer;
   std::vector<std::string> output;
   std::string token, key, rest, acc, next;
   const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
@@ -262,9 +343,13 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   // Puts the pieces of a rule's output in place: the first continues the
   // current text, the others go to the front of the queue, all in the
   // current chain.
-  auto takeOutput = [&](std::string_view indent, std::string_view head, const std::string& out, bool dropLeading) {
+  auto takeOutput = [&](std::string_view indent, std::string_view head, const std::string& out, bool dropLeading,
+                        char tableCode, const RuleTable& table, int index) {
+    producer = {&table.at(static_cast<size_t>(index) - 1), tableCode, static_cast<size_t>(index)};
+    if (explaining)
+      ex->rewrite(tableCode, producer.index, table.ptr(producer.index - 1), std::string(indent) + std::string(head) + out);
     splitStatements(out, dropLeading, pieces);
-    for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), chain});
+    for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), chain, producer});
     next.clear();
     next.append(indent).append(head).append(pieces.front());
     current.swap(next);
@@ -293,7 +378,9 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       if (pending.empty()) break;
       current = std::move(pending.back().text);
       chain = pending.back().chain;
+      producer = pending.back().producer;
       pending.pop_back();
+      if (explaining) ex->nextStatement(current);
       seenTexts.clear();
       continue;
     }
@@ -312,11 +399,12 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     bool completed = xrt::protect(
         [&] {
           if (statement[0] == '#') {
-            directive(std::string_view(statement).substr(1), source, where);
+            runDirective(statement, source, where, lineNumber, producer, explaining ? ex : nullptr);
             current.clear();
             return;
           }
           if (s.nIfDefDepth > 0 && !s.aIfDefStates[static_cast<size_t>(s.nIfDefDepth) - 1]) {
+            if (explaining) ex->skipped(statement);
             current.clear();
             return;
           }
@@ -335,9 +423,9 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
               acc.append(walk.substr(0, start));
               if (tables.defines.candidates(id)) {
                 rest.assign(walk.substr(stop));
-                if (matchRule(id, rest, tables.defines, false, false) > 0) {
+                if (const int idx = matchRule(id, rest, tables.defines, false, false); idx > 0) {
                   const size_t inert = inertEnd == std::string::npos ? acc.size() : inertEnd;
-                  takeOutput(indent, acc, rest, true);
+                  takeOutput(indent, acc, rest, true, 'D', tables.defines, idx);
                   nextInertPrefix = inert;
                   return;
                 }
@@ -372,7 +460,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                       }
                     startTranslates.push_back(idx);
                   }
-                  takeOutput(indent, acc, rest, false);
+                  takeOutput(indent, acc, rest, false, 'T', tables.translates, idx);
                   return;
                 }
               }
@@ -385,8 +473,8 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             size_t used = nextToken(st, token);
             if (used != std::string_view::npos && used > 0) {
               rest.assign(st.substr(used));
-              if (matchRule(token, rest, tables.commands, true, true) > 0) {
-                takeOutput(indent, {}, rest, true);
+              if (const int idx = matchRule(token, rest, tables.commands, true, true); idx > 0) {
+                takeOutput(indent, {}, rest, true, 'C', tables.commands, idx);
                 return;
               }
             }
@@ -407,6 +495,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       continue;
     }
     if (finished) {
+      if (explaining) ex->statementDone(current);
       output.push_back(std::move(current));  // indent + statement
       current.clear();
     }
@@ -417,6 +506,8 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     if (i) result += " ;";
     result += output[i];
   }
+  if (ex) ex->lineEnd(explaining, &result);
+  lineEnd.observer = nullptr;
   if (s.bCompileMode && s.compileLine) s.compileLine(result, number ? static_cast<int>(*number) : 0);
   return result;
 }

@@ -10,7 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/rule.hpp"
+
 namespace vx {
+
+class MatchObserver;
+class PreproObserver;
 
 struct PreprocessorState {
   // True: the previous token can carry a subscript, so "[" is an index.
@@ -28,6 +33,17 @@ struct PreprocessorState {
   bool bDebugMatch = false;
   bool bDebugExp = false;
   bool bDebugOut = false;
+
+  // The explaining observers (vx --explain, TInterpreter's Explain): null
+  // unless one is at work.
+  PreproObserver* explain = nullptr;
+  MatchObserver* matchObserver = nullptr;
+  // Where the directive being executed was met, for the provenance of the
+  // rules it defines; empty outside VX_PREPROLINE's directives.
+  RuleSite directiveSite;
+  // The line of a script text being preprocessed (VX_PREPROTEXT), which the
+  // line preprocessor is not told; 0 otherwise.
+  long textLine = 0;
 
   // Counts the reports of the tokenizer and the expression scanner, so
   // callers can tell whether a scan said anything.

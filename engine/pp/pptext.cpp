@@ -1,9 +1,11 @@
 // The text preprocessor: a whole script text into one preprocessed line per
 // source line, read as the file preprocessor reads a file.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pp/lineproc.hpp"
+#include "pp/ppstate.hpp"
 #include "pp/source_lines.hpp"
 #include "xrt/error.hpp"
 
@@ -30,7 +32,10 @@ struct TextLines final : SourceLineSink {
     // An abandoned line (its message already shown) yields nothing; the
     // text goes on with the next line.
     std::string r;
+    // The line preprocessor is not told the line; its explaining observer is.
+    const long savedLine = std::exchange(ppState().textLine, lineNo);
     if (!text.empty()) xrt::protect([&] { r = VX_PREPROLINE(text); });
+    ppState().textLine = savedLine;
     put(lineNo, r, false);
     return r;
   }

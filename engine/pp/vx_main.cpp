@@ -6,6 +6,7 @@
 #include "pp/lineproc.hpp"
 #include "pp/messages.hpp"
 #include "pp/ppstate.hpp"
+#include "pp/prepro_observer.hpp"
 #include "rules/tables.hpp"
 #include "xrt/symbol.hpp"
 #include "xrt/vm.hpp"
@@ -107,6 +108,12 @@ DriverResult driverMain(const std::vector<std::string>& args) {
   }
   // The rule export belongs to preprocessing alone.
   if (pp.bCompileMode) files.bWriteCCH = false;
+  // Explaining preprocesses only and writes nothing.
+  if (pp.explain) {
+    pp.bCompileMode = false;
+    files.bWriteCCH = false;
+    outExt.reset();
+  }
 
   if (useStdRules) {
     initStandardRules();

@@ -438,7 +438,7 @@ void finish(std::vector<MatchMarker>& markers, std::vector<ResultItem>& items, s
 
 }  // namespace
 
-std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper) {
+std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper, RuleSite site) {
   const std::string directive(text);
   std::string_view rest = trimLeft(text);
   std::string token;
@@ -476,6 +476,10 @@ std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper) {
   // check needs them.
   rule.result.valuesNil = false;
   rule.result.valueSlots = ps.names.size();
+  auto source = std::make_shared<RuleSource>();
+  source->names = std::move(ps.names);
+  source->site = std::move(site);
+  rule.source = std::move(source);
   return rule;
 }
 

@@ -18,7 +18,7 @@ ResultItem literalItem(std::string text) {
 
 }  // namespace
 
-Rule compileDefine(std::string_view text, std::string* nameOut) {
+Rule compileDefine(std::string_view text, std::string* nameOut, RuleSite site) {
   std::string_view rest = trimLeft(text);
   std::string token;
   size_t used = nextToken(rest, token);
@@ -30,6 +30,8 @@ Rule compileDefine(std::string_view text, std::string* nameOut) {
   Rule rule;
   rule.match.key = name;
   rule.match.exact = true;
+  auto source = std::make_shared<RuleSource>();
+  source->site = std::move(site);
   std::string_view definition = rest;
   size_t closeParen = definition.find(')');
   // A parameter list opens right after the name; "NAME (1+2)" is a constant
@@ -48,6 +50,7 @@ Rule compileDefine(std::string_view text, std::string* nameOut) {
         start = comma + 1;
       }
     }
+    source->names = params;
     auto& m = rule.match.markers;
     if (params.empty()) {
       m.push_back({0, 0, std::string("("), kLiteral, std::nullopt});
@@ -93,6 +96,7 @@ Rule compileDefine(std::string_view text, std::string* nameOut) {
     rule.result.items.push_back(literalItem(std::string(definition)));
     rule.result.valuesNil = true;
   }
+  rule.source = std::move(source);
   return rule;
 }
 

@@ -1,5 +1,6 @@
 #include "rules/matcher.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -8,17 +9,20 @@
 #include "pp/ppstate.hpp"
 #include "pp/tokenizer.hpp"
 #include "rules/diag.hpp"
+#include "rules/match_observer.hpp"
 #include "rules/output.hpp"
 #include "rules/scanner.hpp"
 
 namespace vx {
 namespace {
 
-bool keyMatches(const RuleEntry& r, std::string_view key) {
+[[gnu::always_inline]] inline bool keyMatches(const RuleEntry& r, std::string_view key) {
   if (r.exact) return r.key == key;
   size_t n = key.size() > 4 ? key.size() : 4;
   return std::string_view(r.key).substr(0, n) == key;
 }
+
+const char* startOf(std::string_view s) { return trimLeft(s).data(); }
 
 bool anchorMatches(std::string_view token, std::string_view anchor) {
   size_t n = token.size() > 4 ? token.size() : 4;
@@ -124,10 +128,22 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
   return v;
 }
 
+// Why an attempt failed, kept only while an observer watches.
+struct FailureTrack {
+  MatchObserver* observer = nullptr;
+  MatchFailure failure;
+  struct OptionalFailure {
+    size_t element;
+    const char* at;
+  };
+  std::vector<OptionalFailure> optional;
+};
+
 class Attempt {
  public:
   Attempt(const Rule& rule, std::string_view line, std::string& blanks, std::vector<std::string_view>& saved,
-          bool statement, int candidate, std::vector<MatchValue>& values, ExpCache& cache, const std::string& key)
+          bool statement, int candidate, std::vector<MatchValue>& values, ExpCache& cache, const std::string& key,
+          FailureTrack* track)
       : key_(key),
         rule_(rule),
         mk_(rule.match.markers),
@@ -139,7 +155,12 @@ class Attempt {
         candidate_(candidate),
         debug_(ppState().bDebugMatch),
         values_(values),
-        cache_(cache) {
+        cache_(cache),
+        track_(track) {
+    if (track_) {
+      track_->failure = MatchFailure{};
+      track_->optional.clear();
+    }
     // Every slot NIL; the strings keep their buffers for the next attempt.
     const size_t slots = rule.result.valuesNil ? 0 : rule.result.valueSlots;
     if (values_.size() > slots) values_.resize(slots);
@@ -190,6 +211,7 @@ class Attempt {
 
     while (true) {
       if (++steps > kMatchStepBudget) {
+        if (track_) track_->failure = {MatchFailure::Reason::Budget, 0, {}, {}};
         nextRule = true;
         break;
       }
@@ -286,6 +308,7 @@ class Attempt {
           const std::string* following = (pos < count_ && mk_[pos].anchor) ? &*mk_[pos].anchor : nullptr;
           ExpValue e = scanValue(cache_, rest_, m, following, rule_.match.exact);
           if (e.aborted) {
+            if (track_) track_->failure = {MatchFailure::Reason::Aborted, pos, std::string(before), {}};
             aborted_ = true;
             return false;
           }
@@ -337,6 +360,7 @@ class Attempt {
               debugValues({"Key: >", key_, "< ***2 Unmatched remainder: >", std::string(rest_), "<"}, false);
               debugLine("Statement failed, try next rule...'", true);
             }
+            if (track_) remainder();
             nextRule = true;
             rest_ = {};
             break;
@@ -356,9 +380,11 @@ class Attempt {
                     false);
       if (level == 0) {
         if (debug_) debugLine("Match failed, try next rule...", true);
+        if (track_) track_->failure = {MatchFailure::Reason::Element, pos, std::string(before), {}};
         nextRule = true;
         break;
       }
+      if (track_) track_->optional.push_back({pos, startOf(before)});
       // An optional element failed: undo its clause.
       if (cur != 0 && level < 0) {
         restoreSaved(absLevel(cur));
@@ -390,6 +416,7 @@ class Attempt {
             debugValues({"***3 Unmatched remainder: >", std::string(rest_), "<"}, false);
             debugLine("Statement failed, try next rule...", true);
           }
+          if (track_) remainder();
           nextRule = true;
           break;
         }
@@ -442,6 +469,7 @@ class Attempt {
     }
 
     if (nextRule || (statement_ && !isBlankText(rest_))) {
+      if (track_ && !nextRule) remainder();
       if (debug_) {
         if (nextRule) {
           debugLine("NEXT Rule requested.", false);
@@ -470,7 +498,19 @@ class Attempt {
   const bool debug_;
   std::vector<MatchValue>& values_;
   ExpCache& cache_;
+  FailureTrack* const track_;
   bool aborted_ = false;
+
+  // The statement goes on after the rule: the optional elements that failed
+  // where the left-over text starts are what the line likely misspelt.
+  void remainder() {
+    track_->failure = {MatchFailure::Reason::Remainder, 0, std::string(rest_), {}};
+    const char* at = startOf(rest_);
+    auto& found = track_->failure.clauseElements;
+    for (const auto& f : track_->optional)
+      if (f.at == at && std::find(found.begin(), found.end(), f.element) == found.end()) found.push_back(f.element);
+    std::sort(found.begin(), found.end());
+  }
 
   void skipped(size_t pos, int cur) const {
     debugValues({"Skipped to", num(static_cast<long>(pos)), "of", num(static_cast<long>(count_)), num(mk_[pos - 1].level),
@@ -557,6 +597,7 @@ class Attempt {
         if (n > 0) alignNested(p, n);
       }
     }
+    if (track_) track_->observer->matched(values_);
     std::string out = vxOut(rule_.result, values_);
     if (withBlanks) out += blanks_;
     out.append(rest_);
@@ -568,6 +609,7 @@ struct MatchScratch {
   std::vector<std::string_view> saved;
   std::vector<MatchValue> values;
   ExpCache cache;
+  FailureTrack track;
 };
 
 MatchScratch& matchScratch() {
@@ -576,6 +618,8 @@ MatchScratch& matchScratch() {
 }
 
 }  // namespace
+
+bool ruleKeyMatches(const RuleEntry& rule, std::string_view key) { return keyMatches(rule, key); }
 
 int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table, bool statement, bool upper) {
   if (table.empty() || keyIn.empty()) return 0;
@@ -591,6 +635,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
     if (debug) debugLine("No Prospects, returning: " + line, true);
     return 0;
   }
+  MatchObserver* const observer = ppState().matchObserver;
   // Scratch of one call, kept between calls for its buffers (the matcher is
   // never re-entered).
   MatchScratch& scratch = matchScratch();
@@ -616,6 +661,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
     if (!keyMatches(rule.match, key)) continue;
     if (callSyntax && !rule.match.exact && key.size() < rule.match.key.size()) continue;
     const int candidate = static_cast<int>(idx) + 1;
+    if (observer) observer->tried(table, idx, key, line);
     const auto& markers = rule.match.markers;
     if (!debug && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
       if (first == First::Unread) {
@@ -635,6 +681,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       if (!anchorMatches(firstToken, *markers[0].anchor)) {
         blanks = firstBlanks;
         setArrayPrefix(firstFlag);
+        if (observer) observer->failed({MatchFailure::Reason::Element, 1, line, {}});
         continue;
       }
     }
@@ -645,9 +692,11 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
           debugValues({"***1 Unmatched remainder: >", line, "<"}, false);
           debugLine("Statement failed", true);
         }
+        if (observer) observer->failed({MatchFailure::Reason::TextAfterKey, 0, line, {}});
         continue;
       }
       values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
+      if (observer) observer->matched(values);
       std::string out = vxOut(rule.result, values);
       out += blanks;
       if (!statement) out += line;
@@ -656,12 +705,15 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
       return candidate;
     }
     std::string out;
-    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache, key);
+    if (observer) scratch.track.observer = observer;
+    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache, key,
+                    observer ? &scratch.track : nullptr);
     if (attempt.run(out)) {
       line = std::move(out);
       if (debug) debugValues({"TRANSLATED to:", line}, true);
       return candidate;
     }
+    if (observer) observer->failed(scratch.track.failure);
     if (attempt.aborted()) break;
   }
   if (debug) debugLine("No Prospects, returning: " + line, true);

@@ -77,13 +77,34 @@ struct ResultEntry {
   bool operator==(const ResultEntry&) const = default;
 };
 
+struct Rule;
+using RulePtr = std::shared_ptr<const Rule>;
+
+// Where a directive was met: its file (empty for a script text) and line (0
+// when unknown), and the rule whose output held it, when a rule emitted it.
+struct RuleSite {
+  std::string file;
+  long line = 0;
+  RulePtr emitter;
+  char emitterTable = 0;  // 'D', 'T' or 'C'
+  size_t emitterIndex = 0;  // 1-based position of the emitter in its table
+};
+
+// What the compiler knew of a rule beyond its entries: the names of its
+// markers (marker k is names[k-1]) and the directive's site. Entries built
+// as data may have none.
+struct RuleSource {
+  std::vector<std::string> names;
+  RuleSite site;
+};
+
 struct Rule {
   RuleEntry match;
   ResultEntry result;
-  bool operator==(const Rule&) const = default;
+  // Provenance, beside the entries: not part of their value.
+  std::shared_ptr<const RuleSource> source = nullptr;
+  bool operator==(const Rule& o) const { return match == o.match && result == o.result; }
 };
-
-using RulePtr = std::shared_ptr<const Rule>;
 
 inline RulePtr shareRule(Rule r) { return std::make_shared<const Rule>(std::move(r)); }
 

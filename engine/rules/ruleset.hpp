@@ -28,10 +28,11 @@ const RuleSet& fiveWinRuleSet();   // 311 defines, 4 translates, 131 commands
 // Compiles the text of one #command / #translate directive (the text after
 // the directive word). Returns the rule, or nothing after a reported pattern
 // error; throws xrt::Break when the compile is abandoned.
-std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper = true);
+// site: where the directive was met (kept as the rule's provenance).
+std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper = true, RuleSite site = {});
 
 // Builds the entry pair of a #define from the text after "#define".
 // *name receives the define's name (empty when the text holds none).
-Rule compileDefine(std::string_view text, std::string* name = nullptr);
+Rule compileDefine(std::string_view text, std::string* name = nullptr, RuleSite site = {});
 
 }  // namespace vx

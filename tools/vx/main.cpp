@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interp/handlers.hpp"
+#include "pp/explain_cli.hpp"
 #include "pp/file_preprocessor.hpp"
 #include "pp/messages.hpp"
 #include "pp/vx_main.hpp"
@@ -36,6 +37,11 @@ void usage(std::FILE* out) {
       "  -CCH        export the rule tables to <file>.cch (without -R)\n"
       "  -DM -DE -DP debug traces of the rule matcher, the expression scanner and\n"
       "              the result generator\n"
+      "  --explain[=<line>[-<line>]|json]\n"
+      "              preprocess only and tell, for each line, every rewrite: the\n"
+      "              rule, where it was defined, its marker values, the text after\n"
+      "  --why-not=<word> <line>\n"
+      "              with --explain: why each rule with that key did not match\n"
       "  --gt=<name> the console: terminal, stream or capture (default for -R:\n"
       "              terminal when standard input and output are terminals, else\n"
       "              stream; also $VX_GT)\n"
@@ -76,6 +82,11 @@ int runDriver(int argc, char** argv) {
     }
     args.push_back(argv[i]);
   }
+  vx::ExplainSwitches explain = vx::takeExplainSwitches(args);
+  if (!explain.error.empty()) {
+    std::fprintf(stderr, "vx: %s\n", explain.error.c_str());
+    return 2;
+  }
   if (args.empty()) {
     usage(stderr);
     return 2;
@@ -83,7 +94,7 @@ int runDriver(int argc, char** argv) {
   // Unless chosen, the full screen is only for running a script (-R):
   // preprocessing stays a plain command on the stream.
   const char* chosen = std::getenv("VX_GT");
-  if (console.empty() && !(chosen && *chosen) && !vx::runRequested(args)) console = "stream";
+  if (console.empty() && (explain.request || (!(chosen && *chosen) && !vx::runRequested(args)))) console = "stream";
   if (!xrt::gt::startDriver(console)) {
     const char* env = std::getenv("VX_GT");
     std::fprintf(stderr, "vx: unknown console \"%s\" (terminal, stream or capture)\n",
@@ -99,9 +110,13 @@ int runDriver(int argc, char** argv) {
   }
   int status = 0;
   try {
-    vx::DriverResult r = vx::VX_MAIN(args);
-    if (!r.fileOpened) status = 1;
-    else status = xrt::programErrorLevel();  // ERRORLEVEL()
+    if (explain.request) {
+      status = vx::explainMain(args, *explain.request, stdout);
+    } else {
+      vx::DriverResult r = vx::VX_MAIN(args);
+      if (!r.fileOpened) status = 1;
+      else status = xrt::programErrorLevel();  // ERRORLEVEL()
+    }
   } catch (const xrt::Quit& q) {
     status = q.errorLevel;
   } catch (const vx::RunAborted&) {

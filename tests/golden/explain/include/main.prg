@@ -1,0 +1,2 @@
+#include "mine.ch"
+GREET "World"
