@@ -71,6 +71,11 @@ for prog in "$dir"/bench_*; do
     fi
   done <<<"$ours"
 done
+# Whole scripts through the driver against their python3 peers.
+if [ -x "$dir/../bin/vx" ] && [ -d "$here/scripts" ]; then
+  echo "== scripts"
+  bash "$here/scripts.sh" "$dir/../bin" || status=1
+fi
 # The preprocessor driver's throughput runs on the programs themselves.
 if [ -x "$dir/../bin/vx" ] && [ -f "$here/vx_preprocess.sh" ]; then
   echo "== vx_preprocess"

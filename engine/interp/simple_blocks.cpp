@@ -110,6 +110,14 @@ struct AssignBlock : xrt::BlockData {
         return Value::integer(r);
       }
     }
+    if (hasOp && op == Arith::Plus && a.name == target) {
+      // v := v + b on a string v alone owns appends in place.
+      const Value& x = operandRef(a, sa);
+      if (target->memvar && &x == &target->memvar->v && x.isString()) {
+        const Value& y = operandRef(b, sb);
+        if (xrt::ops::appendInPlace(target->memvar->v, y)) return target->memvar->v;
+      }
+    }
     Value r = hasOp ? arith(op, operandRef(a, sa), operandRef(b, sb)) : a.get();
     writeName(target, r);
     return r;

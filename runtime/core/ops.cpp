@@ -169,6 +169,18 @@ Value plus(const Value& a0, const Value& b0) {
   return binaryArgError(1081, "+", a, b);
 }
 
+bool appendInPlace(Value& target, const Value& b0) {
+  const Value& b = b0.deref();
+  if (!target.isString() || !b.isString() || target.heap()->refs != 1) return false;
+  if (target.str().size() + b.str().size() > maxString()) return false;
+  target.mutableStr().append(b.str());
+  // A sum is a plain string, whatever the left operand came from.
+  target.setWidth(0, 0);
+  target.setMemo(false);
+  target.setTextWidth(false);
+  return true;
+}
+
 Value minus(const Value& a0, const Value& b0) {
   const Value& a = a0.deref();
   const Value& b = b0.deref();

@@ -7,6 +7,7 @@
 #include "places.hpp"
 #include "lexer.hpp"
 #include "xrt/error.hpp"
+#include "xrt/limits.hpp"
 #include "xrt/memvar.hpp"
 #include "xrt/object.hpp"
 #include "xrt/ops.hpp"
@@ -222,8 +223,119 @@ namespace {
   return set(t, std::move(v));
 }
 
+// The variable a target node names when the evaluator reaches it directly:
+// a memory variable no field stands for, a parameter, a captured cell.
+Value* variableOf(const Node& t, Ctx& c) {
+  switch (t.op) {
+    case Op::Name: {
+      if (!t.sym->memvar) return nullptr;
+      auto& h = memvar::fieldHooks();
+      if (h.get) {
+        Value field;
+        if (h.get(t.sym, field)) return nullptr;
+      }
+      return &t.sym->memvar->v;
+    }
+    case Op::Param: {
+      Value& slot = c.slots[t.slot];
+      return slot.isRef() ? &slot.cell().v : &slot;
+    }
+    case Op::Upvalue: return &c.blk->captured[static_cast<size_t>(t.slot)]->v;
+    default: return nullptr;
+  }
+}
+
+bool sameVariable(const Node& a, const Node& b) {
+  if (a.op != b.op) return false;
+  if (a.op == Op::Name) return a.sym == b.sym;
+  return (a.op == Op::Param || a.op == Op::Upvalue) && a.slot == b.slot;
+}
+
+Value assignTo(uint32_t target, Ctx& c, Symbol* setter, Value v) {
+  Target t;
+  bind(t, target, c, setter);
+  return set(t, std::move(v));
+}
+
+// v := v + a [+ b ...] and v += a on a string variable. The operands are
+// evaluated in order while the value read first is held, as the general
+// path does; when they all are strings and the variable still holds that
+// value and owns it alone, their bytes are appended where it lies (the
+// string grows by doubling, so building a text piece by piece is linear).
+// Otherwise the sums are formed as the general path forms them. Null when
+// the statement has not that shape (nothing is evaluated then).
+constexpr int kMaxAppends = 8;
+
+// The test that keeps other code off that path: the target variable holds
+// a string now.
+[[gnu::always_inline]] inline bool holdsString(const Node& t, Ctx& c) {
+  switch (t.op) {
+    case Op::Name: return t.sym->memvar && t.sym->memvar->v.isString();
+    case Op::Param: return c.slots[t.slot].deref().isString();
+    case Op::Upvalue: return c.blk->captured[static_cast<size_t>(t.slot)]->v.isString();
+    default: return false;
+  }
+}
+
+[[gnu::noinline]] std::optional<Value> appendToVariable(const Node& n, Ctx& c) {
+  const Program& p = *c.prog;
+  const uint32_t target = p.kid(n, 0);
+  const Node& tn = p.node(target);
+  uint32_t parts[kMaxAppends];
+  int count = 0;
+  if (n.op == Op::OpAssign) {
+    if (n.aux != Op::Plus) return std::nullopt;
+    parts[count++] = p.kid(n, 1);
+  } else {
+    const Node* at = &p.node(p.kid(n, 1));
+    while (at->op == Op::Plus) {
+      if (count == kMaxAppends) return std::nullopt;
+      parts[count++] = p.kid(*at, 1);
+      at = &p.node(p.kid(*at, 0));
+    }
+    if (count == 0 || !sameVariable(*at, tn)) return std::nullopt;
+    for (int i = 0, j = count - 1; i < j; ++i, --j) std::swap(parts[i], parts[j]);
+  }
+  Value* place = variableOf(tn, c);
+  if (!place || !place->isString()) return std::nullopt;
+  Value old = *place;
+  Value vals[kMaxAppends];
+  const size_t limit = static_cast<size_t>(limits().stringLength);
+  size_t total = old.str().size();
+  int k = 0;
+  for (; k < count; ++k) {
+    vals[k] = eval(parts[k], c);
+    const Value& v = vals[k].deref();
+    if (!v.isString() || total + v.str().size() > limit) break;
+    total += v.str().size();
+  }
+  if (k == count) {
+    Value* now = variableOf(tn, c);
+    if (now && now->sameItem(old)) {
+      old.reset();
+      if (now->heap()->refs == 1) {
+        for (int j = 0; j < count; ++j) ops::appendInPlace(*now, vals[j]);
+        return *now;
+      }
+      old = *now;
+    }
+  }
+  Value sum = std::move(old);
+  for (int j = 0; j < count; ++j) {
+    if (j > k) vals[j] = eval(parts[j], c);
+    sum = ops::plus(sum, vals[j]);
+  }
+  if (tn.op == Op::Name) {
+    writeName(tn.sym, sum);
+    return sum;
+  }
+  return assignTo(target, c, n.sym, std::move(sum));
+}
+
 [[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
+  if (n.aux == Op::Plus && holdsString(p.node(p.kid(n, 0)), c))
+    if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   Target t;
   bind(t, p.kid(n, 0), c, n.sym);
   Value old = get(t);
@@ -480,6 +592,8 @@ namespace {
 [[gnu::noinline]] Value evalAssignNode(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
   const Node& tn = p.node(p.kid(n, 0));
+  if (p.node(p.kid(n, 1)).op == Op::Plus && holdsString(tn, c))
+    if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   if (tn.op == Op::Name) {
     Value v = eval(p.kid(n, 1), c);
     writeName(tn.sym, v);

@@ -28,6 +28,13 @@ Value greaterEqual(const Value& a, const Value& b);
 Value contains(const Value& a, const Value& b);    // a $ b
 Value logicalNot(const Value& a);
 
+// target := target + b without a copy: when target holds a string it alone
+// owns and b is a string that keeps the sum within the string limit, b's
+// bytes are appended where target lies (the bytes grow by doubling) and the
+// result is what plus() gives. Otherwise nothing changes and false is
+// returned: the caller takes plus(), which copies or raises the error.
+bool appendInPlace(Value& target, const Value& b);
+
 // Error-free helpers for the function library (ASCAN, ASORT, MAX, ...).
 // Same-type ordering: -1, 0, 1 (strings by bytes, the shorter padded as
 // the language compares; exact selects == semantics).

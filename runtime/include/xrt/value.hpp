@@ -214,6 +214,10 @@ class Value {
   Rc<ObjectData> objectRc() const;
   Rc<VarCell> cellRc() const;
 
+  // The very same item: equal tag word and payload (for heap values, the
+  // same payload object).
+  bool sameItem(const Value& o) const { return head_ == o.head_ && u_.i == o.u_.i; }
+
   // The value itself, or what a by-reference item points to.
   const Value& deref() const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "xrt/limits.hpp"
+#include "xrt/ops.hpp"
 #include "xrt/xrt.hpp"
 
 using namespace xrt;
@@ -10,6 +12,45 @@ TEST(Value, CopyOnWriteStrings) {
   b.mutableStr() += "d";
   EXPECT_EQ(a.str(), "abc");
   EXPECT_EQ(b.str(), "abcd");
+}
+
+// Appending in place happens only to a string of one owner and gives what
+// plus() gives; every other case leaves the target alone.
+TEST(Value, AppendInPlace) {
+  Value a = Value::string("ab");
+  const char* before = a.str().data();
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(ops::appendInPlace(a, Value::string("c")));
+  EXPECT_EQ(a.str().size(), 1002u);
+  EXPECT_NE(a.str().data(), before);  // grew (by doubling, not per append)
+
+  Value shared = Value::string("x");
+  Value other = shared;
+  EXPECT_FALSE(ops::appendInPlace(shared, Value::string("y")));
+  EXPECT_EQ(other.str(), "x");
+  EXPECT_EQ(shared.heap(), other.heap());
+
+  Value memo = Value::string("m");
+  memo.setMemo(true);
+  ASSERT_TRUE(ops::appendInPlace(memo, Value::string("n")));
+  EXPECT_EQ(memo.typeLetter(), 'C');
+  EXPECT_EQ(memo.str(), "mn");
+
+  Value self = Value::string("ab");
+  ASSERT_TRUE(ops::appendInPlace(self, self));
+  EXPECT_EQ(self.str(), "abab");
+
+  Value number = Value::integer(1);
+  EXPECT_FALSE(ops::appendInPlace(number, Value::string("a")));
+  Value text = Value::string("a");
+  EXPECT_FALSE(ops::appendInPlace(text, Value::integer(1)));
+  EXPECT_EQ(text.str(), "a");
+
+  const int64_t limit = limits().stringLength;
+  limits().stringLength = 3;
+  Value full = Value::string("abc");
+  EXPECT_FALSE(ops::appendInPlace(full, Value::string("d")));
+  EXPECT_EQ(full.str(), "abc");
+  limits().stringLength = limit;
 }
 
 TEST(Value, ArraysAreShared) {
