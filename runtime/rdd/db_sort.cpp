@@ -72,7 +72,7 @@ void sortKey(WorkArea* a, const std::vector<SortKey>& keys, std::string& out) {
 }
 
 // Copies the records of a's scope that pass bFor into d, ordered by the
-// sort specifications: "NAME", "NAME/D" (descending), "NAME/C" (ignoring case).
+// sort keys as written: "NAME", "NAME/D" (descending), "NAME/C" (ignoring case).
 // Tables of one layout without memos copy their records' bytes.
 void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBlock, const Value& whileBlock,
               const Value& next, const Value& record, bool rest) {
