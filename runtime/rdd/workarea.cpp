@@ -98,6 +98,21 @@ void WorkArea::indexError(const Order& o) {
   dbfError(EG_CORRUPTION, EDBF_CORRUPT, o.ntx->path(), 0, false, true);
 }
 
+// Runs steps that read the order's index; a damaged page leaves the area at
+// the phantom record and raises the index error.
+template <class Steps>
+void WorkArea::readIndex(Order& o, Steps steps) {
+  try {
+    o.ntx->beginRead();
+    steps();
+    o.ntx->end();
+  } catch (const NtxCorrupt&) {
+    o.ntx->end();
+    toPhantom();
+    indexError(o);
+  }
+}
+
 void WorkArea::goCold() {
   if (!table_->dirty()) return;
   bool fresh = fresh_;
@@ -203,16 +218,10 @@ void WorkArea::goTop() {
     loadRecord(1);
     if (table_->isPhantom()) eof = true;
   } else {
-    try {
-      o->ntx->beginRead();
+    readIndex(*o, [&] {
       if (indexGoFirst(*o)) loadRecord(o->ntx->curRec());
       else toPhantom();
-      o->ntx->end();
-    } catch (const NtxCorrupt&) {
-      o->ntx->end();
-      toPhantom();
-      indexError(*o);
-    }
+    });
   }
   if (!eof) settleForward();
   if (eof) bof = true;
@@ -229,16 +238,10 @@ void WorkArea::goBottom() {
     if (n) loadRecord(n);
     else toPhantom();
   } else {
-    try {
-      o->ntx->beginRead();
+    readIndex(*o, [&] {
       if (indexGoLast(*o)) loadRecord(o->ntx->curRec());
       else toPhantom();
-      o->ntx->end();
-    } catch (const NtxCorrupt&) {
-      o->ntx->end();
-      toPhantom();
-      indexError(*o);
-    }
+    });
   }
   if (!eof) settleBackward();
   if (eof) bof = true;
@@ -261,8 +264,7 @@ void WorkArea::skipRaw(int dir) {
     }
     return;
   }
-  try {
-    o->ntx->beginRead();
+  readIndex(*o, [&] {
     bool ok = syncIndex(*o);
     if (dir > 0) {
       // A record outside the index was placed before its nearest key.
@@ -274,12 +276,7 @@ void WorkArea::skipRaw(int dir) {
       if (ok && inScope(*o, o->ntx->curKey())) loadRecord(o->ntx->curRec());
       else bof = true;
     }
-    o->ntx->end();
-  } catch (const NtxCorrupt&) {
-    o->ntx->end();
-    toPhantom();
-    indexError(*o);
-  }
+  });
 }
 
 void WorkArea::settleForward() {

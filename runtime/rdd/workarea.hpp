@@ -129,6 +129,8 @@ class WorkArea {
   bool indexGoFirst(Order& o);
   bool indexGoLast(Order& o);
   bool syncIndex(Order& o);
+  template <class Steps>
+  void readIndex(Order& o, Steps steps);
 
   uint16_t number_;
   std::string alias_;
