@@ -438,16 +438,22 @@ void WorkArea::setDeleted(bool on) {
   table_->edit()[0] = on ? '*' : ' ';
 }
 
-void WorkArea::pack() {
-  goCold();
+// PACK and ZAP rewrite the whole file: only an exclusive, writable table.
+bool WorkArea::mayRewrite() {
   if (table_->shared()) {
     dbfError(EG_SHARED, EDBF_SHARED, table_->path());
-    return;
+    return false;
   }
   if (table_->readOnly()) {
     dbfError(EG_READONLY, EDBF_READONLY, table_->path());
-    return;
+    return false;
   }
+  return true;
+}
+
+void WorkArea::pack() {
+  goCold();
+  if (!mayRewrite()) return;
   if (!table_->pack()) dbfError(EG_WRITE, EDBF_WRITE, table_->path(), errno);
   rebuildOrders();
   goTop();
@@ -455,14 +461,7 @@ void WorkArea::pack() {
 
 void WorkArea::zap() {
   goCold();
-  if (table_->shared()) {
-    dbfError(EG_SHARED, EDBF_SHARED, table_->path());
-    return;
-  }
-  if (table_->readOnly()) {
-    dbfError(EG_READONLY, EDBF_READONLY, table_->path());
-    return;
-  }
+  if (!mayRewrite()) return;
   if (!table_->zap()) dbfError(EG_WRITE, EDBF_WRITE, table_->path(), errno);
   for (Order& o : orders) o.ntx->clear();
   goTop();

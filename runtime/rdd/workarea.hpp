@@ -129,6 +129,7 @@ class WorkArea {
   bool indexGoFirst(Order& o);
   bool indexGoLast(Order& o);
   bool syncIndex(Order& o);
+  bool mayRewrite();
   template <class Steps>
   void readIndex(Order& o, Steps steps);
 

@@ -25,5 +25,14 @@ PROCEDURE Main
   SELECT t
   SET INDEX TO nosuch
   CLOSE
+  USE t SHARED
+  PACK
+  ZAP
+  ? "shared keeps", LastRec()
+  CLOSE
+  USE t READONLY
+  PACK
+  ? "read-only keeps", LastRec()
+  CLOSE
   ? "done"
 RETURN
