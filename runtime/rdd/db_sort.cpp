@@ -38,16 +38,27 @@ std::vector<SortKey> sortKeys(WorkArea* a, const Value& specs) {
   return out;
 }
 
-// The sort key of the current record: each key field's bytes in an order
-// that byte order is value order, upper-cased for /C and inverted for /D.
-void appendKey(WorkArea* a, const std::vector<SortKey>& keys, const char* rec, char* out) {
+// Byte maps of the /C and /D flags: upper case, and inverted.
+struct KeyMaps {
+  unsigned char upper[256], inverted[256], both[256];
+  KeyMaps() {
+    for (int c = 0; c < 256; ++c) {
+      upper[c] = static_cast<unsigned char>(std::toupper(c));
+      inverted[c] = static_cast<unsigned char>(~c);
+      both[c] = static_cast<unsigned char>(~upper[c]);
+    }
+  }
+};
+
+// The sort key of a record: each key field's bytes in an order that byte
+// order is value order, upper-cased for /C and inverted for /D.
+void appendKey(WorkArea* a, const std::vector<SortKey>& keys, const KeyMaps& maps, const char* rec, char* out) {
   for (const SortKey& k : keys) {
     const FieldDesc& f = a->fields()[static_cast<size_t>(k.field)];
     uint32_t n = writeSortKey(f, rec, out);
-    for (uint32_t i = 0; i < n; ++i) {
-      if (k.caseless) out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[i])));
-      if (k.descending) out[i] = static_cast<char>(~static_cast<unsigned char>(out[i]));
-    }
+    const unsigned char* map = k.caseless ? (k.descending ? maps.both : maps.upper) : k.descending ? maps.inverted : nullptr;
+    if (map)
+      for (uint32_t i = 0; i < n; ++i) out[i] = static_cast<char>(map[static_cast<unsigned char>(out[i])]);
     out += n;
   }
 }
@@ -66,6 +77,7 @@ size_t keyWidth(WorkArea* a, const std::vector<SortKey>& keys) {
 void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBlock, const Value& whileBlock,
               const Value& next, const Value& record, bool rest) {
   std::vector<SortKey> keys = sortKeys(a, specs);
+  const KeyMaps maps;
   size_t recLen = a->table().header().recordLen;
   size_t width = keyWidth(a, keys);
   std::vector<char> keyBytes, recBytes;
@@ -79,7 +91,7 @@ void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBloc
       keyBytes.resize(room * width);
       recBytes.resize(room * recLen);
     }
-    appendKey(a, keys, rec, keyBytes.data() + size_t{n} * width);
+    appendKey(a, keys, maps, rec, keyBytes.data() + size_t{n} * width);
     std::memcpy(recBytes.data() + size_t{n} * recLen, rec, recLen);
     ++n;
     return true;
@@ -88,7 +100,7 @@ void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBloc
   bool raw = sameLayout(*a, *d);
   FieldPlan plan(*d, d->fields(), {a});
   MemoFile* memo = d->table().memo();
-  RecordBatch batch(d, raw && n ? n : 0);
+  RecordBatch batch(d);
   for (uint32_t k = 0; k < n; ++k) {
     // The records are read in key order: fetch a few ahead.
     if (k + 8 < n) __builtin_prefetch(recBytes.data() + size_t{order[k + 8]} * recLen);

@@ -45,12 +45,27 @@ std::vector<uint32_t> sortedOrder(const char* keys, size_t width, uint32_t n) {
   }
   // Columns that hold one byte in every key cannot order them: only the
   // others are compared.
-  std::vector<unsigned char> differs(width, 0);
+  // (Eight bytes at a time: the bits where a key differs from the first.)
   const auto* first = reinterpret_cast<const unsigned char*>(keys);
+  size_t words = (width + 7) / 8;
+  std::vector<uint64_t> firstWords(words, 0), diffWords(words, 0);
+  std::memcpy(firstWords.data(), first, width);
   for (uint32_t i = 1; i < n; ++i) {
     const auto* k = first + size_t{i} * width;
-    for (size_t j = 0; j < width; ++j) differs[j] |= static_cast<unsigned char>(k[j] ^ first[j]);
+    size_t w = 0;
+    for (; (w + 1) * 8 <= width; ++w) {
+      uint64_t x;
+      std::memcpy(&x, k + w * 8, 8);
+      diffWords[w] |= x ^ firstWords[w];
+    }
+    if (w < words) {
+      uint64_t x = 0;
+      std::memcpy(&x, k + w * 8, width - w * 8);
+      diffWords[w] |= x ^ firstWords[w];
+    }
   }
+  std::vector<unsigned char> differs(words * 8);
+  std::memcpy(differs.data(), diffWords.data(), words * 8);
   std::vector<size_t> cols;
   for (size_t j = 0; j < width; ++j)
     if (differs[j]) cols.push_back(j);
