@@ -154,9 +154,22 @@ struct PrefixedName {
 // A STATIC or PUBLIC variable and where it was declared.
 struct StaticDecl {
   xrt::Symbol* sym = nullptr;
-  std::string procName;
+  std::string procName;  // as shown
   int line = 0;
   unsigned run = 0;  // InterpState::nRun of the declaration
+  xrt::Value procValue;  // the frame's name string it was last seen under
+};
+
+// A STATIC of a procedure: the procedure's name and the variable's symbol.
+struct ProcStaticKey {
+  std::string proc;
+  const xrt::Symbol* sym = nullptr;
+  bool operator==(const ProcStaticKey&) const = default;
+};
+struct ProcStaticHash {
+  size_t operator()(const ProcStaticKey& k) const {
+    return std::hash<std::string>()(k.proc) ^ (std::hash<const void*>()(k.sym) * 31);
+  }
 };
 
 // A recently interned name.
@@ -185,8 +198,9 @@ struct InterpState {
   unsigned nRun = 0;          // runs started by a host so far
   std::vector<StaticDecl> aStaticNames;
   // Values of the STATICs declared inside procedures, by procedure and name:
-  // each procedure has its own, kept between its activations.
-  std::unordered_map<std::string, xrt::Rc<xrt::VarCell>> aProcStatics;
+  // each procedure has its own, kept between its activations. Declarations
+  // keep the cell they found (DeclSlot), so a lookup happens once per slot.
+  std::unordered_map<ProcStaticKey, xrt::Rc<xrt::VarCell>, ProcStaticHash> aProcStatics;
   xrt::Value aPendingArgs;    // array
   // Arguments lent by a call in progress, used instead of aPendingArgs
   // while pPendingLent is set.
