@@ -381,9 +381,16 @@ void setPendingArgs(Value args) {
 
 void keepUntakenArgs() {
   InterpState& st = interpState();
-  std::vector<Value> kept(st.pPendingLent, st.pPendingLent + st.nPendingLent);
-  size_t pos = st.nPendingPos;
-  setPendingArgs(Value::array(std::move(kept)));
+  const Value* lent = st.pPendingLent;
+  const size_t count = st.nPendingLent;
+  const size_t pos = st.nPendingPos;
+  st.pPendingLent = nullptr;
+  // The array of the arguments kept last time is refilled when nothing
+  // else holds it.
+  if (st.aPendingArgs.isArray() && st.aPendingArgs.heap()->refs == 1)
+    st.aPendingArgs.mutableItems().assign(lent, lent + count);
+  else
+    st.aPendingArgs = Value::array(std::vector<Value>(lent, lent + count));
   st.nPendingPos = pos;
 }
 
