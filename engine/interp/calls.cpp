@@ -94,17 +94,7 @@ bool callScriptFunction(xrt::Symbol* sym, xrt::Args& args, Value& result) {
   st.xProcResult.reset();
   // Held: the procedure may replace the table it came from.
   Value proc = procedures.items()[static_cast<size_t>(index)];
-  // The arguments stay where the caller put them while the call runs;
-  // by-reference ones stay references, so that the parameters they become
-  // share the caller's variables.
-  const Value* lent = args.span().data();
-  lendPendingArgs(st, lent, args.span().size());
-  struct Withdraw {
-    InterpState& st;
-    const Value* lent;
-    ~Withdraw() { withdrawPendingArgs(st, lent); }
-  } withdraw{st, lent};
-  runProcedure(proc, args);
+  callProcedure(proc, args);
   result = st.xProcResult;
   return true;
 }

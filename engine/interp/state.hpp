@@ -151,6 +151,20 @@ struct PrefixedName {
   xrt::Symbol* prefixed = nullptr;
 };
 
+// A method name VX_EXECMETHOD was called with (the string, held so that its
+// address stays its own) and the symbols of the procedure names it stands
+// for under the run's module name then: prefixed only when a module's
+// procedure has that name.
+struct MethodName {
+  xrt::Value text;
+  xrt::Value module;
+  unsigned moduleNames = 0;
+  xrt::Symbol* plain = nullptr;
+  std::string plainName;  // upper case
+  xrt::Symbol* prefixed = nullptr;
+  std::string prefixedName;
+};
+
 // A STATIC or PUBLIC variable and where it was declared.
 struct StaticDecl {
   xrt::Symbol* sym = nullptr;
@@ -241,6 +255,7 @@ struct InterpState {
   unsigned nModuleNames = 0;  // names marked as module procedures so far
   std::array<NameSlot, 8> aNameCache;
   std::array<PrefixedName, 32> aPrefixedNames;  // direct-mapped by symbol
+  std::array<MethodName, 16> aMethodNames;      // direct-mapped by name string
   unsigned nNameNext = 0;
 
   // Compiled initial-value expressions of declarations, by text.

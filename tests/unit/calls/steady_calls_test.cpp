@@ -60,6 +60,11 @@ TEST_F(SteadyCalls, CallsAllocateNothingPerCall) {
        "VX_PROC Step\nVX_LocalParams( { \"a\", \"b\" } )\nVX_Privates( { \"p := a\" } )\n"
        "VX_Statics( { \"s := 0\" } )\ns := s + 1\nVX_SetReturn( p - b + b )",
        100, 5000, 5050, 12502500},
+      {"a method's procedure run by name",
+       "VX_PROC Main\nVX_LocalParams( { \"n\" } )\nVX_Locals( { \"i\", \"t := 0\" } )\n"
+       "VX__FOR i:=1~TO~n~STEP~\nt := VX_ExecMethod( \"Twice\", t, i )\nVX__NEXT\nVX_SetReturn( t )\n"
+       "VX_PROC TWICE\nVX_LocalParams( { \"a\", \"b\" } )\nVX_SetReturn( a + b * 2 )",
+       100, 5000, 10100, 25005000},
   };
   for (const Case& c : cases) {
     Value result;
