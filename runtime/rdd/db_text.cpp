@@ -202,13 +202,31 @@ void exportText(WorkArea* a, const std::string& path, const std::vector<int>& fi
   out.reserve(size_t{a->recCount()} * lineLen + 1);
   std::vector<FieldDesc> shape;
   for (int i : fields) shape.push_back(a->fields()[static_cast<size_t>(i)]);
+  // SDF lines hold characters, numbers and dates as stored: fields that lie
+  // side by side in the record go out as one run of bytes.
+  struct Span {
+    uint32_t offset, len;
+    const FieldDesc* field;  // nullptr: the bytes as they are
+  };
+  std::vector<Span> spans;
+  for (const FieldDesc& f : shape) {
+    bool asStored = f.type == 'C' || f.type == 'N' || f.type == 'D';
+    if (asStored && !spans.empty() && !spans.back().field && spans.back().offset + spans.back().len == f.offset)
+      spans.back().len += f.len;
+    else
+      spans.push_back({f.offset, f.len, asStored ? nullptr : &f});
+  }
   eachRecordInScope(a, sc.forBlock, sc.whileBlock, sc.next, sc.record, sc.rest, [&](const char* rec) {
+    if (sdf) {
+      for (const Span& sp : spans) {
+        if (sp.field) appendFixedText(*sp.field, rec, out);
+        else out.append(rec + sp.offset, sp.len);
+      }
+      out.append("\r\n", 2);
+      return true;
+    }
     bool firstField = true;
     for (const FieldDesc& f : shape) {
-      if (sdf) {
-        appendFixedText(f, rec, out);
-        continue;
-      }
       if (!firstField) out += blank ? ' ' : ',';
       firstField = false;
       bool quoted = f.type == 'C' && !blank;
