@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include <unistd.h>
 
@@ -37,22 +36,65 @@ std::vector<int> fieldList(WorkArea* a, const Value& names) {
   return out;
 }
 
-// The lines of a text file: ended by CR LF, LF or CR; Chr(26) ends the
-// text. f gets each line until it returns false.
-template <class F>
-void eachLine(std::string_view data, F f) {
-  size_t at = 0;
-  while (at < data.size()) {
-    size_t end = at;
-    while (end < data.size() && data[end] != '\r' && data[end] != '\n' && data[end] != '\x1a') ++end;
-    if (end == at && data[end] == '\x1a') break;
-    if (!f(data.substr(at, end - at))) return;
-    if (end < data.size() && data[end] == '\x1a') break;
-    at = end;
-    if (at < data.size() && data[at] == '\r') ++at;
-    if (at < data.size() && data[at] == '\n') ++at;
+// A text file read in pieces, line by line: lines end in CR LF, LF or CR;
+// Chr(26) ends the text.
+class TextLines {
+ public:
+  static constexpr size_t kPiece = size_t{1} << 20;
+  ~TextLines() {
+    if (file_) std::fclose(file_);
   }
-}
+  // False after raising the open error.
+  bool open(const std::string& path) {
+    path_ = path;
+    auto found = files::findFile(path);
+    file_ = found ? std::fopen(found->c_str(), "rb") : nullptr;
+    if (!file_) dbfError(EG_OPEN, EDBF_OPEN, path, found ? errno : 2);
+    return file_ != nullptr;
+  }
+  // f gets each line until it returns false; false after raising the read error.
+  template <class F>
+  bool each(F f) {
+    std::vector<char> buf(kPiece);
+    size_t have = 0;
+    bool atEnd = false;
+    for (;;) {
+      if (!atEnd) {
+        if (have == buf.size()) buf.resize(buf.size() * 2);  // a line longer than the piece
+        size_t got = std::fread(buf.data() + have, 1, buf.size() - have, file_);
+        if (got == 0 && std::ferror(file_)) {
+          dbfError(EG_READ, EDBF_READ, path_, errno);
+          return false;
+        }
+        atEnd = got == 0;
+        have += got;
+      }
+      std::string_view data(buf.data(), have);
+      size_t at = 0;
+      while (at < data.size()) {
+        size_t end = at;
+        while (end < data.size() && data[end] != '\r' && data[end] != '\n' && data[end] != '\x1a') ++end;
+        // A line (or a CR whose LF may follow) that the next piece completes.
+        if (!atEnd && (end == data.size() || (data[end] == '\r' && end + 1 == data.size()))) break;
+        if (end < data.size() && data[end] == '\x1a') {
+          if (end > at) f(data.substr(at, end - at));
+          return true;
+        }
+        if (!f(data.substr(at, end - at))) return true;
+        at = end;
+        if (at < data.size() && data[at] == '\r') ++at;
+        if (at < data.size() && data[at] == '\n') ++at;
+      }
+      if (atEnd) return true;
+      std::memmove(buf.data(), buf.data() + at, have - at);
+      have -= at;
+    }
+  }
+
+ private:
+  FILE* file_ = nullptr;
+  std::string path_;
+};
 
 // The values of a delimited line: separated by commas (or blanks), a value
 // in the delimiter character taken up to its closing one.
@@ -111,12 +153,12 @@ struct TextLayout {
   }
 };
 
-// Appends a record to area for each line of data, from line `first` (1 is
-// the first) on, at most `limit` of them (0: all).
-void readLines(WorkArea* area, std::string_view data, TextLayout& layout, size_t first, size_t limit) {
+// Appends a record to area for each line of the text, from line `first`
+// (1 is the first) on, at most `limit` of them (0: all).
+void readLines(WorkArea* area, TextLines& text, TextLayout& layout, size_t first, size_t limit) {
   RecordBatch batch(area);
   size_t lineNo = 0, taken = 0;
-  eachLine(data, [&](std::string_view line) {
+  text.each([&](std::string_view line) {
     if (++lineNo < first) return true;
     char* rec = batch.next();
     if (!rec) return false;
@@ -124,13 +166,6 @@ void readLines(WorkArea* area, std::string_view data, TextLayout& layout, size_t
     return !limit || ++taken < limit;
   });
   batch.flush();
-}
-
-std::optional<std::string> readText(const std::string& path) {
-  auto found = files::findFile(path);
-  std::optional<std::string> data = found ? files::readWholeFile(*found) : std::nullopt;
-  if (!data) dbfError(EG_OPEN, EDBF_OPEN, path, found ? errno : 2);
-  return data;
 }
 
 // The layout of the text's fields as area holds them (a field of that name).
@@ -148,8 +183,8 @@ TextLayout layoutIn(WorkArea* area, const std::vector<FieldDesc>& shape, bool sd
 // closes). Opened aside, or with an alias like USE; 0 after raising the error.
 uint16_t openTextTable(const std::string& file, const std::vector<FieldDesc>& fields, bool sdf, char delim,
                        bool blank, const Value& alias, bool newArea) {
-  std::optional<std::string> data = readText(withExtension(file, ".txt"));
-  if (!data) return 0;
+  TextLines text;
+  if (!text.open(withExtension(file, ".txt"))) return 0;
   // In a directory of its own (mode 0700): nobody else can put a file or a
   // link in its place.
   const char* tmp = std::getenv("TMPDIR");
@@ -183,7 +218,7 @@ uint16_t openTextTable(const std::string& file, const std::vector<FieldDesc>& fi
   ::rmdir(dir.c_str());
   if (!area) return 0;
   TextLayout layout = layoutIn(areaAt(area), fields, sdf, delim, blank);
-  readLines(areaAt(area), *data, layout, 1, 0);
+  readLines(areaAt(area), text, layout, 1, 0);
   AreaSwitch sw(area);
   areaAt(area)->goTop();
   return area;
@@ -254,8 +289,8 @@ void importText(WorkArea* a, const std::string& path, const std::vector<int>& fi
     closeArea(from);
     return;
   }
-  std::optional<std::string> data = readText(path);
-  if (!data) return;
+  TextLines text;
+  if (!text.open(path)) return;
   // RECORD n takes line n; NEXT n the first n lines.
   size_t first = 1, limit = 0;
   if (sc.record.isNumber()) {
@@ -267,7 +302,7 @@ void importText(WorkArea* a, const std::string& path, const std::vector<int>& fi
     limit = static_cast<size_t>(sc.next.toInt());
   }
   TextLayout layout = layoutIn(a, shape, sdf, delim, blank);
-  readLines(a, *data, layout, first, limit);
+  readLines(a, text, layout, first, limit);
 }
 
 Value transfer(Args& args, int first, bool sdf, char delim, bool blank) {
