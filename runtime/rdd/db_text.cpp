@@ -3,6 +3,7 @@
 // the trimmed values separated by commas, character values in delimiters
 // (WITH BLANK: separated by one blank, no delimiters). Lines end in CR LF;
 // an export ends with Chr(26).
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -70,10 +71,19 @@ class TextLines {
         have += got;
       }
       std::string_view data(buf.data(), have);
+      // The next CR, LF and Chr(26), each searched again once passed.
+      constexpr size_t kUnknown = ~size_t{0};
+      size_t nextCr = kUnknown, nextLf = kUnknown, nextEnd = kUnknown;
+      auto after = [&](char c, size_t& next, size_t from) {
+        if (next == kUnknown || next < from) {
+          const void* hit = std::memchr(data.data() + from, c, data.size() - from);
+          next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - data.data()) : data.size();
+        }
+        return next;
+      };
       size_t at = 0;
       while (at < data.size()) {
-        size_t end = at;
-        while (end < data.size() && data[end] != '\r' && data[end] != '\n' && data[end] != '\x1a') ++end;
+        size_t end = std::min({after('\r', nextCr, at), after('\n', nextLf, at), after('\x1a', nextEnd, at)});
         // A line (or a CR whose LF may follow) that the next piece completes.
         if (!atEnd && (end == data.size() || (data[end] == '\r' && end + 1 == data.size()))) break;
         if (end < data.size() && data[end] == '\x1a') {

@@ -48,22 +48,40 @@ Value numberOfText(std::string_view t, uint32_t dec) {
 
 void putNumberText(const FieldDesc& f, char* p, std::string_view text) {
   std::string_view t = trimBlanks(text);
-  // [sign] digits [. digits]: digits and their scale taken exactly when
-  // they fit the field's decimals.
+  // [sign] digits [. digits] with no more decimals than the field keeps:
+  // the digits go in as they are, right-aligned.
   size_t i = 0;
   bool neg = false;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
   while (i < t.size() && t[i] == '0') ++i;
-  uint64_t whole = 0, frac = 0;
-  uint32_t intDigits = 0, fracDigits = 0;
-  for (; i < t.size() && isDigit(t[i]); ++i, ++intDigits)
-    if (intDigits < 16) whole = whole * 10 + static_cast<uint64_t>(t[i] - '0');
-  if (i < t.size() && t[i] == '.')
-    for (++i; i < t.size() && isDigit(t[i]); ++i, ++fracDigits)
-      if (fracDigits < 16) frac = frac * 10 + static_cast<uint64_t>(t[i] - '0');
+  size_t intAt = i;
+  while (i < t.size() && isDigit(t[i])) ++i;
+  size_t intDigits = i - intAt, fracAt = i, fracDigits = 0;
+  if (i < t.size() && t[i] == '.') {
+    fracAt = ++i;
+    while (i < t.size() && isDigit(t[i])) ++i;
+    fracDigits = i - fracAt;
+  }
   if (i == t.size() && fracDigits <= f.dec && intDigits + fracDigits <= 15 && intDigits + f.dec <= 15) {
-    uint64_t scaled = whole * kPow10[f.dec] + frac * kPow10[f.dec - fracDigits];
-    scaledText(scaled, neg && scaled != 0, f.len, f.dec, p);
+    bool nonZero = intDigits > 0;
+    for (size_t k = 0; k < fracDigits && !nonZero; ++k) nonZero = t[fracAt + k] != '0';
+    neg = neg && nonZero;
+    size_t need = (neg ? 1 : 0) + (intDigits ? intDigits : 1) + (f.dec ? f.dec + 1 : 0);
+    if (need > f.len) return;
+    std::memset(p, ' ', f.len - need);
+    char* out = p + (f.len - need);
+    if (neg) *out++ = '-';
+    if (intDigits) {
+      std::memcpy(out, t.data() + intAt, intDigits);
+      out += intDigits;
+    } else {
+      *out++ = '0';
+    }
+    if (f.dec) {
+      *out++ = '.';
+      std::memcpy(out, t.data() + fracAt, fracDigits);
+      std::memset(out + fracDigits, '0', f.dec - fracDigits);
+    }
     return;
   }
   // More decimals than the field keeps, or not plain digits: STR()'s rounding.
