@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -95,11 +96,11 @@ void TableOutput::discard() {
 RecordBatch::RecordBatch(WorkArea* area, size_t capacity) : area_(area) {
   len_ = area->table().header().recordLen;
   capacity_ = capacity ? capacity : (size_t{1} << 20) / len_ + 1;
-  buf_.resize(capacity_ * len_);
 }
 
 char* RecordBatch::next() {
   if (failed_ || (count_ == capacity_ && !flush())) return nullptr;
+  if (buf_.size() < (count_ + 1) * len_) buf_.resize(std::min(capacity_, std::max<size_t>(count_ * 2, 16)) * len_);
   char* rec = buf_.data() + count_ * len_;
   std::memset(rec, ' ', len_);
   ++count_;
