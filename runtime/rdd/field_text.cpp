@@ -32,7 +32,7 @@ bool isBlank(const char* p, uint32_t n) {
 
 void padded(char* p, uint32_t len, std::string_view text) {
   size_t n = text.size() < len ? text.size() : len;
-  std::memcpy(p, text.data(), n);
+  if (n) std::memcpy(p, text.data(), n);
   std::memset(p + n, ' ', len - n);
 }
 
@@ -79,7 +79,7 @@ void putNumberText(const FieldDesc& f, char* p, std::string_view text) {
     }
     if (f.dec) {
       *out++ = '.';
-      std::memcpy(out, t.data() + fracAt, fracDigits);
+      if (fracDigits) std::memcpy(out, t.data() + fracAt, fracDigits);
       std::memset(out + fracDigits, '0', f.dec - fracDigits);
     }
     return;
