@@ -12,10 +12,6 @@
 namespace xrt::rdd {
 namespace {
 
-constexpr uint64_t kPow10[] = {1,          10,          100,          1000,          10000,          100000,
-                               1000000,    10000000,    100000000,    1000000000,    10000000000,    100000000000,
-                               1000000000000, 10000000000000, 100000000000000, 1000000000000000};
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimBlanks(std::string_view t) {
