@@ -99,6 +99,7 @@ void CdxTree::rightmost(uint32_t off) {
 bool CdxTree::nextLeaf() {
   for (;;) {
     countStep(1);
+    uint32_t from = path_.back().off;
     path_.pop_back();
     while (!path_.empty()) {
       Level& up = path_.back();
@@ -110,6 +111,8 @@ bool CdxTree::nextLeaf() {
     Level& up = path_.back();
     ++up.idx;
     leftmost(node_.children[up.idx]);
+    // The leaf reached must be the right sibling of the one left.
+    if (leaf_.left != from) throw IndexCorrupt();
     if (leaf_.count()) return on_ = true;
   }
 }
@@ -117,6 +120,7 @@ bool CdxTree::nextLeaf() {
 bool CdxTree::prevLeaf() {
   for (;;) {
     countStep(-1);
+    uint32_t from = path_.back().off;
     path_.pop_back();
     while (!path_.empty()) {
       Level& up = path_.back();
@@ -128,6 +132,7 @@ bool CdxTree::prevLeaf() {
     Level& up = path_.back();
     --up.idx;
     rightmost(node_.children[up.idx]);
+    if (leaf_.right != from) throw IndexCorrupt();
     if (leaf_.count()) return on_ = true;
   }
 }

@@ -117,29 +117,36 @@ void WorkArea::readIndex(Order& o, Steps steps) {
 void WorkArea::goCold() {
   if (!table_->dirty()) return;
   bool fresh = fresh_;
-  if (!orders.empty()) {
-    std::string key;
-    for (Order& o : orders) {
-      bool in = recordKey(o, key);
-      if (!fresh && in == o.oldFor && (!in || key == o.oldKey)) continue;
-      try {
-        o.index->beginWrite();
-        if (!fresh && o.oldFor)
-          o.index->remove(reinterpret_cast<const unsigned char*>(o.oldKey.data()), table_->recNo());
-        if (in) o.index->insert(reinterpret_cast<const unsigned char*>(key.data()), table_->recNo());
-        o.index->end();
-      } catch (const IndexCorrupt&) {
-        o.index->end();
-        indexError(o);
-      }
-    }
-  }
-  if (!table_->write()) dbfError(EG_WRITE, EDBF_WRITE, table_->path(), errno);
+  // The record goes to the file first: a damaged index must not keep the
+  // data from it.
+  bool written = table_->write();
+  int writeErrno = errno;
   fresh_ = false;
   oldKeysTaken_ = false;
+  Order* damaged = nullptr;
+  std::string key;
+  for (Order& o : orders) {
+    bool in = recordKey(o, key);
+    if (!fresh && in == o.oldFor && (!in || key == o.oldKey)) continue;
+    try {
+      o.index->beginWrite();
+      if (!fresh && o.oldFor)
+        o.index->remove(reinterpret_cast<const unsigned char*>(o.oldKey.data()), table_->recNo());
+      if (in) o.index->insert(reinterpret_cast<const unsigned char*>(key.data()), table_->recNo());
+      o.index->end();
+    } catch (const IndexCorrupt&) {
+      o.index->end();
+      if (!damaged) damaged = &o;
+    }
+  }
+  if (!written) dbfError(EG_WRITE, EDBF_WRITE, table_->path(), writeErrno);
+  if (damaged) indexError(*damaged);
 }
 
 void WorkArea::loadRecord(uint32_t rec) {
+  // An index of a shared table may hold records another process appended
+  // after this one last read the count.
+  if (table_->shared() && rec > table_->header().recCount) table_->recCount();
   table_->load(rec);
   oldKeysTaken_ = false;
   fresh_ = false;

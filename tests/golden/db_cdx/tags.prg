@@ -81,7 +81,7 @@ RETURN
 
 STATIC FUNCTION RandTo(n)
    nSeed := (nSeed * 1103515245 + 12345) % 2147483648
-RETURN INT(nSeed / 65536) % n + 1
+RETURN INT(nSeed / 16) % n + 1
 
 STATIC FUNCTION Letters(n)
    LOCAL c := "", i
