@@ -8,15 +8,18 @@
 namespace xrt::rdd {
 
 CdxTag::CdxTag(std::shared_ptr<CdxBag> bag, const std::string& name, uint32_t header)
-    : bag_(std::move(bag)), header_(header), tree_(*bag_, header, 1) {
-  CdxHeader h = bag_->tagHeader(header);
-  desc_.keySize = h.keySize;
-  desc_.keyExpr = h.keyExpr;
-  desc_.forExpr = h.forExpr;
-  desc_.tagName = name;
-  desc_.unique = h.options & kCdxUnique;
-  desc_.descend = h.descend;
-  tree_ = CdxTree(*bag_, header, h.keySize);
+    : bag_(std::move(bag)), desc_(readDesc(*bag_, name, header)), tree_(*bag_, header, desc_.keySize) {}
+
+OrderDesc CdxTag::readDesc(CdxBag& bag, const std::string& name, uint32_t header) {
+  CdxHeader h = bag.tagHeader(header);
+  OrderDesc d;
+  d.keySize = h.keySize;
+  d.keyExpr = h.keyExpr;
+  d.forExpr = h.forExpr;
+  d.tagName = name;
+  d.unique = h.options & kCdxUnique;
+  d.descend = h.descend;
+  return d;
 }
 
 // By key bytes (std::string compares them unsigned), then record number.

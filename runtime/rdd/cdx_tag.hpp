@@ -49,9 +49,9 @@ class CdxTag final : public OrderIndex {
 
  private:
   static void sortKeys(std::vector<NtxKeyRec>& keys, bool unique);
+  static OrderDesc readDesc(CdxBag& bag, const std::string& name, uint32_t header);
   std::shared_ptr<CdxBag> bag_;
   OrderDesc desc_;
-  uint32_t header_;
   CdxTree tree_;
 };
 
