@@ -50,6 +50,14 @@ bool WorkArea::attachOrder(std::unique_ptr<OrderIndex> index, const std::string&
     return false;
   }
   if (sample.isString()) o.shape = {'C', d.keySize, 0};
+  if (isTag && (o.shape.type == 'N' || o.shape.type == 'D')) {
+    if (d.keySize != kBinaryKeySize) {
+      dbfError(EG_CORRUPTION, EDBF_CORRUPT, path);
+      return false;
+    }
+    o.shape.binary = true;
+    o.shape.size = kBinaryKeySize;
+  }
   if (o.shape.size != d.keySize) {
     if (o.shape.type == 'C' || o.shape.type == 'N') {
       o.shape.size = d.keySize;
@@ -190,6 +198,10 @@ bool WorkArea::createOrder(const std::string& file, const std::string& tag, cons
     loadRecord(keep);
     dbfError(EG_DATATYPE, EDBF_INVALIDKEY, path, 0, false, true, keyText);
     return false;
+  }
+  if (asTag && (o.shape.type == 'N' || o.shape.type == 'D')) {
+    o.shape.binary = true;
+    o.shape.size = kBinaryKeySize;
   }
   std::vector<NtxKeyRec> keys;
   collectKeys(o, c, keep, keys);
