@@ -132,9 +132,12 @@ uint32_t CdxBag::allocPage() {
 
 void CdxBag::freePage(uint32_t off) {
   if (!nodePointer(off)) return;
+  // Each page pointer is used before the next page is asked for: reading a
+  // page may empty the cache.
+  uint32_t head = rd32(page(0) + kFreeField);
   unsigned char* p = writable(off);
   std::memset(p, 0, kCdxPage);
-  wr32(p, rd32(page(0) + kFreeField));
+  wr32(p, head);
   wr32(writable(0) + kFreeField, off);
 }
 
