@@ -29,6 +29,15 @@ run() {
 run tags
 "$py" "$here/cdxcheck.py" people.cdx >layout.got 2>&1
 same "tags layout" "$here/tags.layout" layout.got
+# The keys stored in tag NAME, decompressed from its leaves, against the
+# table's names sorted here.
+"$py" "$here/cdxcheck.py" people.cdx NAME >name.got 2>&1
+"$py" - >name.want <<'PY'
+import dbfread
+rows = sorted((r["NAME"].ljust(14), n) for n, r in enumerate(dbfread.DBF("people.dbf"), 1))
+print("\n".join("%s|%d" % row for row in rows))
+PY
+same "tag NAME holds every name in order" name.want name.got
 
 # The DBF and FPT of the ten-tag table as python3-dbfread and python3-dbf see them.
 cp "$here/list.prg" .

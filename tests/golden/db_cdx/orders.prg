@@ -79,6 +79,13 @@ REPLACE name WITH "amy", age WITH 50
 Walk("after zap")
 ORDLISTREBUILD()
 ? "rebuilt:", ORDKEYCOUNT("older"), ORDKEYCOUNT("uname")
+// A key longer than a CDX key may be is refused; the bag keeps its tags.
+ERRORBLOCK({|e| BREAK(e)})
+BEGIN SEQUENCE
+   INDEX ON name + SPACE(240) TAG big
+RECOVER USING oErr
+   ? "long key:", oErr:subSystem, oErr:subCode, oErr:description, ORDCOUNT(), ORDNUMBER("big")
+END SEQUENCE
 CLOSE
 RETURN
 
