@@ -12,7 +12,8 @@ namespace {
 
 // The order an argument names (1-based): a number, a bag or tag name, or
 // NIL for the controlling one; 0 for none.
-size_t orderOf(WorkArea* a, const Value& v) {
+// A bag name given (cBag) limits a name to the orders of that bag.
+size_t orderOf(WorkArea* a, const Value& v, const Value& bag = Value()) {
   if (!a) return 0;
   if (v.isNil()) return a->order;
   if (v.isNumber()) {
@@ -22,8 +23,11 @@ size_t orderOf(WorkArea* a, const Value& v) {
   if (v.isString()) {
     // A tag or NTX name first, then the first order of a bag of that name.
     std::string want = baseName(textArg(v));
+    std::string inBag = bag.isString() ? baseName(textArg(bag)) : std::string();
+    auto ofBag = [&](const Order& o) { return inBag.empty() || o.bagName == inBag; };
     for (size_t i = 0; i < a->orders.size(); ++i)
-      if (a->orders[i].name() == want || upper(a->orders[i].index->desc().tagName) == want) return i + 1;
+      if (ofBag(a->orders[i]) && (a->orders[i].name() == want || upper(a->orders[i].index->desc().tagName) == want))
+        return i + 1;
     for (size_t i = 0; i < a->orders.size(); ++i)
       if (a->orders[i].bagName == want) return i + 1;
   }
@@ -137,7 +141,7 @@ XRT_FUNC(ORDSETFOCUS) {
   if (!a) return Value::string("");
   Value old = orderName(a, a->order);
   if (args.count() > 0 && !args[0].isNil()) {
-    size_t n = orderOf(a, args[0]);
+    size_t n = orderOf(a, args[0], args[1]);
     if (n || (args[0].isNumber() && args[0].toInt() == 0) || args[0].isString()) setFocus(a, n);
   }
   return old;
@@ -178,7 +182,7 @@ XRT_FUNC(ORDNAME) {
 XRT_FUNC(ORDNUMBER) {
   WorkArea* a = usedArea();
   if (!a) return Value::integer(0);
-  return Value::integer(static_cast<int64_t>(args[0].isString() ? orderOf(a, args[0]) : a->order));
+  return Value::integer(static_cast<int64_t>(args[0].isString() ? orderOf(a, args[0], args[1]) : a->order));
 }
 
 XRT_FUNC(ORDKEY) {

@@ -24,7 +24,8 @@ FOR i := 1 TO ORDCOUNT()
    ? " ", i, ORDNAME(i), ORDBAGNAME(i), ORDNUMBER(ORDNAME(i)), ORDKEY(i), ORDFOR(i), ORDDESCEND(i), ;
      ORDISUNIQUE(i), ORDKEYCOUNT(i), DBORDERINFO(DBOI_KEYSIZE,, i)
 NEXT
-? "focus:", ORDSETFOCUS("byname"), ORDSETFOCUS(2), ORDSETFOCUS(), ORDNUMBER()
+? "focus:", ORDSETFOCUS("byname"), ORDSETFOCUS(2), ORDSETFOCUS(), ORDNUMBER(), ORDNUMBER("byage", "extra"), ;
+  ORDNUMBER("byage", "p")
 ? "header flag:", HEADERFLAG()
 Walk("byage")
 ORDSETFOCUS("older")
