@@ -30,6 +30,14 @@ std::string productionPath(const std::string& table) {
   return std::filesystem::path(table).replace_extension(".cdx").string();
 }
 
+// Two names of one file (./p.cdx and p.cdx; a file that does not exist is
+// only its own name).
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 int openOsCode() { return errno == EAGAIN || errno == EACCES ? 32 : errno; }
 
 }  // namespace
@@ -103,7 +111,7 @@ bool WorkArea::addOrder(const std::string& file) {
 // Every tag of a bag, in the order they were made.
 bool WorkArea::addBag(const std::string& path, bool focus) {
   for (const Order& o : orders)
-    if (o.isTag && o.index->path() == path) return true;
+    if (o.isTag && sameFile(o.index->path(), path)) return true;
   CdxBag::Fault fault;
   auto bag = CdxBag::open(path, table_->shared(), table_->readOnly(), fault);
   if (!bag) {
@@ -180,10 +188,11 @@ bool WorkArea::createOrder(const std::string& file, const std::string& tag, cons
   // DBFCDX makes tags (no file: in the production bag) unless an .ntx file
   // is named; DBFNTX makes NTX files unless a .cdx file is named.
   bool asTag = cdx_ ? !hasExtension(file, ".ntx") : hasExtension(file, ".cdx");
-  bool production = asTag && file.empty();
-  std::string path = production ? productionPath(table_->path())
-                     : asTag    ? newDataPath(file, ".cdx")
-                                : newDataPath(file.empty() ? tag : file, ".ntx");
+  std::string path = !asTag        ? newDataPath(file.empty() ? tag : file, ".ntx")
+                     : file.empty() ? productionPath(table_->path())
+                                    : newDataPath(file, ".cdx");
+  // The bag named as the table is its production bag.
+  bool production = asTag && sameFile(path, productionPath(table_->path()));
   if (!asTag) clearOrders(true);
   Order o;
   o.keyBlock = keyBlock;
@@ -236,11 +245,11 @@ bool WorkArea::createTag(const std::string& path, Order o, const OrderDesc& d, s
                          bool production) {
   std::shared_ptr<CdxBag> bag;
   for (const Order& other : orders)
-    if (other.isTag && other.index->path() == path) bag = static_cast<const CdxTag&>(*other.index).bag();
+    if (other.isTag && sameFile(other.index->path(), path)) bag = static_cast<const CdxTag&>(*other.index).bag();
   if (!bag && std::filesystem::exists(path)) {
     if (!addBag(path, false)) return false;
     for (const Order& other : orders)
-      if (other.isTag && other.index->path() == path) bag = static_cast<const CdxTag&>(*other.index).bag();
+      if (other.isTag && sameFile(other.index->path(), path)) bag = static_cast<const CdxTag&>(*other.index).bag();
     if (!bag) {
       // A bag without tags: opened again for the new one.
       CdxBag::Fault fault;
@@ -259,7 +268,7 @@ bool WorkArea::createTag(const std::string& path, Order o, const OrderDesc& d, s
   }
   // A tag of the same name is replaced.
   for (size_t i = 0; i < orders.size(); ++i) {
-    if (orders[i].isTag && orders[i].index->path() == path && orders[i].index->desc().tagName == d.tagName) {
+    if (orders[i].isTag && sameFile(orders[i].index->path(), path) && orders[i].index->desc().tagName == d.tagName) {
       orders.erase(orders.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
@@ -298,7 +307,7 @@ void WorkArea::clearOrders(bool keepProduction) {
   for (size_t i = 0; i < orders.size(); ++i) {
     Order& o = orders[i];
     o.index->flush();
-    if (o.isTag && !production.empty() && o.index->path() == production) {
+    if (o.isTag && !production.empty() && sameFile(o.index->path(), production)) {
       kept.push_back(std::move(o));
       if (order == i + 1) focus = kept.size();
     }
