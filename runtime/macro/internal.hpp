@@ -21,6 +21,15 @@ struct MacroBlock : BlockData {
   MacroBlock() { kind = kKind; }
   Rc<Program> prog;
   int def = 0;
+  // The one expression of a block without parameters, run directly.
+  const Node* only = nullptr;
+  // Makes the block run block definition d of program p.
+  void define(Rc<Program> p, int d) {
+    prog = std::move(p);
+    def = d;
+    const BlockDef& bd = prog->blocks[static_cast<size_t>(d)];
+    only = bd.params == 0 ? bd.only : nullptr;
+  }
   std::vector<Rc<VarCell>> captured;
   // The LOCALs and STATICs its names stood for when it was made.
   std::vector<BoundName> bound;

@@ -51,10 +51,9 @@ Value compile(std::string_view text) {
   Rc<Program> p = parse(text, nullptr);
   if (!p) return syntaxError(text);
   Rc<MacroBlock> b = make<MacroBlock>();
-  b->prog = p;
   // The block the text writes, made here: the compiled text keeps no
   // variable of whatever code is running now.
-  b->def = p->isBlockLiteral ? p->node(p->kid(p->node(p->root), 0)).slot : 0;
+  b->define(p, p->isBlockLiteral ? p->node(p->kid(p->node(p->root), 0)).slot : 0);
   CallStack& cs = CallStack::instance();
   if (cs.depth()) b->owner = cs.top().fn;
   return Value::block(Rc<BlockData>(b.get()));

@@ -23,6 +23,9 @@ bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 }
 
 const Node& kidOf(const Program& p, const Node& n, uint32_t k) { return p.node(p.kid(n, k)); }
+// The first two kids once linked.
+const Node& first(const Node& n) { return *n.first; }
+const Node& second(const Node& n) { return *n.second; }
 
 Value constNode(const Node& n, Ctx&) { return n.k; }
 
@@ -45,6 +48,37 @@ Value nameConst(const Node& n, Ctx& c) {
   const Value& a = l.sym->memvar->v;
   const Value& b = kidOf(p, n, 1).k;
   return kPlus ? plusOf(a, b) : minusOf(a, b);
+}
+
+// A constant, a parameter or a memory variable no field can stand for,
+// read where it lies (no code runs); null for anything else.
+[[gnu::always_inline]] inline const Value* readable(const Node& n, Ctx& c) {
+  switch (n.op) {
+    case Op::Const: return &n.k;
+    case Op::Param: return &c.slots[n.slot].deref();
+    case Op::Name: return memvar::fieldHooks().get || !n.sym->memvar ? nullptr : &n.sym->memvar->v;
+    default: return nullptr;
+  }
+}
+
+// name := a + b and name := a - b of two integers read in place, the
+// result built in the variable's cell; anything else (strings, overflow,
+// fields, operands that must be evaluated) as the assignment's own handler
+// does it, which nothing here has yet changed.
+template <bool kPlus>
+Value assignNameSum(const Node& n, Ctx& c) {
+  const Node& target = first(n);
+  const Node& sum = second(n);
+  const Value* a = readable(first(sum), c);
+  const Value* b = readable(second(sum), c);
+  int64_t r;
+  if (a && b && a->isInteger() && b->isInteger() && target.sym->memvar && !memvar::fieldHooks().put &&
+      !(kPlus ? __builtin_add_overflow(a->asInteger(), b->asInteger(), &r)
+              : __builtin_sub_overflow(a->asInteger(), b->asInteger(), &r))) [[likely]] {
+    target.sym->memvar->v = Value::integer(r);
+    return Value::integer(r);
+  }
+  return nodeHandler(Op::Assign)(n, c);
 }
 
 // left + right with right a constant or a parameter, which evaluating left
@@ -184,6 +218,9 @@ Handler choose(const Program& p, const Node& n) {
       return n.kidCount == 1 ? dataOfParam : n.kidCount == 2 ? sendToParam1 : sendToParam;
     case Op::Assign: {
       const Node& target = kidOf(p, n, 0);
+      const Node& value = kidOf(p, n, 1);
+      if (target.op == Op::Name && target.sym && (value.op == Op::Plus || value.op == Op::Minus))
+        return value.op == Op::Plus ? assignNameSum<true> : assignNameSum<false>;
       if (n.sym && dataOfParamShape(p, target)) return bumpShape(p, n) ? bumpDataOfParam : assignDataOfParam;
       break;
     }
@@ -196,7 +233,15 @@ Handler choose(const Program& p, const Node& n) {
 }  // namespace
 
 void link(Program& p) {
-  for (Node& n : p.nodes) n.run = choose(p, n);
+  for (Node& n : p.nodes) {
+    n.run = choose(p, n);
+    if (n.kidCount > 0) n.first = &kidOf(p, n, 0);
+    if (n.kidCount > 1) n.second = &kidOf(p, n, 1);
+  }
+  for (BlockDef& d : p.blocks) {
+    const Node& body = p.node(d.body);
+    d.only = body.kidCount == 1 ? body.first : nullptr;
+  }
 }
 
 }  // namespace xrt::macro
