@@ -645,11 +645,15 @@ namespace {
 }
 
 Value nameNode(const Node& n, Ctx&) { return readName(n.sym); }
+Value constNode(const Node& n, Ctx&) { return n.k; }
+Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
 
 }  // namespace
 
 Handler nodeHandler(Op op) {
   switch (op) {
+    case Op::Const: return constNode;
+    case Op::Param: return paramNode;
     case Op::Name: return nameNode;
     case Op::Call:
     case Op::MacroCall: return evalCallNode;

@@ -1,8 +1,11 @@
-// Handlers for the common shapes of nodes, chosen once per node when a text
-// is compiled: constants and parameters read in place as operands, sends
-// to a parameter with constant or parameter arguments, and an instance
-// variable of a parameter read and assigned. Each does what evalNode() does
-// for its node, without the general paths, and leaves anything else to it.
+// Handlers for shapes of nodes that pay for their own path, chosen once per
+// node when a text is compiled: name := a + b over integers read in place,
+// a sum whose right operand is a constant or a parameter,
+// a call of one argument, sends to a parameter with constant or parameter
+// arguments, and an instance variable of a parameter read and assigned.
+// Each does what the node kind's own handler does, without the general
+// paths, and leaves anything else to it. link() also sets the kid pointers
+// the handlers use.
 #include "internal.hpp"
 #include "xrt/memvar.hpp"
 #include "xrt/object.hpp"
@@ -26,29 +29,6 @@ const Node& kidOf(const Program& p, const Node& n, uint32_t k) { return p.node(p
 // The first two kids once linked.
 const Node& first(const Node& n) { return *n.first; }
 const Node& second(const Node& n) { return *n.second; }
-
-Value constNode(const Node& n, Ctx&) { return n.k; }
-
-Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
-
-// param + constant.
-Value plusParamConst(const Node& n, Ctx& c) {
-  const Program& p = *c.prog;
-  return plusOf(c.slots[kidOf(p, n, 0).slot].deref(), kidOf(p, n, 1).k);
-}
-
-// name - constant and name + constant, the memory variable read where it
-// lies when no field can stand for it; anything else as the operator's own
-// handler does it.
-template <bool kPlus>
-Value nameConst(const Node& n, Ctx& c) {
-  const Program& p = *c.prog;
-  const Node& l = kidOf(p, n, 0);
-  if (memvar::fieldHooks().get || !l.sym->memvar) [[unlikely]] return nodeHandler(n.op)(n, c);
-  const Value& a = l.sym->memvar->v;
-  const Value& b = kidOf(p, n, 1).k;
-  return kPlus ? plusOf(a, b) : minusOf(a, b);
-}
 
 // A constant, a parameter or a memory variable no field can stand for,
 // read where it lies (no code runs); null for anything else.
@@ -84,9 +64,8 @@ Value assignNameSum(const Node& n, Ctx& c) {
 // left + right with right a constant or a parameter, which evaluating left
 // cannot change, so both are read in place when they can be.
 Value plusRightPlain(const Node& n, Ctx& c) {
-  const Program& p = *c.prog;
-  const Node& l = kidOf(p, n, 0);
-  const Node& r = kidOf(p, n, 1);
+  const Node& l = first(n);
+  const Node& r = second(n);
   if (isPlain(l)) return plusOf(plain(l, c), plain(r, c));
   Value tmp = eval(l, c);
   return plusOf(tmp, plain(r, c));
@@ -195,16 +174,7 @@ bool sendToParamShape(const Program& p, const Node& n) {
 
 Handler choose(const Program& p, const Node& n) {
   switch (n.op) {
-    case Op::Const: return constNode;
-    case Op::Param: return paramNode;
-    case Op::Minus:
-      if (kidOf(p, n, 0).op == Op::Name && kidOf(p, n, 0).sym && kidOf(p, n, 1).op == Op::Const)
-        return nameConst<false>;
-      break;
     case Op::Plus:
-      if (kidOf(p, n, 0).op == Op::Name && kidOf(p, n, 0).sym && kidOf(p, n, 1).op == Op::Const)
-        return nameConst<true>;
-      if (kidOf(p, n, 0).op == Op::Param && kidOf(p, n, 1).op == Op::Const) return plusParamConst;
       if (isPlain(kidOf(p, n, 1))) return plusRightPlain;
       break;
     case Op::Call: {
