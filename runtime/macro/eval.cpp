@@ -337,8 +337,16 @@ constexpr int kMaxAppends = 8;
 
 [[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
-  if (n.aux == Op::Plus && holdsString(p.node(p.kid(n, 0)), c))
+  const Node& tn = *n.first;
+  if (n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
+  if (tn.op == Op::Name) {
+    // A name is its own place: read, then the operand, then written.
+    Value old = readName(tn.sym);
+    Value v = n.aux == Op::Plus ? plusOf(old, eval(*n.second, c)) : arith(n.aux, old, eval(*n.second, c));
+    writeName(tn.sym, v);
+    return v;
+  }
   Target t;
   bind(t, p.kid(n, 0), c, n.sym);
   Value old = get(t);
@@ -347,6 +355,13 @@ constexpr int kMaxAppends = 8;
 }
 
 [[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
+  const Node& tn = *n.first;
+  if (tn.op == Op::Name) {
+    Value old = readName(tn.sym);
+    Value v = (n.op == Op::PreInc || n.op == Op::PostInc) ? ops::inc(old) : ops::dec(old);
+    writeName(tn.sym, v);
+    return (n.op == Op::PostInc || n.op == Op::PostDec) ? old : v;
+  }
   Target t;
   bind(t, c.prog->kid(n, 0), c, n.sym);
   Value old = get(t);
