@@ -492,15 +492,20 @@ Value evalProgram(const Rc<Program>& p) {
 }
 
 Value MacroBlock::eval(Args& args) {
-  if (!bound.empty()) [[unlikely]] {
-    BindNames names(bound);
-    return evalParams(args);
-  }
-  if (only) {
-    // One expression and no parameter slots to fill: a statement's block.
+  if (only && bound.empty()) [[likely]] {
+    // One expression, no parameter slots to fill and no names to bind: a
+    // statement's block.
     NestingGuard guard;
     Ctx c{prog.get(), nullptr, this};
     return only->run(*only, c);
+  }
+  return evalBound(args);
+}
+
+Value MacroBlock::evalBound(Args& args) {
+  if (!bound.empty()) {
+    BindNames names(bound);
+    return evalParams(args);
   }
   return evalParams(args);
 }

@@ -34,6 +34,8 @@ struct MacroBlock : BlockData {
   // The LOCALs and STATICs its names stood for when it was made.
   std::vector<BoundName> bound;
   Value eval(Args& args) override;
+  // eval() of any other block: its names bound, then evalParams().
+  [[gnu::noinline]] Value evalBound(Args& args);
   // eval() with the names bound.
   Value evalParams(Args& args);
   Value evalMethod(const Value& self, Args& args) override;

@@ -55,8 +55,9 @@ Value assignNameSum(const Node& n, Ctx& c) {
   if (a && b && a->isInteger() && b->isInteger() && target.sym->memvar && !memvar::fieldHooks().put &&
       !(kPlus ? __builtin_add_overflow(a->asInteger(), b->asInteger(), &r)
               : __builtin_sub_overflow(a->asInteger(), b->asInteger(), &r))) [[likely]] {
-    target.sym->memvar->v = Value::integer(r);
-    return Value::integer(r);
+    Value& cell = target.sym->memvar->v;
+    cell = Value::integer(r);
+    return cell;
   }
   return nodeHandler(Op::Assign)(n, c);
 }
