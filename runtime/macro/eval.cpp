@@ -492,17 +492,17 @@ Value evalProgram(const Rc<Program>& p) {
 }
 
 Value MacroBlock::eval(Args& args) {
-  if (only && bound.empty()) [[likely]] {
-    // One expression, no parameter slots to fill and no names to bind: a
-    // statement's block.
-    NestingGuard guard;
-    Ctx c{prog.get(), nullptr, this};
-    return only->run(*only, c);
-  }
+  // One expression, no parameter slots to fill and no names to bind: a
+  // statement's block, run as a jump to its expression. What it runs that
+  // can evaluate further (calls, macros, blocks with parameters) counts the
+  // nesting; the machine stack is checked here.
+  const Node* n = only;
+  if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
   return evalBound(args);
 }
 
 Value MacroBlock::evalBound(Args& args) {
+  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
   if (!bound.empty()) {
     BindNames names(bound);
     return evalParams(args);
