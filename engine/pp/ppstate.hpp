@@ -33,6 +33,9 @@ struct PreprocessorState {
   bool bDebugMatch = false;
   bool bDebugExp = false;
   bool bDebugOut = false;
+  // The matcher leaves untried the rules whose anchors a line lacks (off
+  // only to compare results with and without it).
+  bool bRulePrefilter = true;
 
   // The explaining observers (vx --explain, TInterpreter's Explain): null
   // unless one is at work.

@@ -175,6 +175,9 @@ class Attempt {
 
   // A runaway text stopped the expression scanner: no rule can take the line.
   bool aborted() const { return aborted_; }
+  // The attempt restored a saved remainder it had not saved itself (one an
+  // earlier attempt of the call left).
+  bool readEarlierRemainder() const { return earlierRemainder_; }
 
   // True when the rule applies; out then holds the replacement text.
   bool run(std::string& out) {
@@ -342,6 +345,7 @@ class Attempt {
           cur = level;
           if (saved_.size() <= static_cast<size_t>(level)) saved_.resize(static_cast<size_t>(level) + 1);
           saved_[static_cast<size_t>(level)] = before;
+          savedLevels_ |= levelBit(level);
           if (debug_) debugLine("*** Saved: " + std::string(before), true);
         }
         if (level != 0) {
@@ -500,6 +504,10 @@ class Attempt {
   ExpCache& cache_;
   FailureTrack* const track_;
   bool aborted_ = false;
+  uint64_t savedLevels_ = 0;  // the levels whose remainder this attempt saved
+  bool earlierRemainder_ = false;
+
+  static uint64_t levelBit(int level) { return uint64_t{1} << (level < 63 ? level : 63); }
 
   // The statement goes on after the rule: the optional elements that failed
   // where the left-over text starts are what the line likely misspelt.
@@ -535,6 +543,7 @@ class Attempt {
     }
   }
   void restoreSaved(int level) {
+    if (level >= 63 || !(savedLevels_ & levelBit(level))) earlierRemainder_ = true;
     if (static_cast<size_t>(level) < saved_.size()) rest_ = saved_[static_cast<size_t>(level)];
     if (debug_) debugLine("* Reverted: " + std::string(rest_), true);
   }
@@ -605,11 +614,40 @@ class Attempt {
   }
 };
 
+// A line the prefilter has found quiet (no scan of it can report), with the
+// spans of its string literals: a later line that is a suffix of it, cut
+// outside a string, is quiet too.
+struct QuietLine {
+  std::string text;
+  std::vector<std::pair<size_t, size_t>> strings;  // [open, close] of each literal
+
+  bool covers(std::string_view line) const {
+    if (line.size() > text.size()) return false;
+    const size_t cut = text.size() - line.size();
+    if (text.compare(cut, line.size(), line) != 0) return false;
+    for (const auto& [open, close] : strings)
+      if (cut > open && cut <= close) return false;
+    return true;
+  }
+  void remember(std::string_view line) {
+    text.assign(line);
+    strings.clear();
+    for (size_t i = 0; i < line.size(); ++i)
+      if (line[i] == '"' || line[i] == '\'') {
+        const size_t close = line.find(line[i], i + 1);
+        strings.emplace_back(i, close);
+        i = close;
+      }
+  }
+};
+
 struct MatchScratch {
   std::vector<std::string_view> saved;
   std::vector<MatchValue> values;
   ExpCache cache;
   FailureTrack track;
+  std::string upperLine;
+  QuietLine quiet;
 };
 
 MatchScratch& matchScratch() {
@@ -617,11 +655,238 @@ MatchScratch& matchScratch() {
   return s;
 }
 
+// One MATCHRULE call: the candidates, newest first.
+//
+// The prefilter: a candidate whose filter the line does not pass cannot
+// match, and is left untried when that changes nothing. An attempt also
+// changes the call's blanks, the array-prefix flag and the saved
+// remainders, which later attempts (and the caller) see; so skipping is
+// done only on a quiet line (no attempt can report, and the flag decides
+// nothing while the line is read), and the skipped candidates are tried
+// after all (replayed) as soon as their effects could show: before the
+// next candidate that runs an attempt or writes its output, and before the
+// call returns without a match unless the caller reads the line's first
+// token next. A first-anchor mismatch sets the blanks and the flag itself,
+// so the candidates skipped before it need no replay. An attempt that
+// restores a remainder saved by an earlier attempt of the call, after
+// candidates were skipped, makes the call start again without skipping.
+class MatchCall {
+ public:
+  MatchCall(const std::string& key, std::string& line, std::string& blanks, const RuleTable& table,
+            const std::vector<uint32_t>& cands, bool statement, bool upper, NoMatchNext next)
+      : key_(key),
+        line_(line),
+        blanks_(blanks),
+        table_(table),
+        cands_(cands),
+        statement_(statement),
+        next_(next),
+        scratch_(matchScratch()),
+        observer_(ppState().matchObserver),
+        debug_(ppState().bDebugMatch) {
+    scratch_.saved.clear();
+    scratch_.cache.reset();
+    // A command word written short and followed at once by "(" is a call of
+    // the function of that name (Decl(), Stat()), not the command.
+    callSyntax_ = statement && blanks.empty() && !line.empty() && line[0] == '(';
+    // Defines are left out: after them the flag goes on to the statement's
+    // first token, wherever it stands.
+    filtering_ = upper && ppState().bRulePrefilter && !observer_ && !debug_ && !ppState().bDebugExp;
+  }
+
+  int run() {
+    const std::string entryBlanks = blanks_;
+    const bool entryFlag = arrayPrefix();
+    int found = loop();
+    if (found == kRestart) {
+      blanks_ = entryBlanks;
+      setArrayPrefix(entryFlag);
+      scratch_.saved.clear();
+      filtering_ = false;
+      skipped_ = false;
+      replayFrom_ = kNone;
+      found = loop();
+    }
+    if (debug_ && found <= 0) debugLine("No Prospects, returning: " + line_, true);
+    return found > 0 ? found : 0;
+  }
+
+ private:
+  static constexpr int kRestart = -1;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  enum class Step { Next, Matched, Aborted, Restart };
+
+  const std::string& key_;
+  std::string& line_;
+  std::string& blanks_;
+  const RuleTable& table_;
+  const std::vector<uint32_t>& cands_;
+  const bool statement_;
+  const NoMatchNext next_;
+  MatchScratch& scratch_;
+  MatchObserver* const observer_;
+  const bool debug_;
+  bool callSyntax_ = false;
+  bool filtering_ = false;
+  bool skipped_ = false;            // a candidate was left untried in this call
+  size_t replayFrom_ = kNone;       // the first candidate skipped since the state was last exact
+  enum class Quiet { Unknown, Yes, No } quiet_ = Quiet::Unknown;
+  bool upperReady_ = false;
+  int matched_ = 0;
+
+  // The first token of the line, read once for the candidates whose first
+  // element is a mandatory anchor: such a candidate fails at once when the
+  // token does not fit, leaving the blanks and the array-prefix flag as
+  // reading the token leaves them.
+  enum class First { Unread, None, Read } first_ = First::Unread;
+  std::string firstToken_;
+  std::string firstBlanks_;
+  bool firstFlag_ = false;
+
+  // The candidates from the last one down; the 1-based rule index, 0, or
+  // kRestart.
+  int loop() {
+    for (size_t c = cands_.size(); c-- > 0;) {
+      switch (step(c, filtering_)) {
+        case Step::Next: continue;
+        case Step::Matched: return matched_;
+        case Step::Aborted: return 0;
+        case Step::Restart: return kRestart;
+      }
+    }
+    if (replayFrom_ != kNone && next_ == NoMatchNext::FlagMatters) {
+      switch (replay(0)) {
+        case Step::Matched: return matched_;
+        case Step::Restart: return kRestart;
+        default: break;
+      }
+    }
+    return 0;
+  }
+
+  // Tries the skipped candidates from replayFrom_ down to stop (exclusive
+  // of stop - 1's successor: positions replayFrom_ .. stop).
+  Step replay(size_t stop) {
+    const size_t from = replayFrom_;
+    replayFrom_ = kNone;
+    for (size_t c = from + 1; c-- > stop;) {
+      const Step s = step(c, false);
+      if (s != Step::Next) return s;
+    }
+    return Step::Next;
+  }
+
+  // Makes the state exact before candidate c runs an attempt or writes its
+  // output.
+  Step settle(size_t c) { return replayFrom_ == kNone ? Step::Next : replay(c + 1); }
+
+  std::string_view upperLine() {
+    if (!upperReady_) {
+      scratch_.upperLine.assign(line_);
+      for (char& ch : scratch_.upperLine) ch = toUpperAscii(ch);
+      upperReady_ = true;
+    }
+    return scratch_.upperLine;
+  }
+
+  bool quietLine() {
+    if (quiet_ == Quiet::Unknown) {
+      if (scratch_.quiet.covers(line_)) {
+        quiet_ = Quiet::Yes;
+      } else if (scansQuietly(line_)) {
+        scratch_.quiet.remember(line_);
+        quiet_ = Quiet::Yes;
+      } else {
+        quiet_ = Quiet::No;
+      }
+    }
+    return quiet_ == Quiet::Yes;
+  }
+
+  Step step(size_t c, bool filtering) {
+    const size_t idx = cands_[c];
+    const Rule& rule = table_.at(idx);
+    if (!keyMatches(rule.match, key_)) return Step::Next;
+    if (callSyntax_ && !rule.match.exact && key_.size() < rule.match.key.size()) return Step::Next;
+    const int candidate = static_cast<int>(idx) + 1;
+    if (observer_) observer_->tried(table_, idx, key_, line_);
+    const auto& markers = rule.match.markers;
+    if (!debug_ && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
+      if (first_ == First::Unread) {
+        const bool flag = arrayPrefix();
+        size_t used = nextToken(line_, firstToken_);
+        if (used == std::string_view::npos) {
+          first_ = First::None;
+        } else {
+          first_ = First::Read;
+          firstBlanks_.assign(dropTrailingWs(firstToken_), ' ');
+          for (char& ch : firstToken_) ch = toUpperAscii(ch);
+          firstFlag_ = arrayPrefix();
+        }
+        setArrayPrefix(flag);
+      }
+      if (first_ == First::None) return Step::Next;
+      if (!anchorMatches(firstToken_, *markers[0].anchor)) {
+        blanks_ = firstBlanks_;
+        setArrayPrefix(firstFlag_);
+        // The blanks and the flag are as the skipped candidates would have
+        // left them after this one; the saved remainders play no part here.
+        replayFrom_ = kNone;
+        if (observer_) observer_->failed({MatchFailure::Reason::Element, 1, line_, {}});
+        return Step::Next;
+      }
+    }
+    if (debug_) debugLine("KEY: " + key_ + " Matching Rule: " + padNum(candidate, 3) + " with: " + line_, true);
+    if (markers.empty()) {
+      if (statement_ && !isBlankText(line_)) {
+        if (debug_) {
+          debugValues({"***1 Unmatched remainder: >", line_, "<"}, false);
+          debugLine("Statement failed", true);
+        }
+        if (observer_) observer_->failed({MatchFailure::Reason::TextAfterKey, 0, line_, {}});
+        return Step::Next;
+      }
+      if (const Step s = settle(c); s != Step::Next) return s;
+      std::vector<MatchValue>& values = scratch_.values;
+      values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
+      if (observer_) observer_->matched(values);
+      std::string out = vxOut(rule.result, values);
+      out += blanks_;
+      if (!statement_) out += line_;
+      line_ = std::move(out);
+      if (debug_) debugValues({"TRANSLATED to:", line_}, true);
+      matched_ = candidate;
+      return Step::Matched;
+    }
+    if (filtering && !filterAdmits(table_.filter(idx), upperLine()) && quietLine()) {
+      if (replayFrom_ == kNone) replayFrom_ = c;
+      skipped_ = true;
+      return Step::Next;
+    }
+    if (const Step s = settle(c); s != Step::Next) return s;
+    std::string out;
+    if (observer_) scratch_.track.observer = observer_;
+    Attempt attempt(rule, line_, blanks_, scratch_.saved, statement_, candidate, scratch_.values, scratch_.cache, key_,
+                    observer_ ? &scratch_.track : nullptr);
+    const bool ok = attempt.run(out);
+    if (skipped_ && attempt.readEarlierRemainder()) return Step::Restart;
+    if (ok) {
+      line_ = std::move(out);
+      if (debug_) debugValues({"TRANSLATED to:", line_}, true);
+      matched_ = candidate;
+      return Step::Matched;
+    }
+    if (observer_) observer_->failed(scratch_.track.failure);
+    return attempt.aborted() ? Step::Aborted : Step::Next;
+  }
+};
+
 }  // namespace
 
 bool ruleKeyMatches(const RuleEntry& rule, std::string_view key) { return keyMatches(rule, key); }
 
-int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table, bool statement, bool upper) {
+int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table, bool statement, bool upper,
+              NoMatchNext next) {
   if (table.empty() || keyIn.empty()) return 0;
   std::string_view bare = trimRight(keyIn);
   std::string blanks(keyIn.size() - bare.size(), ' ');
@@ -635,89 +900,7 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
     if (debug) debugLine("No Prospects, returning: " + line, true);
     return 0;
   }
-  MatchObserver* const observer = ppState().matchObserver;
-  // Scratch of one call, kept between calls for its buffers (the matcher is
-  // never re-entered).
-  MatchScratch& scratch = matchScratch();
-  std::vector<std::string_view>& saved = scratch.saved;
-  std::vector<MatchValue>& values = scratch.values;
-  ExpCache& cache = scratch.cache;
-  saved.clear();
-  cache.reset();
-  // The first token of the line, read once for the candidates whose first
-  // element is a mandatory anchor: such a candidate fails at once when the
-  // token does not fit, leaving the blanks and the array-prefix flag as
-  // reading the token leaves them.
-  enum class First { Unread, None, Read } first = First::Unread;
-  std::string firstToken;
-  std::string firstBlanks;
-  bool firstFlag = false;
-  // A command word written short and followed at once by "(" is a call of
-  // the function of that name (Decl(), Stat()), not the command.
-  const bool callSyntax = statement && blanks.empty() && !line.empty() && line[0] == '(';
-  for (size_t c = cands->size(); c-- > 0;) {
-    const size_t idx = (*cands)[c];
-    const Rule& rule = table.at(idx);
-    if (!keyMatches(rule.match, key)) continue;
-    if (callSyntax && !rule.match.exact && key.size() < rule.match.key.size()) continue;
-    const int candidate = static_cast<int>(idx) + 1;
-    if (observer) observer->tried(table, idx, key, line);
-    const auto& markers = rule.match.markers;
-    if (!debug && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
-      if (first == First::Unread) {
-        const bool flag = arrayPrefix();
-        size_t used = nextToken(line, firstToken);
-        if (used == std::string_view::npos) {
-          first = First::None;
-        } else {
-          first = First::Read;
-          firstBlanks.assign(dropTrailingWs(firstToken), ' ');
-          for (char& ch : firstToken) ch = toUpperAscii(ch);
-          firstFlag = arrayPrefix();
-        }
-        setArrayPrefix(flag);
-      }
-      if (first == First::None) continue;
-      if (!anchorMatches(firstToken, *markers[0].anchor)) {
-        blanks = firstBlanks;
-        setArrayPrefix(firstFlag);
-        if (observer) observer->failed({MatchFailure::Reason::Element, 1, line, {}});
-        continue;
-      }
-    }
-    if (debug) debugLine("KEY: " + key + " Matching Rule: " + padNum(candidate, 3) + " with: " + line, true);
-    if (rule.match.markers.empty()) {
-      if (statement && !isBlankText(line)) {
-        if (debug) {
-          debugValues({"***1 Unmatched remainder: >", line, "<"}, false);
-          debugLine("Statement failed", true);
-        }
-        if (observer) observer->failed({MatchFailure::Reason::TextAfterKey, 0, line, {}});
-        continue;
-      }
-      values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
-      if (observer) observer->matched(values);
-      std::string out = vxOut(rule.result, values);
-      out += blanks;
-      if (!statement) out += line;
-      line = std::move(out);
-      if (debug) debugValues({"TRANSLATED to:", line}, true);
-      return candidate;
-    }
-    std::string out;
-    if (observer) scratch.track.observer = observer;
-    Attempt attempt(rule, line, blanks, saved, statement, candidate, values, cache, key,
-                    observer ? &scratch.track : nullptr);
-    if (attempt.run(out)) {
-      line = std::move(out);
-      if (debug) debugValues({"TRANSLATED to:", line}, true);
-      return candidate;
-    }
-    if (observer) observer->failed(scratch.track.failure);
-    if (attempt.aborted()) break;
-  }
-  if (debug) debugLine("No Prospects, returning: " + line, true);
-  return 0;
+  return MatchCall(key, line, blanks, table, *cands, statement, upper, next).run();
 }
 
 }  // namespace vx

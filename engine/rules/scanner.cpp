@@ -164,12 +164,20 @@ class ExpScanner {
     setArrayPrefix(flag);
   }
   void fail(const std::string& message, bool trace) {
+    if (trace)
+      report(message, {message});
+    else
+      report(message, std::initializer_list<std::string_view>{});
+  }
+  // A failure with its trace line (none when trace is empty); while a form
+  // is tried quietly, only counted.
+  void report(const std::string& message, std::initializer_list<std::string_view> trace) {
     if (quietFailures_) {
       ++*quietFailures_;
       return;
     }
     ++ppState().nDiagnostics;
-    if (trace) traceTexts({message});
+    if (trace.size()) traceTexts(trace);
     showMessage(message);
   }
   ExpValue sub(char mode) { return ExpScanner(line_, mode, nullptr, depth_ + 1, quietFailures_).run(); }
@@ -350,9 +358,7 @@ class ExpScanner {
           } else {
             ExpValue inner = sub(',');
             if (inner.nil) {
-              ++ppState().nDiagnostics;
-              traceTexts({"ERROR! Unbalanced '{...'", line_});
-              showMessage("ERROR! Unbalanced '{...'");
+              report("ERROR! Unbalanced '{...'", {"ERROR! Unbalanced '{...'", line_});
               return;
             }
             text_ += inner.text;
@@ -440,9 +446,7 @@ class ExpScanner {
   // level, false when the expression ends.
   bool second() {
     if (operandEnd_.empty() || operandEnd_.back() == ' ') {
-      ++ppState().nDiagnostics;
-      traceTexts({text_, operandEnd_, std::string(1, mode_)});
-      showMessage("??? " + text_);
+      report("??? " + text_, {text_, operandEnd_, std::string_view(&mode_, 1)});
       return false;
     }
     const char L = operandEnd_.back();
@@ -619,6 +623,43 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
     v.aborted = true;
     return v;
   }
+}
+
+}  // namespace vx
+
+namespace vx {
+
+bool scansQuietly(std::string_view text) {
+  if (ppState().bDebugExp) return false;
+  constexpr CharSet kQuietChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ .\\+-*/:=^!()]{}@,|<>#%?$~");
+  std::vector<size_t> openers;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      const size_t close = text.find(c, i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close;
+      continue;
+    }
+    if (!kQuietChars.has(c) && static_cast<unsigned char>(c) < 128) return false;
+    if (c == '(' || c == '{') openers.push_back(i);
+  }
+  // Nesting stays far below the scanner's limit.
+  if (openers.size() > kMaxNesting / 2) return false;
+  const bool flag = arrayPrefix();
+  int failures = 0;
+  // A scan that went on without a failure entered every group it read, so
+  // the next probe starts at the first opening bracket after it.
+  size_t scanned = 0;
+  for (size_t at : openers) {
+    if (at < scanned) continue;
+    std::string_view rest = text.substr(at);
+    ExpScanner(rest, '<', nullptr, 0, &failures).run();
+    if (failures) break;
+    scanned = text.size() - rest.size();
+  }
+  setArrayPrefix(flag);
+  return failures == 0;
 }
 
 }  // namespace vx

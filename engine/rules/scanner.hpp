@@ -28,6 +28,14 @@ inline ExpValue NEXTEXP(std::string_view& line, char mode, const std::vector<std
   return nextExp(line, mode, words, stop, exact);
 }
 
+// True when no scan of text, begun at any of its tokens, can report
+// anything: the text holds no "[", "&" or character the tokenizer stops at,
+// its quotes close, and every bracket group, scanned from its opening
+// bracket, closes without a failure. A scan enters a group only at its
+// opening bracket and reads the group the same way from wherever it began,
+// so the groups are what decides.
+bool scansQuietly(std::string_view text);
+
 // Compares a token of the line (bare, in capitals) with a rule word.
 bool wordMatches(std::string_view token, std::string_view word, bool exact);
 

@@ -21,27 +21,32 @@ void RuleTable::noteFirstByte(std::string_view key) {
 void RuleTable::append(RulePtr rule) {
   noteFirstByte(rule->match.key);
   index_[bucketOf(rule->match.key)].push_back(static_cast<uint32_t>(entries_.size()));
+  filters_.push_back(ruleFilter(*rule));
   entries_.push_back(std::move(rule));
 }
 
 void RuleTable::appendAll(const std::vector<RulePtr>& rules) {
   entries_.reserve(entries_.size() + rules.size());
+  filters_.reserve(filters_.size() + rules.size());
   for (const auto& r : rules) append(r);
 }
 
 void RuleTable::replace(size_t i, RulePtr rule) {
   bool sameKey = entries_[i]->match.key == rule->match.key;
+  filters_[i] = ruleFilter(*rule);
   entries_[i] = std::move(rule);
   if (!sameKey) rebuildIndex();
 }
 
 void RuleTable::remove(size_t i) {
   entries_.erase(entries_.begin() + static_cast<long>(i));
+  filters_.erase(filters_.begin() + static_cast<long>(i));
   rebuildIndex();
 }
 
 void RuleTable::clear() {
   entries_.clear();
+  filters_.clear();
   index_.clear();
   for (auto& b : firstBytes_) b = 0;
 }
