@@ -689,6 +689,7 @@ class MatchCall {
     // A command word written short and followed at once by "(" is a call of
     // the function of that name (Decl(), Stat()), not the command.
     callSyntax_ = statement && blanks.empty() && !line.empty() && line[0] == '(';
+    quickFirst_ = key.size() < 4 && !observer_ && !debug_;
     // Defines are left out: after them the flag goes on to the statement's
     // first token, wherever it stands.
     filtering_ = upper && ppState().bRulePrefilter && !observer_ && !debug_ && !ppState().bDebugExp;
@@ -742,6 +743,8 @@ class MatchCall {
   std::string firstToken_;
   std::string firstBlanks_;
   bool firstFlag_ = false;
+  uint32_t firstHead_ = 0;
+  bool quickFirst_ = false;
 
   // The candidates from the last one down; the 1-based rule index, 0, or
   // kRestart.
@@ -805,6 +808,18 @@ class MatchCall {
 
   Step step(size_t c, bool filtering) {
     const size_t idx = cands_[c];
+    // A key shorter than four characters is the whole key of every entry of
+    // its bucket; an entry whose first anchor cannot take the first token
+    // fails as the test below fails it.
+    if (quickFirst_ && first_ == First::Read) {
+      const uint32_t head = table_.filter(idx).firstHead;
+      if (head && head != firstHead_) {
+        blanks_ = firstBlanks_;
+        setArrayPrefix(firstFlag_);
+        replayFrom_ = kNone;
+        return Step::Next;
+      }
+    }
     const Rule& rule = table_.at(idx);
     if (!keyMatches(rule.match, key_)) return Step::Next;
     if (callSyntax_ && !rule.match.exact && key_.size() < rule.match.key.size()) return Step::Next;
@@ -822,6 +837,7 @@ class MatchCall {
           firstBlanks_.assign(dropTrailingWs(firstToken_), ' ');
           for (char& ch : firstToken_) ch = toUpperAscii(ch);
           firstFlag_ = arrayPrefix();
+          firstHead_ = textHead(firstToken_);
         }
         setArrayPrefix(flag);
       }

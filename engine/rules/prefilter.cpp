@@ -90,6 +90,7 @@ bool holdsToken(std::string_view line, std::string_view anchor) {
 RuleFilter ruleFilter(const Rule& rule) {
   RuleFilter f;
   const auto& mk = rule.match.markers;
+  if (!mk.empty() && mk[0].level == 0 && mk[0].anchor && !mk[0].anchor->empty()) f.firstHead = textHead(*mk[0].anchor);
   // A marker number beyond the value vector makes an attempt report; such a
   // rule is always tried.
   if (!rule.result.valuesNil)

@@ -4,6 +4,7 @@
 // decides when that changes nothing else).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,18 @@ struct RuleFilter {
   // Anchors (in capitals) every successful attempt reads as a token of the
   // line; empty when the rule gives no such guarantee.
   std::vector<std::string> literals;
+  // The first four bytes of the anchor of the first element, when that
+  // element is a mandatory anchor (0 otherwise): a first token with other
+  // first bytes fails it.
+  uint32_t firstHead = 0;
 };
+
+// The first four bytes of text (fewer padded with zeros), as firstHead holds them.
+inline uint32_t textHead(std::string_view text) {
+  uint32_t h = 0;
+  for (size_t i = 0; i < text.size() && i < 4; ++i) h |= static_cast<uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  return h;
+}
 
 RuleFilter ruleFilter(const Rule& rule);
 

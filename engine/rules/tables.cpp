@@ -1,5 +1,6 @@
 #include "rules/tables.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "rules/ruleset.hpp"
@@ -39,9 +40,22 @@ void RuleTable::replace(size_t i, RulePtr rule) {
 }
 
 void RuleTable::remove(size_t i) {
+  // The index loses position i and the later positions move down one; the
+  // order within each bucket stays ascending.
+  const auto at = static_cast<uint32_t>(i);
+  auto bucket = index_.find(bucketOf(entries_[i]->match.key));
+  if (bucket != index_.end()) {
+    auto& positions = bucket->second;
+    positions.erase(std::find(positions.begin(), positions.end(), at));
+    if (positions.empty()) index_.erase(bucket);
+  }
+  for (auto& [b, positions] : index_)
+    for (uint32_t& p : positions)
+      if (p > at) --p;
   entries_.erase(entries_.begin() + static_cast<long>(i));
   filters_.erase(filters_.begin() + static_cast<long>(i));
-  rebuildIndex();
+  for (auto& b : firstBytes_) b = 0;
+  for (const auto& e : entries_) noteFirstByte(e->match.key);
 }
 
 void RuleTable::clear() {
