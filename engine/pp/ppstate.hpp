@@ -20,6 +20,9 @@ class PreproObserver;
 struct PreprocessorState {
   // True: the previous token can carry a subscript, so "[" is an index.
   bool bArrayPrefix = false;
+  // Counts the writes of bArrayPrefix by the tokenizer functions, so the
+  // matcher can tell whether an attempt set the flag.
+  unsigned long nArrayPrefixWrites = 0;
 
   int nIfDefDepth = 0;
   std::vector<bool> aIfDefStates;  // element i-1 holds the state of depth i

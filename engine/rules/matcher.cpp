@@ -63,20 +63,21 @@ std::string valueText(const MatchValue& v) {
 class ExpCache {
  public:
   const ExpValue* find(std::string_view at, char mode, const std::string* stop, bool flag, size_t& used,
-                       bool& flagOut) const {
+                       bool& flagOut, bool& wroteFlag) const {
     for (size_t i = 0; i < used_; ++i) {
       const Entry& e = entries_[i];
       if (e.at == at.data() && e.len == at.size() && e.mode == mode && e.flagIn == flag && e.hasStop == (stop != nullptr) &&
           (!stop || e.stop == *stop)) {
         used = e.used;
         flagOut = e.flagOut;
+        wroteFlag = e.wroteFlag;
         return &e.value;
       }
     }
     return nullptr;
   }
   void add(std::string_view at, char mode, const std::string* stop, bool flag, const ExpValue& v, size_t used,
-           bool flagOut) {
+           bool flagOut, bool wroteFlag) {
     if (used_ >= 64) return;
     if (used_ == entries_.size()) entries_.emplace_back();
     Entry& e = entries_[used_++];
@@ -89,6 +90,7 @@ class ExpCache {
     e.value = v;
     e.used = used;
     e.flagOut = flagOut;
+    e.wroteFlag = wroteFlag;
   }
   void reset() { used_ = 0; }
 
@@ -103,6 +105,7 @@ class ExpCache {
     ExpValue value;
     size_t used = 0;
     bool flagOut = false;
+    bool wroteFlag = false;
   };
   std::vector<Entry> entries_;
   size_t used_ = 0;
@@ -116,15 +119,19 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
   const bool flag = arrayPrefix();
   size_t used = 0;
   bool flagOut = false;
-  if (const ExpValue* hit = cache.find(rest, mode, following, flag, used, flagOut)) {
+  bool wroteFlag = false;
+  if (const ExpValue* hit = cache.find(rest, mode, following, flag, used, flagOut, wroteFlag)) {
     rest.remove_prefix(used);
-    setArrayPrefix(flagOut);
+    // As the scan left it (a scan that read nothing leaves it alone).
+    if (wroteFlag) setArrayPrefix(flagOut);
     return *hit;
   }
   const std::string_view at = rest;
   const unsigned long reports = ppState().nDiagnostics;
+  const unsigned long writes = ppState().nArrayPrefixWrites;
   ExpValue v = nextExp(rest, mode, nullptr, following, exact);
-  if (ppState().nDiagnostics == reports) cache.add(at, mode, following, flag, v, at.size() - rest.size(), arrayPrefix());
+  if (ppState().nDiagnostics == reports)
+    cache.add(at, mode, following, flag, v, at.size() - rest.size(), arrayPrefix(), ppState().nArrayPrefixWrites != writes);
   return v;
 }
 
@@ -178,6 +185,8 @@ class Attempt {
   // The attempt restored a saved remainder it had not saved itself (one an
   // earlier attempt of the call left).
   bool readEarlierRemainder() const { return earlierRemainder_; }
+  // The attempt moved the blanks of an anchor token into the call's blanks.
+  bool readAnchorBlanks() const { return blanksRead_; }
 
   // True when the rule applies; out then holds the replacement text.
   bool run(std::string& out) {
@@ -296,6 +305,7 @@ class Attempt {
           rest_.remove_prefix(used);
           size_t tb = dropTrailingWs(token);
           blanks_.assign(tb, ' ');
+          blanksRead_ = true;
           for (char& c : token) c = toUpperAscii(c);
           pass = anchorMatches(token, *m.anchor);
         }
@@ -506,6 +516,7 @@ class Attempt {
   bool aborted_ = false;
   uint64_t savedLevels_ = 0;  // the levels whose remainder this attempt saved
   bool earlierRemainder_ = false;
+  bool blanksRead_ = false;
 
   static uint64_t levelBit(int level) { return uint64_t{1} << (level < 63 ? level : 63); }
 
@@ -731,6 +742,12 @@ class MatchCall {
   bool filtering_ = false;
   bool skipped_ = false;            // a candidate was left untried in this call
   size_t replayFrom_ = kNone;       // the first candidate skipped since the state was last exact
+  // The state when that candidate was skipped.
+  struct {
+    std::string blanks;
+    bool flag = false;
+    std::vector<std::string_view> saved;
+  } snapshot_;
   enum class Quiet { Unknown, Yes, No } quiet_ = Quiet::Unknown;
   bool upperReady_ = false;
   int matched_ = 0;
@@ -772,6 +789,9 @@ class MatchCall {
   Step replay(size_t stop) {
     const size_t from = replayFrom_;
     replayFrom_ = kNone;
+    blanks_ = snapshot_.blanks;
+    setArrayPrefix(snapshot_.flag);
+    scratch_.saved = snapshot_.saved;
     for (size_t c = from + 1; c-- > stop;) {
       const Step s = step(c, false);
       if (s != Step::Next) return s;
@@ -875,17 +895,33 @@ class MatchCall {
       return Step::Matched;
     }
     if (filtering && !filterAdmits(table_.filter(idx), upperLine()) && quietLine()) {
-      if (replayFrom_ == kNone) replayFrom_ = c;
+      if (replayFrom_ == kNone) {
+        replayFrom_ = c;
+        snapshot_.blanks = blanks_;
+        snapshot_.flag = arrayPrefix();
+        snapshot_.saved = scratch_.saved;
+      }
       skipped_ = true;
       return Step::Next;
     }
-    if (const Step s = settle(c); s != Step::Next) return s;
     std::string out;
     if (observer_) scratch_.track.observer = observer_;
     Attempt attempt(rule, line_, blanks_, scratch_.saved, statement_, candidate, scratch_.values, scratch_.cache, key_,
                     observer_ ? &scratch_.track : nullptr);
+    const unsigned long writes = ppState().nArrayPrefixWrites;
     const bool ok = attempt.run(out);
     if (skipped_ && attempt.readEarlierRemainder()) return Step::Restart;
+    if (replayFrom_ != kNone) {
+      // On a quiet line the attempt went as it would have after the skipped
+      // candidates; when it also set the blanks and the flag itself, they are
+      // exact now. Otherwise the skipped candidates are tried and this one
+      // again after them.
+      if (!attempt.readAnchorBlanks() || ppState().nArrayPrefixWrites == writes) {
+        if (const Step s = replay(c + 1); s != Step::Next) return s;
+        return step(c, false);
+      }
+      replayFrom_ = kNone;
+    }
     if (ok) {
       line_ = std::move(out);
       if (debug_) debugValues({"TRANSLATED to:", line_}, true);
