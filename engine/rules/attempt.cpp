@@ -9,11 +9,6 @@ namespace vx::matching {
 
 const char* startOf(std::string_view s) { return trimLeft(s).data(); }
 
-bool anchorMatches(std::string_view token, std::string_view anchor) {
-  size_t n = token.size() > 4 ? token.size() : 4;
-  return anchor.substr(0, n) == token;
-}
-
 void debugLine(const std::string& text, bool wait) {
   consoleLine(text);
   if (wait) waitKey();

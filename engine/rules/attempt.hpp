@@ -23,7 +23,10 @@ namespace vx::matching {
   return std::string_view(r.key).substr(0, n) == key;
 }
 
-bool anchorMatches(std::string_view token, std::string_view anchor);
+inline bool anchorMatches(std::string_view token, std::string_view anchor) {
+  size_t n = token.size() > 4 ? token.size() : 4;
+  return anchor.substr(0, n) == token;
+}
 inline int absLevel(int l) { return l < 0 ? -l : l; }
 const char* startOf(std::string_view s);
 

@@ -254,7 +254,7 @@ class ExpScanner {
         return;
       }
       std::string_view N = peek();
-      std::string n(trimRight(N));
+      std::string_view n = trimRight(N);
       const char f = N.empty() ? '\0' : N[0];
       debugLevel("1st.", T, N);
       if (t.size() == 1) {
@@ -452,7 +452,7 @@ class ExpScanner {
     const char L = operandEnd_.back();
     if (isBlankText(line_)) return false;
     std::string_view N = peek();
-    std::string n(trimRight(N));
+    std::string_view n = trimRight(N);
     const char f = N.empty() ? '\0' : N[0];
     debugLevel("2nd.", operandEnd_, N);
     if (stopsAt(n)) return false;
