@@ -4,7 +4,9 @@
 # Each pair runs one after the other BENCH_ROUNDS times (default 3); each
 # side's best whole-process time counts. The two must print the same
 # result (blanks aside). Prints the ratio python3 / vx (at least 1: vx at
-# least as fast), and how string building grows from 200k to 400k pieces.
+# least as fast). A script with a `// sizes: N M ...` line runs once per
+# size, the size its one parameter (NAME_N); for each such script the
+# runner also prints how the time grows from the first size to the last.
 #   bench/scripts.sh [bin-dir]   (default build/bin)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,29 +25,41 @@ timed() {
   return $rc
 }
 declare -A vxTime
-for prg in "$here"/scripts/*.prg; do
-  name=$(basename "$prg" .prg)
-  ours="" theirs="" failed=""
+# Runs one case: script $1 with parameter $2 (may be empty).
+run_case() {
+  local name=$1 size=$2 label=$1${2:+_$2}
+  local ours="" theirs="" failed="" vxOut pyOut
   for ((round = 1; round <= rounds; round++)); do
-    if ! timed "$bin/vx" "$name.prg" -R; then failed="vx failed: $out"; break; fi
+    if ! timed "$bin/vx" "$name.prg${size:+ $size}" -R; then failed="vx failed: $out"; break; fi
     [ -z "$ours" ] || awk -v a="$secs" -v b="$ours" 'BEGIN { exit !(a < b) }' && ours=$secs
     vxOut=$(tr -s ' \n' ' ' <<<"$out" | sed 's/^ //; s/ $//')
-    if ! timed "$python" "$name.py"; then failed="python3 failed: $out"; break; fi
+    if ! timed "$python" "$name.py" $size; then failed="python3 failed: $out"; break; fi
     [ -z "$theirs" ] || awk -v a="$secs" -v b="$theirs" 'BEGIN { exit !(a < b) }' && theirs=$secs
     pyOut=$(tr -s ' \n' ' ' <<<"$out" | sed 's/^ //; s/ $//')
     if [ "$vxOut" != "$pyOut" ]; then failed="results differ: vx \"$vxOut\", python3 \"$pyOut\""; break; fi
   done
   if [ -n "$failed" ]; then
-    echo "  $name: $failed"
+    echo "  $label: $failed"
     status=1
+    return
+  fi
+  vxTime[$label]=$ours
+  local ratio
+  ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
+  printf '  %-24s vx %8.4fs  python3 %8.4fs  ratio %sx\n' "$label" "$ours" "$theirs" "$ratio"
+}
+for prg in "$here"/scripts/*.prg; do
+  name=$(basename "$prg" .prg)
+  read -r -a sizes <<<"$(sed -n 's|^// sizes: *||p' "$prg" | head -1)"
+  if [ ${#sizes[@]} -eq 0 ]; then
+    run_case "$name" ""
     continue
   fi
-  vxTime[$name]=$ours
-  ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
-  printf '  %-24s vx %8.4fs  python3 %8.4fs  ratio %sx\n' "$name" "$ours" "$theirs" "$ratio"
+  for size in "${sizes[@]}"; do run_case "$name" "$size"; done
+  first=${vxTime[${name}_${sizes[0]}]:-} last=${vxTime[${name}_${sizes[-1]}]:-}
+  if [ ${#sizes[@]} -gt 1 ] && [ -n "$first" ] && [ -n "$last" ]; then
+    awk -v a="$first" -v b="$last" -v n="$name" -v f="${sizes[0]}" -v l="${sizes[-1]}" \
+      'BEGIN { printf "  %-24s vx %s / %s: %.2fx the time\n", n "_growth", l, f, (a > 0 ? b / a : 0) }'
+  fi
 done
-if [ -n "${vxTime[strings_200k]:-}" ] && [ -n "${vxTime[strings_400k]:-}" ]; then
-  awk -v a="${vxTime[strings_200k]}" -v b="${vxTime[strings_400k]}" \
-    'BEGIN { printf "  %-24s vx 400k / 200k pieces: %.2fx the time\n", "strings_growth", (a > 0 ? b / a : 0) }'
-fi
 exit $status

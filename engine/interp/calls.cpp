@@ -70,12 +70,6 @@ long resolveIndex(InterpState& st, const Value& procedures, xrt::Symbol* sym) {
   return index;
 }
 
-bool anyByReference(const xrt::Args& args) {
-  for (int i = 0; i < args.count(); ++i)
-    if (args.isRef(i)) return true;
-  return false;
-}
-
 // The frames a call through the run error block would show: the block's
 // and its handler's.
 xrt::Symbol* const kRunErrorHandler = xrt::intern("ZT_RUN_ERR");
@@ -100,22 +94,7 @@ bool callScriptFunction(xrt::Symbol* sym, xrt::Args& args, Value& result) {
   st.xProcResult.reset();
   // Held: the procedure may replace the table it came from.
   Value proc = procedures.items()[static_cast<size_t>(index)];
-  if (anyByReference(args)) {
-    // By-reference arguments stay references, so that the parameters they
-    // become share the caller's variables.
-    setPendingArgs(Value::array(std::vector<Value>(args.span().begin(), args.span().end())));
-    runProcedure(proc, args);
-  } else {
-    // The arguments stay where the caller put them while the call runs.
-    const Value* lent = args.span().data();
-    lendPendingArgs(st, lent, args.span().size());
-    struct Withdraw {
-      InterpState& st;
-      const Value* lent;
-      ~Withdraw() { withdrawPendingArgs(st, lent); }
-    } withdraw{st, lent};
-    runProcedure(proc, args);
-  }
+  callProcedure(proc, args);
   result = st.xProcResult;
   return true;
 }

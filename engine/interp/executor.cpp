@@ -1,6 +1,7 @@
 #include "interp/executor.hpp"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "interp/state.hpp"
@@ -381,9 +382,16 @@ void setPendingArgs(Value args) {
 
 void keepUntakenArgs() {
   InterpState& st = interpState();
-  std::vector<Value> kept(st.pPendingLent, st.pPendingLent + st.nPendingLent);
-  size_t pos = st.nPendingPos;
-  setPendingArgs(Value::array(std::move(kept)));
+  const Value* lent = st.pPendingLent;
+  const size_t count = st.nPendingLent;
+  const size_t pos = st.nPendingPos;
+  st.pPendingLent = nullptr;
+  // The array of the arguments kept last time is refilled when nothing
+  // else holds it.
+  if (st.aPendingArgs.isArray() && st.aPendingArgs.heap()->refs == 1)
+    st.aPendingArgs.mutableItems().assign(lent, lent + count);
+  else
+    st.aPendingArgs = Value::array(std::vector<Value>(lent, lent + count));
   st.nPendingPos = pos;
 }
 
@@ -417,25 +425,64 @@ void setReturn(Value v) {
   if (CallFrame* f = st.top()) f->returnRequested = true;
 }
 
-Value execMethod(std::string_view name, const Value* args, int count) {
+void callProcedure(const Value& proc, xrt::Args args) {
   InterpState& st = interpState();
-  std::string upperName = xrt::upper(name);
-  std::string prefixed = st.runModulePrefix() + upperName;
+  // The arguments stay where the caller put them while the call runs;
+  // by-reference ones stay references, so that the parameters they become
+  // share the caller's variables.
+  const Value* lent = args.span().data();
+  lendPendingArgs(st, lent, args.span().size());
+  struct Withdraw {
+    InterpState& st;
+    const Value* lent;
+    ~Withdraw() { withdrawPendingArgs(st, lent); }
+  } withdraw{st, lent};
+  runProcedure(proc, args);
+}
+
+namespace {
+
+// The procedure names a method name stands for, worked out when the name
+// string (or the run's module) is new to its slot.
+const MethodName& methodName(InterpState& st, const Value& text) {
+  auto key = reinterpret_cast<uintptr_t>(text.heap());
+  MethodName& m = st.aMethodNames[(key >> 4 ^ key >> 10) % st.aMethodNames.size()];
+  if (m.text.heap() == text.heap() && text.isString() && m.module.heap() == st.cRunModule.heap() &&
+      m.module.type() == st.cRunModule.type() && m.moduleNames == st.nModuleNames) [[likely]]
+    return m;
+  m.text = text;
+  m.module = st.cRunModule;
+  m.moduleNames = st.nModuleNames;
+  m.plainName = xrt::upper(text.isString() ? text.view() : std::string_view());
+  m.plain = nameSymbol(m.plainName);
+  m.prefixed = nullptr;
+  const std::string prefix = st.runModulePrefix();
+  if (!prefix.empty()) {
+    m.prefixedName = prefix + m.plainName;
+    // A name the compiler never gave a module's procedure is in no table.
+    xrt::Symbol* sym = xrt::findSymbol(m.prefixedName);
+    if (sym && isModuleProcedure(sym)) m.prefixed = sym;
+  }
+  return m;
+}
+
+}  // namespace
+
+Value execMethod(const Value& name, xrt::Args args) {
+  InterpState& st = interpState();
+  const MethodName& m = methodName(st, name);
   const Value* tables[] = {&st.aRunningProcs, &st.aRunProcs};
   for (const Value* table : tables) {
-    long index = findProcedure(*table, prefixed);
-    if (index < 0 && prefixed != upperName) index = findProcedure(*table, upperName);
+    long index = m.prefixed ? findProcedure(*table, m.prefixed, m.prefixedName) : -1;
+    if (index < 0) index = findProcedure(*table, m.plain, m.plainName);
     if (index < 0) continue;
     st.xProcResult.reset();
-    std::vector<Value> pending(args, args + count);
-    Value held = Value::array(std::move(pending));
-    setPendingArgs(held);
     Value proc = table->items()[index];
-    execProcedure(proc, xrt::Args(const_cast<Value*>(held.items().data()), count));
+    callProcedure(proc, args);
     return st.xProcResult;
   }
   ++st.nErrorsReported;
-  showMessage("Missing Method: " + upperName);
+  showMessage("Missing Method: " + m.plainName);
   // NIL, not whatever the last procedure returned.
   return Value();
 }
@@ -469,13 +516,18 @@ XRT_FUNC(VX_QSELF) {
 }
 
 XRT_FUNC(VX_EXECMETHOD) {
-  std::string name = args[0].isString() ? args[0].str() : std::string();
-  std::vector<Value> rest;
-  for (int i = 1; i < args.count(); ++i) rest.push_back(args[i]);
   // The inline method passes all nine parameters on; its own frame (self,
   // then the arguments) tells how many the sender gave.
-  size_t count = rest.size();
+  int count = std::max(args.count() - 1, 0);
   if (const xrt::Frame* method = xrt::CallStack::instance().at(1); method && method->isBlock && method->args.count() >= 1)
-    count = std::min(count, static_cast<size_t>(method->args.count() - 1));
-  return vx::execMethod(name, rest.data(), static_cast<int>(count));
+    count = std::min(count, method->args.count() - 1);
+  const Value name = args[0].isString() ? args[0] : Value::string("");
+  if (count == 0) return vx::execMethod(name, xrt::Args());
+  // The method takes the arguments' values where they stand.
+  std::span<Value> passed = args.span().subspan(1, static_cast<size_t>(count));
+  if (std::none_of(passed.begin(), passed.end(), [](const Value& v) { return v.isRef(); }))
+    return vx::execMethod(name, xrt::Args(passed.data(), count));
+  std::vector<Value> values;
+  for (const Value& v : passed) values.push_back(v.deref());
+  return vx::execMethod(name, xrt::Args(values.data(), count));
 }

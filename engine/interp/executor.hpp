@@ -62,7 +62,13 @@ void declareStatics(const xrt::Value& decls);
 // current line.
 void setReturn(xrt::Value v);
 
-// VX_EXECMETHOD: runs the script procedure implementing a method.
-xrt::Value execMethod(std::string_view name, const xrt::Value* args, int count);
+// Runs proc as a call with args, which it takes as its pending arguments
+// where they stand (they must stay there while it runs); the result is in
+// the result slot.
+void callProcedure(const xrt::Value& proc, xrt::Args args);
+
+// VX_EXECMETHOD: runs the script procedure implementing the method called
+// name (a string) with args, as callProcedure() does; returns its result.
+xrt::Value execMethod(const xrt::Value& name, xrt::Args args);
 
 }  // namespace vx

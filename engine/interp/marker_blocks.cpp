@@ -72,30 +72,20 @@ bool stringList(std::string_view arg, std::vector<std::string>& out) {
   return true;
 }
 
-struct Name {
-  xrt::Symbol* sym;
-  std::string text;
-};
-
 struct ParamsBlock : xrt::BlockData {
-  std::vector<Name> names;
+  std::vector<DeclSlot> names;
   bool local = true;
   Value eval(xrt::Args&) override {
-    for (const Name& n : names) declareParameter(n.sym, n.text, local);
+    for (const DeclSlot& n : names) declareParameter(n, local);
     return Value();
   }
 };
 
 struct DeclBlock : xrt::BlockData {
-  struct Item {
-    xrt::Symbol* sym;
-    std::string name;
-    Value init;
-  };
-  std::vector<Item> items;
+  std::vector<DeclSlot> items;
   DeclKind kind = DeclKind::Local;
   Value eval(xrt::Args&) override {
-    for (const Item& it : items) declareOne(kind, it.sym, it.name, it.init);
+    for (DeclSlot& it : items) declareOne(kind, it);
     return Value();
   }
 };
@@ -172,9 +162,10 @@ Value markerBlock(std::string_view stmt) {
       Value keep = wrap(b);
       b->local = f.kind == 0;
       for (auto& t : texts) {
-        std::string name(text::trim(t));
-        if (!text::isIdentifier(name)) return Value();
-        b->names.push_back({xrt::intern(name), name});
+        DeclSlot& n = b->names.emplace_back();
+        n.name = std::string(text::trim(t));
+        if (!text::isIdentifier(n.name)) return Value();
+        n.sym = xrt::intern(n.name);
       }
       return keep;
     }
@@ -185,7 +176,7 @@ Value markerBlock(std::string_view stmt) {
     for (auto& t : texts) {
       Declaration d = parseDeclaration(t);
       if (!text::isIdentifier(d.name)) return Value();
-      b->items.push_back({xrt::intern(d.name), d.name, initBlock(d.expr)});
+      b->items.push_back({xrt::intern(d.name), d.name, initBlock(d.expr), Value(), {}});
     }
     return keep;
   }

@@ -151,12 +151,39 @@ struct PrefixedName {
   xrt::Symbol* prefixed = nullptr;
 };
 
+// A method name VX_EXECMETHOD was called with (the string, held so that its
+// address stays its own) and the symbols of the procedure names it stands
+// for under the run's module name then: prefixed only when a module's
+// procedure has that name.
+struct MethodName {
+  xrt::Value text;
+  xrt::Value module;
+  unsigned moduleNames = 0;
+  xrt::Symbol* plain = nullptr;
+  std::string plainName;  // upper case
+  xrt::Symbol* prefixed = nullptr;
+  std::string prefixedName;
+};
+
 // A STATIC or PUBLIC variable and where it was declared.
 struct StaticDecl {
   xrt::Symbol* sym = nullptr;
-  std::string procName;
+  std::string procName;  // as shown
   int line = 0;
   unsigned run = 0;  // InterpState::nRun of the declaration
+  xrt::Value procValue;  // the frame's name string it was last seen under
+};
+
+// A STATIC of a procedure: the procedure's name and the variable's symbol.
+struct ProcStaticKey {
+  std::string proc;
+  const xrt::Symbol* sym = nullptr;
+  bool operator==(const ProcStaticKey&) const = default;
+};
+struct ProcStaticHash {
+  size_t operator()(const ProcStaticKey& k) const {
+    return std::hash<std::string>()(k.proc) ^ (std::hash<const void*>()(k.sym) * 31);
+  }
 };
 
 // A recently interned name.
@@ -185,8 +212,9 @@ struct InterpState {
   unsigned nRun = 0;          // runs started by a host so far
   std::vector<StaticDecl> aStaticNames;
   // Values of the STATICs declared inside procedures, by procedure and name:
-  // each procedure has its own, kept between its activations.
-  std::unordered_map<std::string, xrt::Rc<xrt::VarCell>> aProcStatics;
+  // each procedure has its own, kept between its activations. Declarations
+  // keep the cell they found (DeclSlot), so a lookup happens once per slot.
+  std::unordered_map<ProcStaticKey, xrt::Rc<xrt::VarCell>, ProcStaticHash> aProcStatics;
   xrt::Value aPendingArgs;    // array
   // Arguments lent by a call in progress, used instead of aPendingArgs
   // while pPendingLent is set.
@@ -227,6 +255,7 @@ struct InterpState {
   unsigned nModuleNames = 0;  // names marked as module procedures so far
   std::array<NameSlot, 8> aNameCache;
   std::array<PrefixedName, 32> aPrefixedNames;  // direct-mapped by symbol
+  std::array<MethodName, 16> aMethodNames;      // direct-mapped by name string
   unsigned nNameNext = 0;
 
   // Compiled initial-value expressions of declarations, by text.

@@ -49,6 +49,15 @@ Value initBlock(const std::string& expr) {
   return it->second;
 }
 
+DeclSlot declSlot(std::string_view text) {
+  Declaration d = parseDeclaration(text);
+  DeclSlot slot;
+  if (!d.name.empty()) slot.sym = nameSymbol(d.name);
+  slot.name = std::move(d.name);
+  slot.init = initBlock(d.expr);
+  return slot;
+}
+
 namespace {
 
 Value evalInit(const Value& block, Value fallback) {
@@ -134,19 +143,60 @@ void forEachText(const Value& list, F&& f) {
   }
 }
 
+// The lists a script builds at run time: each text is taken apart as it
+// comes (the statements of a procedure have theirs compiled into slots).
 void declareParameters(const Value& names, bool local) {
   forEachText(names, [&](const std::string& text) {
-    std::string name(text::trim(text));
-    declareParameter(nameSymbol(name), name, local);
+    DeclSlot slot;
+    slot.name = std::string(text::trim(text));
+    slot.sym = nameSymbol(slot.name);
+    declareParameter(slot, local);
   });
 }
 
 void declareList(const Value& decls, DeclKind kind) {
   forEachText(decls, [&](const std::string& text) {
-    Declaration d = parseDeclaration(text);
-    if (d.name.empty()) return;
-    declareOne(kind, nameSymbol(d.name), d.name, initBlock(d.expr));
+    DeclSlot slot = declSlot(text);
+    if (slot.sym) declareOne(kind, slot);
   });
+}
+
+// The cell of the STATIC slot declares in the procedure of frame f: one per
+// procedure name and variable, for every activation and for the blocks that
+// keep it, made with the initial value on first use.
+const xrt::Rc<xrt::VarCell>& procStaticCell(InterpState& st, const CallFrame& f, DeclSlot& slot) {
+  if (slot.staticCell && slot.staticOwner.heap() == f.name.heap() && f.name.isString()) [[likely]]
+    return slot.staticCell;
+  ProcStaticKey key{f.name.isString() ? f.name.str() : std::string(), slot.sym};
+  auto it = st.aProcStatics.find(key);
+  if (it == st.aProcStatics.end()) {
+    xrt::Rc<xrt::VarCell> made = xrt::makeCell(evalInit(slot.init, Value()));
+    made->lexical = true;
+    // Made after its initial value: one that declared the same STATIC
+    // gives way to it.
+    it = st.aProcStatics.insert_or_assign(std::move(key), std::move(made)).first;
+  }
+  slot.staticOwner = f.name;
+  slot.staticCell = it->second;
+  return slot.staticCell;
+}
+
+// Whether a PUBLIC or STATIC record was made by the declaration in the
+// procedure shown as the running one's name, at line: the same name string
+// as last time compares without building the shown name.
+bool declaredAt(StaticDecl& decl, const CallFrame* f, int line) {
+  if (decl.line != line) return false;
+  if (!f) return decl.procName.empty();
+  if (decl.procValue.heap() && decl.procValue.heap() == f->name.heap()) return true;
+  if (decl.procName != procName()) return false;
+  decl.procValue = f->name;
+  return true;
+}
+
+StaticDecl newDecl(xrt::Symbol* sym, const CallFrame* f, int line, unsigned run) {
+  StaticDecl d{sym, f ? procName() : std::string(), line, run, Value()};
+  if (f) d.procValue = f->name;
+  return d;
 }
 
 }  // namespace
@@ -169,7 +219,8 @@ void writeVar(xrt::Symbol* sym, Value v) {
 
 bool varFree(xrt::Symbol* sym) { return !sym->memvar || sym->memvar->v.isNil(); }
 
-void declareParameter(xrt::Symbol* sym, const std::string& name, bool local) {
+void declareParameter(const DeclSlot& slot, bool local) {
+  xrt::Symbol* sym = slot.sym;
   InterpState& st = interpState();
   Value v = nextPendingArg(st);
   CallFrame* f = st.top();
@@ -178,13 +229,16 @@ void declareParameter(xrt::Symbol* sym, const std::string& name, bool local) {
     return;
   }
   if (findDeclared(*f, sym)) {
-    showMessage(where() + (local ? "Declared Parameter redeclaration: " : "Parameter redeclaration: ") + name);
+    showMessage(where() + (local ? "Declared Parameter redeclaration: " : "Parameter redeclaration: ") + slot.name);
     return;
   }
   declareIn(*f, sym, local ? Declared::LocalParam : Declared::Param, std::move(v));
 }
 
-void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const Value& init) {
+void declareOne(DeclKind kind, DeclSlot& slot) {
+  xrt::Symbol* const sym = slot.sym;
+  const Value& init = slot.init;
+  const std::string& name = slot.name;
   InterpState& st = interpState();
   switch (kind) {
     case DeclKind::Local:
@@ -216,15 +270,14 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
         return;
       }
       CallFrame* f = st.top();
-      std::string proc = f ? procName() : std::string();
       int line = f ? f->line : st.nCompileLine;
       for (StaticDecl& p : st.aPublicNames) {
         if (p.sym != sym) continue;
         if (p.run != st.nRun) {
           // Declared by an earlier run: this run declares it afresh.
-          p = {sym, proc, line, st.nRun};
+          p = newDecl(sym, f, line, st.nRun);
           assignVar(sym, evalInit(init, Value::logical(false)));
-        } else if (p.procName != proc || p.line != line) {
+        } else if (!declaredAt(p, f, line)) {
           showMessage("Public redeclaration: " + name);
         } else if (init.isBlock()) {
           // Its own declaration again: the initial value is assigned again.
@@ -233,14 +286,13 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
         return;
       }
       assignVar(sym, evalInit(init, Value::logical(false)));
-      st.aPublicNames.push_back({sym, proc, line, st.nRun});
+      st.aPublicNames.push_back(newDecl(sym, f, line, st.nRun));
       return;
     }
     case DeclKind::Static: {
       // A STATIC keeps its value when its own declaration runs again; a
       // second declaration of the name elsewhere is reported.
       CallFrame* f = st.bFileStatics ? nullptr : st.top();
-      std::string proc = f ? procName() : std::string();
       int line = f ? f->line : st.nCompileLine;
       auto report = [&] {
         showMessage("Type: " + std::string(1, readVar(sym).typeLetter()) + "Static redeclaration: '" + name);
@@ -252,19 +304,12 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
           if (old->kind != Declared::Static || old->line != f->line) report();
           return;
         }
-        // One cell for every activation, and for the blocks that keep it.
-        xrt::Rc<xrt::VarCell>& cell = st.aProcStatics[procStaticKey(f->name, sym)];
-        if (!cell) {
-          xrt::Rc<xrt::VarCell> made = xrt::makeCell(evalInit(init, Value()));
-          made->lexical = true;
-          cell = st.aProcStatics[procStaticKey(f->name, sym)] = std::move(made);
-        }
-        declareIn(*f, sym, Declared::Static, Value::ref(cell));
+        declareIn(*f, sym, Declared::Static, Value::ref(procStaticCell(st, *f, slot)));
         return;
       }
-      for (const StaticDecl& s : st.aStaticNames) {
+      for (StaticDecl& s : st.aStaticNames) {
         if (s.sym != sym) continue;
-        if (s.procName != proc || s.line != line) report();
+        if (!declaredAt(s, f, line)) report();
         return;
       }
       if (!varFree(sym)) {
@@ -273,17 +318,10 @@ void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const 
       }
       assignVar(sym, evalInit(init, Value()));
       sym->memvar->lexical = true;
-      st.aStaticNames.push_back({sym, proc, line});
+      st.aStaticNames.push_back(newDecl(sym, f, line, 0));
       return;
     }
   }
-}
-
-std::string procStaticKey(const Value& procName, xrt::Symbol* sym) {
-  std::string key = procName.isString() ? procName.str() : std::string();
-  key += '\0';
-  key += sym->name;
-  return key;
 }
 
 void declareLocalParams(const Value& names) { declareParameters(names, true); }

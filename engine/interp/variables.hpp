@@ -22,15 +22,18 @@ xrt::Symbol* nameSymbol(std::string_view name);
 
 enum class DeclKind { Local, Private, Public, Static };
 
-// The key of a procedure's own STATIC in InterpState::aProcStatics.
-std::string procStaticKey(const xrt::Value& procName, xrt::Symbol* sym);
-
-// One declaration of sym (spelled name) in the running activation; init is
-// the block of its initial value, or NIL for the default.
-void declareOne(DeclKind kind, xrt::Symbol* sym, const std::string& name, const xrt::Value& init);
-// One declared parameter (local) or PARAMETERS name, taking the next
-// pending argument.
-void declareParameter(xrt::Symbol* sym, const std::string& name, bool local);
+// A declaration as its statement compiled it: the name resolved to its
+// symbol and the initial value to its block, so that running it takes no
+// text apart.
+struct DeclSlot {
+  xrt::Symbol* sym = nullptr;
+  std::string name;  // as written (messages)
+  xrt::Value init;   // block, or NIL for the default value
+  // A procedure's own STATIC: its cell, found for the procedure whose name
+  // string (held, recognised by identity) the running frame had then.
+  xrt::Value staticOwner;
+  xrt::Rc<xrt::VarCell> staticCell;
+};
 
 // The parts of a declaration text: "name", "name := expr", "name[dims]".
 struct Declaration {
@@ -40,6 +43,16 @@ struct Declaration {
 Declaration parseDeclaration(std::string_view text);
 // The compiled initial-value block of expr (NIL for an empty text).
 xrt::Value initBlock(const std::string& expr);
+// The slot of a declaration text (its name may be empty or no identifier:
+// the caller decides).
+DeclSlot declSlot(std::string_view text);
+
+// Runs one declaration in the running activation (at compile time, with
+// no activation, a file-wide one).
+void declareOne(DeclKind kind, DeclSlot& slot);
+// One declared parameter (local) or PARAMETERS name, taking the next
+// pending argument.
+void declareParameter(const DeclSlot& slot, bool local);
 
 // True when TYPE(name) would start with "U".
 bool varFree(xrt::Symbol* sym);

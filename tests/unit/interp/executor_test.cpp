@@ -442,3 +442,43 @@ TEST_F(InterpTest, BreakOutOfABoundBlockGivesTheNamesBack) {
   EXPECT_EQ(xrt::boundNameCount(), 0u);
   EXPECT_EQ(vx::interpState().nOpenSequences, 0u);
 }
+
+TEST_F(InterpTest, DeepErrorsAndBreaksGiveEveryCallerItsNames) {
+  // Forty activations, each with its own parameter, LOCAL and PRIVATE. An
+  // error at the bottom ends that line only: every level still reads its
+  // own values after its callee returns. A BREAK from the bottom lands in
+  // Main with Main's names as they were.
+  Value r = run(
+      "VX_PROC Main\nVX_Locals( { \"d := 0\", \"x\" } )\nVX_Privates( { \"pv := 'main'\" } )\n"
+      "VX_Publics( { \"divOk := .T.\" } )\nDive( 1, .F. )\nVX__SEQ\nDive( 1, .T. )\n"
+      "VX__RECOVER x\nVX__ENDSEQ\nVX_SetReturn( { d, pv, x, divOk, Type( \"n\" ) } )\n"
+      "VX_PROC Dive\nVX_LocalParams( { \"n\", \"lBreak\" } )\nVX_Locals( { \"d := n * 10\" } )\n"
+      "VX_Privates( { \"pv := n\" } )\nVX__IF n < 40\nDive( n + 1, lBreak )\nVX__ELSEIF lBreak\nBreak( n )\n"
+      "VX__ELSE\nd := noSuchVariable + 1\nVX__ENDIF\n"
+      "VX__IF d != n * 10 .OR. pv != n\ndivOk := .F.\nVX__ENDIF");
+  ASSERT_TRUE(r.isArray());
+  EXPECT_EQ(num(r.items()[0]), 0);
+  EXPECT_EQ(r.items()[1].str(), "main");
+  EXPECT_EQ(num(r.items()[2]), 40);
+  EXPECT_TRUE(r.items()[3].isLogical() && r.items()[3].asLogical()) << "a level lost its own names";
+  EXPECT_EQ(r.items()[4].str(), "U") << "a callee's parameter outlived its activation";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("NOSUCHVARIABLE"), std::string::npos) << messages[0];
+  EXPECT_EQ(vx::interpState().nCallDepth, 0u);
+  EXPECT_EQ(xrt::boundNameCount(), 0u);
+}
+
+TEST_F(InterpTest, AStaticLineRunUnderAnotherNameHasThatProceduresCell) {
+  // The lines of one procedure run as a procedure of another name: the
+  // STATIC is that name's own, and the first name keeps its own value.
+  Value table = compile(
+      "VX_PROC Counter\nVX_Statics( { \"stOwn := 100\" } )\nstOwn := stOwn + 1\nVX_SetReturn( stOwn )");
+  ASSERT_EQ(table.items().size(), 1u);
+  const Value& proc = table.items()[0];
+  const Value other = Value::array({Value::string("OTHERCOUNTER"), proc.items()[1]});
+  std::vector<double> seen;
+  for (const Value* p : {&proc, &proc, &other, &proc, &other})
+    seen.push_back(num(vx::execProcedure(*p)));
+  EXPECT_EQ(seen, (std::vector<double>{101, 102, 101, 103, 102}));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}

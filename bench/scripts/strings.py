@@ -1,4 +1,7 @@
-# Peer of strings_400k.prg.
+# Peer of strings.prg.
+import sys
+
+
 def main(count):
     text = ""
     for i in range(1, count + 1):
@@ -16,4 +19,4 @@ def main(count):
     print(len(text), found, len(swapped))
 
 
-main(400000)
+main(int(sys.argv[1]))
