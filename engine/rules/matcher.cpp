@@ -35,6 +35,25 @@ struct QuietLine {
       if (cut > open && cut <= close) return false;
     return true;
   }
+  // Where the text of line that ends it as this text ends begins, both
+  // cuts outside string literals (line.size() when there is none): the
+  // groups that open there or later close as they did here.
+  size_t sharedTailFrom(std::string_view line) const {
+    size_t k = 0;
+    while (k < line.size() && k < text.size() && line[line.size() - 1 - k] == text[text.size() - 1 - k]) ++k;
+    size_t cut = text.size() - k;
+    for (const auto& [open, close] : strings)
+      if (cut > open && cut <= close) cut = close + 1;
+    if (cut >= text.size()) return line.size();
+    const size_t from = line.size() - (text.size() - cut);
+    for (size_t i = 0; i < from; ++i)
+      if (line[i] == '"' || line[i] == '\'') {
+        const size_t close = line.find(line[i], i + 1);
+        if (close == std::string_view::npos || close >= from) return line.size();
+        i = close;
+      }
+    return from;
+  }
   void remember(std::string_view line) {
     text.assign(line);
     strings.clear();
@@ -211,7 +230,7 @@ class MatchCall {
     if (quiet_ == Quiet::Unknown) {
       if (scratch_.quiet.covers(line_)) {
         quiet_ = Quiet::Yes;
-      } else if (scansQuietly(line_)) {
+      } else if (scansQuietly(line_, scratch_.quiet.text.empty() ? line_.size() : scratch_.quiet.sharedTailFrom(line_))) {
         scratch_.quiet.remember(line_);
         quiet_ = Quiet::Yes;
       } else {

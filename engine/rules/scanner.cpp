@@ -629,7 +629,7 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
 
 namespace vx {
 
-bool scansQuietly(std::string_view text) {
+bool scansQuietly(std::string_view text, size_t knownFrom) {
   if (ppState().bDebugExp) return false;
   constexpr CharSet kQuietChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ .\\+-*/:=^!()]{}@,|<>#%?$~");
   std::vector<size_t> openers;
@@ -652,6 +652,7 @@ bool scansQuietly(std::string_view text) {
   // the next probe starts at the first opening bracket after it.
   size_t scanned = 0;
   for (size_t at : openers) {
+    if (at >= knownFrom) break;
     if (at < scanned) continue;
     std::string_view rest = text.substr(at);
     ExpScanner(rest, '<', nullptr, 0, &failures).run();

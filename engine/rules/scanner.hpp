@@ -33,8 +33,9 @@ inline ExpValue NEXTEXP(std::string_view& line, char mode, const std::vector<std
 // its quotes close, and every bracket group, scanned from its opening
 // bracket, closes without a failure. A scan enters a group only at its
 // opening bracket and reads the group the same way from wherever it began,
-// so the groups are what decides.
-bool scansQuietly(std::string_view text);
+// so the groups are what decides. The groups that open at knownFrom or
+// later are known to close without a failure.
+bool scansQuietly(std::string_view text, size_t knownFrom = std::string_view::npos);
 
 // Compares a token of the line (bare, in capitals) with a rule word.
 bool wordMatches(std::string_view token, std::string_view word, bool exact);
