@@ -91,3 +91,28 @@ TEST_F(Prefilter, QuietLinesAreThoseNoScanReportsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removing an entry (#undef) keeps the key index and the filters in step
+// with the entries.
+TEST_F(Prefilter, RemovingAnEntryKeepsTheIndex) {
+  vx::RuleTable t;
+  for (const char* d : {"ALPHA <x> TO <y> => 1", "BETA => 2", "ALPHA <x> => 3", "ALPHABET <x> WITH <y> => 4", "GAMMA => 5"})
+    t.append(vx::shareRule(*vx::compileRule(d, false)));
+  t.remove(1);  // BETA
+  t.remove(0);  // the first ALPHA
+  ASSERT_EQ(t.size(), 3u);
+  const auto* alpha = t.candidates("ALPHA");
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(*alpha, (std::vector<uint32_t>{0, 1}));
+  EXPECT_EQ(t.at(1).match.key, "ALPHABET");
+  EXPECT_EQ(t.filter(1).literals, (std::vector<std::string>{"WITH"}));
+  EXPECT_TRUE(t.filter(0).literals.empty());
+  EXPECT_EQ(t.candidates("BETA"), nullptr);
+  EXPECT_FALSE(t.mayStartWith('B'));
+  ASSERT_NE(t.candidates("GAMMA"), nullptr);
+  EXPECT_EQ(*t.candidates("GAMMA"), (std::vector<uint32_t>{2}));
+}
+
+}  // namespace
