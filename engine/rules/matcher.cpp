@@ -2,6 +2,7 @@
 // and the prefilter that leaves untried those that cannot match.
 #include "rules/matcher.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,49 +21,27 @@ namespace {
 
 using namespace matching;
 
-// A line the prefilter has found quiet (no scan of it can report), with the
-// spans of its string literals: a later line that is a suffix of it, cut
-// outside a string, is quiet too.
+// The last line whose quiet rests the prefilter worked out: a later line
+// that is a rest of it (the translate pass calls with ever shorter rests of
+// one statement) is answered without a scan.
 struct QuietLine {
   std::string text;
-  std::vector<std::pair<size_t, size_t>> strings;  // [open, close] of each literal
+  size_t from = 0;                                  // rests from here on are quiet
+  std::vector<std::pair<size_t, size_t>> strings;   // [open, close] of each literal
 
-  bool covers(std::string_view line) const {
-    if (line.size() > text.size()) return false;
+  // 1 quiet, 0 not, -1 line is no rest of text.
+  int answer(std::string_view line) const {
+    if (line.size() > text.size()) return -1;
     const size_t cut = text.size() - line.size();
-    if (text.compare(cut, line.size(), line) != 0) return false;
-    for (const auto& [open, close] : strings)
-      if (cut > open && cut <= close) return false;
-    return true;
+    if (text.compare(cut, line.size(), line) != 0) return -1;
+    auto after = std::upper_bound(strings.begin(), strings.end(), std::make_pair(cut, std::string_view::npos));
+    if (after != strings.begin() && cut > std::prev(after)->first && cut <= std::prev(after)->second) return -1;
+    return cut >= from ? 1 : 0;
   }
-  // Where the text of line that ends it as this text ends begins, both
-  // cuts outside string literals (line.size() when there is none): the
-  // groups that open there or later close as they did here.
-  size_t sharedTailFrom(std::string_view line) const {
-    size_t k = 0;
-    while (k < line.size() && k < text.size() && line[line.size() - 1 - k] == text[text.size() - 1 - k]) ++k;
-    size_t cut = text.size() - k;
-    for (const auto& [open, close] : strings)
-      if (cut > open && cut <= close) cut = close + 1;
-    if (cut >= text.size()) return line.size();
-    const size_t from = line.size() - (text.size() - cut);
-    for (size_t i = 0; i < from; ++i)
-      if (line[i] == '"' || line[i] == '\'') {
-        const size_t close = line.find(line[i], i + 1);
-        if (close == std::string_view::npos || close >= from) return line.size();
-        i = close;
-      }
-    return from;
-  }
-  void remember(std::string_view line) {
+  bool learn(std::string_view line) {
     text.assign(line);
-    strings.clear();
-    for (size_t i = 0; i < line.size(); ++i)
-      if (line[i] == '"' || line[i] == '\'') {
-        const size_t close = line.find(line[i], i + 1);
-        strings.emplace_back(i, close);
-        i = close;
-      }
+    from = quietFrom(line, &strings);
+    return from == 0;
   }
 };
 
@@ -117,7 +96,11 @@ class MatchCall {
     quickFirst_ = key.size() < 4 && !observer_ && !debug_;
     // Defines are left out: after them the flag goes on to the statement's
     // first token, wherever it stands.
-    filtering_ = upper && ppState().bRulePrefilter && !observer_ && !debug_ && !ppState().bDebugExp;
+    // Nor does it look at lines longer than kFilteredLineLimit (a runaway
+    // rewrite grows them), where its scans of the line would cost more than
+    // the attempts they save.
+    filtering_ = upper && ppState().bRulePrefilter && !observer_ && !debug_ && !ppState().bDebugExp &&
+                 line.size() <= kFilteredLineLimit;
   }
 
   int run() {
@@ -138,6 +121,7 @@ class MatchCall {
   }
 
  private:
+  static constexpr size_t kFilteredLineLimit = 4096;
   static constexpr int kRestart = -1;
   static constexpr size_t kNone = static_cast<size_t>(-1);
   enum class Step { Next, Matched, Aborted, Restart };
@@ -228,14 +212,9 @@ class MatchCall {
 
   bool quietLine() {
     if (quiet_ == Quiet::Unknown) {
-      if (scratch_.quiet.covers(line_)) {
-        quiet_ = Quiet::Yes;
-      } else if (scansQuietly(line_, scratch_.quiet.text.empty() ? line_.size() : scratch_.quiet.sharedTailFrom(line_))) {
-        scratch_.quiet.remember(line_);
-        quiet_ = Quiet::Yes;
-      } else {
-        quiet_ = Quiet::No;
-      }
+      int known = scratch_.quiet.answer(line_);
+      if (known < 0) known = scratch_.quiet.learn(line_) ? 1 : 0;
+      quiet_ = known ? Quiet::Yes : Quiet::No;
     }
     return quiet_ == Quiet::Yes;
   }

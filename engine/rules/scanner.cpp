@@ -1,5 +1,6 @@
 #include "rules/scanner.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "pp/chars.hpp"
@@ -629,38 +630,50 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
 
 namespace vx {
 
-bool scansQuietly(std::string_view text, size_t knownFrom) {
-  if (ppState().bDebugExp) return false;
+size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* strings) {
+  if (strings) strings->clear();
+  if (ppState().bDebugExp) return text.size() + 1;
   constexpr CharSet kQuietChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ .\\+-*/:=^!()]{}@,|<>#%?$~");
+  // One past the last place a scan may report at: a character the tokenizer
+  // stops at, a quote that does not close, "[" or "&", a group that fails.
+  size_t from = 0;
   std::vector<size_t> openers;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"' || c == '\'') {
       const size_t close = text.find(c, i + 1);
-      if (close == std::string_view::npos) return false;
+      if (close == std::string_view::npos) {
+        from = i + 1;
+        continue;
+      }
+      if (strings) strings->emplace_back(i, close);
       i = close;
       continue;
     }
-    if (!kQuietChars.has(c) && static_cast<unsigned char>(c) < 128) return false;
+    if (!kQuietChars.has(c) && static_cast<unsigned char>(c) < 128) from = i + 1;
     if (c == '(' || c == '{') openers.push_back(i);
   }
   // Nesting stays far below the scanner's limit.
-  if (openers.size() > kMaxNesting / 2) return false;
+  constexpr size_t kMostOpeners = kMaxNesting / 2;
+  if (openers.size() > kMostOpeners) from = std::max(from, openers[openers.size() - kMostOpeners - 1] + 1);
   const bool flag = arrayPrefix();
-  int failures = 0;
   // A scan that went on without a failure entered every group it read, so
   // the next probe starts at the first opening bracket after it.
   size_t scanned = 0;
   for (size_t at : openers) {
-    if (at >= knownFrom) break;
-    if (at < scanned) continue;
+    if (at < from || at < scanned) continue;
     std::string_view rest = text.substr(at);
+    int failures = 0;
     ExpScanner(rest, '<', nullptr, 0, &failures).run();
-    if (failures) break;
-    scanned = text.size() - rest.size();
+    if (failures)
+      from = at + 1;
+    else
+      scanned = text.size() - rest.size();
   }
   setArrayPrefix(flag);
-  return failures == 0;
+  return from;
 }
+
+bool scansQuietly(std::string_view text) { return quietFrom(text, nullptr) == 0; }
 
 }  // namespace vx

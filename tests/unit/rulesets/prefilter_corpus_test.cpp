@@ -41,6 +41,7 @@ std::string transcript(const std::vector<std::string>& lines, bool prefilter) {
   auto& st = vx::ppState();
   vx::VX_INITSTD();
   st.bArrayPrefix = false;
+  st.cLastInclude.reset();
   st.bRulePrefilter = prefilter;
   std::string console;
   auto saveWrite = st.consoleWrite;
@@ -150,6 +151,7 @@ TEST(PrefilterCorpus, LinesTheScannerReportsOn) {
                             "q := FOO 1 + ; [k] := 2",
                             "q := FOO (1) ; [k] := 3",
                         });
+  expectSame("include", {"#include \"hbcla#inssclude ."});
 }
 
 TEST(PrefilterCorpus, WhatUntriedRulesLeaveBehindShows) {
