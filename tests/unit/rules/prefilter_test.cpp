@@ -86,6 +86,10 @@ TEST_F(Prefilter, QuietLinesAreThoseNoScanReportsOn) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(vx::scansQuietly(c.text), c.quiet);
   }
+  // The rests of a line after its last trouble spot are quiet.
+  EXPECT_EQ(vx::quietFrom("x[1] + f( 2 )", nullptr), 2u);
+  EXPECT_EQ(vx::quietFrom("f( 1 + g( 2 )", nullptr), 2u);
+  EXPECT_EQ(vx::quietFrom("'a' + \"b", nullptr), 7u);
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(console.empty());
 }
