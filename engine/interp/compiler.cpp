@@ -8,7 +8,6 @@
 #include "interp/loop_blocks.hpp"
 #include "interp/marker_blocks.hpp"
 #include "interp/sequences.hpp"
-#include "interp/simple_blocks.hpp"
 #include "interp/state.hpp"
 #include "interp/text.hpp"
 #include "pp/messages.hpp"
@@ -544,11 +543,10 @@ void LineCompiler::doCall(std::string_view rest) {
 
 }  // namespace
 
-// A native block for the simplest shapes, else the expression compiler's.
+// The marker calls' own blocks, else the expression compiler's.
 Value compileStatement(std::string_view text) {
-  Value native = simpleBlock(text);
-  if (!native.isBlock()) native = markerBlock(text);
-  if (native.isBlock()) return native;
+  Value marker = markerBlock(text);
+  if (marker.isBlock()) return marker;
   return xrt::macro::compile("{||" + std::string(text) + "}");
 }
 

@@ -1,7 +1,6 @@
 #include "interp/loop_blocks.hpp"
 
 #include "interp/compiler.hpp"
-#include "interp/simple_blocks.hpp"
 #include "interp/text.hpp"
 #include "xrt/ops.hpp"
 #include "xrt/vm.hpp"
@@ -11,21 +10,16 @@ namespace {
 
 using xrt::Value;
 
-// A FOR's end or step: a name or number read directly, else its compiled
-// expression.
+// A FOR's variable, end or step: its compiled expression.
 struct LoopOperand {
-  SimpleOperand plain;
   Value block;
   Value get() const {
-    if (plain.valid) return plain.get();
     xrt::Args none;
     return block.blk().eval(none);
   }
 };
 
 bool loopOperand(std::string_view text, LoopOperand& out) {
-  out.plain = simpleOperand(text);
-  if (out.plain.valid) return true;
   out.block = compileStatement(text);
   return out.block.isBlock();
 }

@@ -5,7 +5,6 @@
 
 #include "interp/compiler.hpp"
 #include "interp/executor.hpp"
-#include "interp/simple_blocks.hpp"
 #include "interp/state.hpp"
 #include "interp/text.hpp"
 #include "interp/variables.hpp"
@@ -103,17 +102,6 @@ struct ReturnBlock : xrt::BlockData {
   }
 };
 
-// RETURN of a plain name or number literal: read without the evaluator.
-struct ReturnOperandBlock : xrt::BlockData {
-  SimpleOperand operand;
-  Value eval(xrt::Args&) override {
-    InterpState& st = interpState();
-    st.xProcResult = operand.name ? readName(operand.name) : operand.constant;
-    if (CallFrame* f = st.top()) f->returnRequested = true;
-    return Value();
-  }
-};
-
 template <class T>
 Value wrap(T* b) {
   xrt::Rc<xrt::BlockData> keep(b);
@@ -134,18 +122,6 @@ Value markerBlock(std::string_view stmt) {
     size_t len = std::string_view(f.name).size();
     if (!startsWithWord(stmt, f.name) || !callArgument(stmt, len, arg)) continue;
     if (f.kind == 9) {
-      SimpleOperand o = simpleOperand(arg);
-      // NIL, .T. and .F. are constants too.
-      std::string word = xrt::upper(arg);
-      if (word == "NIL" || word == ".T." || word == ".F.") {
-        o.valid = true;
-        o.constant = word == "NIL" ? Value() : Value::logical(word == ".T.");
-      }
-      if (o.valid) {
-        auto* r = new ReturnOperandBlock;
-        r->operand = std::move(o);
-        return wrap(r);
-      }
       auto* b = new ReturnBlock;
       Value keep = wrap(b);
       if (!arg.empty()) {

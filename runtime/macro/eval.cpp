@@ -56,14 +56,20 @@ Value arith(Op op, const Value& a, const Value& b) {
 // Node kinds read without side effects: a constant, a parameter.
 bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 
+// A memory variable that no field can stand for: read where it lies,
+// without a call and without running any code.
+[[gnu::always_inline]] inline const Value* plainName(const Node& n) {
+  if (n.op != Op::Name || memvar::fieldHooks().get || !n.sym->memvar) return nullptr;
+  return &n.sym->memvar->v;
+}
+
 // A constant, a parameter or a memory variable read in place; anything else
 // is evaluated into tmp.
-[[gnu::always_inline]] inline const Value& operand(const Node& n, uint32_t i, Ctx& c, Value& tmp) {
+[[gnu::always_inline]] inline const Value& operand(const Node& n, Ctx& c, Value& tmp) {
   if (n.op == Op::Const) return n.k;
   if (n.op == Op::Param) return c.slots[n.slot].deref();
-  // A memory variable no field can stand for is read where it lies.
-  if (n.op == Op::Name && !memvar::fieldHooks().get && n.sym->memvar) return n.sym->memvar->v;
-  tmp = eval(i, c);
+  if (const Value* v = plainName(n)) return *v;
+  tmp = eval(n, c);
   return tmp;
 }
 
@@ -74,13 +80,12 @@ struct Operands {
   const Value* a;
   const Value* b;
   [[gnu::always_inline]] Operands(const Node& n, Ctx& c) {
-    const Program& p = *c.prog;
-    uint32_t li = p.kid(n, 0), ri = p.kid(n, 1);
-    const Node& l = p.node(li);
-    const Node& r = p.node(ri);
-    if (l.op == Op::Const || isPlain(r)) a = &operand(l, li, c, ta);
-    else a = &(ta = eval(li, c));
-    b = &operand(r, ri, c, tb);
+    const Node& l = *n.first;
+    const Node& r = *n.second;
+    // Reading r then runs no code that could change l.
+    if (l.op == Op::Const || isPlain(r) || plainName(r)) a = &operand(l, c, ta);
+    else a = &(ta = eval(l, c));
+    b = &operand(r, c, tb);
   }
 };
 
@@ -119,8 +124,7 @@ Value earlyBlock(const BlockDef& d, Ctx& c) {
   if (!p) return syntaxError(text);
   if (!p->isBlockLiteral) return Value();
   Rc<MacroBlock> b = make<MacroBlock>();
-  b->prog = p;
-  b->def = p->node(p->kid(p->node(p->root), 0)).slot;
+  b->define(p, p->node(p->kid(p->node(p->root), 0)).slot);
   bindBlock(*b, p->blocks[static_cast<size_t>(b->def)]);
   return Value::block(Rc<BlockData>(b.get()));
 }
@@ -132,8 +136,7 @@ Value makeBlock(const Node& n, Ctx& c) {
     if (early.isBlock()) return early;
   }
   Rc<MacroBlock> b = make<MacroBlock>();
-  b->prog = Rc<Program>(const_cast<Program*>(c.prog));
-  b->def = n.slot;
+  b->define(Rc<Program>(const_cast<Program*>(c.prog)), n.slot);
   b->captured.reserve(d.captures.size());
   for (const Capture& cap : d.captures) {
     if (cap.fromParam) b->captured.push_back(c.slots[cap.index].cellRc());
@@ -334,8 +337,16 @@ constexpr int kMaxAppends = 8;
 
 [[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
-  if (n.aux == Op::Plus && holdsString(p.node(p.kid(n, 0)), c))
+  const Node& tn = *n.first;
+  if (n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
+  if (tn.op == Op::Name) {
+    // A name is its own place: read, then the operand, then written.
+    Value old = readName(tn.sym);
+    Value v = n.aux == Op::Plus ? plusOf(old, eval(*n.second, c)) : arith(n.aux, old, eval(*n.second, c));
+    writeName(tn.sym, v);
+    return v;
+  }
   Target t;
   bind(t, p.kid(n, 0), c, n.sym);
   Value old = get(t);
@@ -344,6 +355,13 @@ constexpr int kMaxAppends = 8;
 }
 
 [[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
+  const Node& tn = *n.first;
+  if (tn.op == Op::Name) {
+    Value old = readName(tn.sym);
+    Value v = (n.op == Op::PreInc || n.op == Op::PostInc) ? ops::inc(old) : ops::dec(old);
+    writeName(tn.sym, v);
+    return (n.op == Op::PostInc || n.op == Op::PostDec) ? old : v;
+  }
   Target t;
   bind(t, c.prog->kid(n, 0), c, n.sym);
   Value old = get(t);
@@ -368,6 +386,18 @@ constexpr int kMaxAppends = 8;
   Operands o(n, c);
   const Value& a = *o.a;
   const Value& b = *o.b;
+  if (a.isInteger() && b.isInteger()) {
+    const int64_t x = a.asInteger(), y = b.asInteger();
+    switch (n.op) {
+      case Op::Equal: case Op::ExactEqual: return Value::logical(x == y);
+      case Op::NotEqual: return Value::logical(x != y);
+      case Op::Less: return Value::logical(x < y);
+      case Op::LessEqual: return Value::logical(x <= y);
+      case Op::Greater: return Value::logical(x > y);
+      case Op::GreaterEqual: return Value::logical(x >= y);
+      default: break;
+    }
+  }
   switch (n.op) {
     case Op::Equal: return ops::equal(a, b);
     case Op::ExactEqual: return ops::exactEqual(a, b);
@@ -462,7 +492,18 @@ Value evalProgram(const Rc<Program>& p) {
 }
 
 Value MacroBlock::eval(Args& args) {
-  if (!bound.empty()) [[unlikely]] {
+  // One expression, no parameter slots to fill and no names to bind: a
+  // statement's block, run as a jump to its expression. What it runs that
+  // can evaluate further (calls, macros, blocks with parameters) counts the
+  // nesting; the machine stack is checked here.
+  const Node* n = only;
+  if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
+  return evalBound(args);
+}
+
+Value MacroBlock::evalBound(Args& args) {
+  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
+  if (!bound.empty()) {
     BindNames names(bound);
     return evalParams(args);
   }
@@ -590,12 +631,15 @@ namespace {
 }
 
 [[gnu::noinline]] Value evalAssignNode(const Node& n, Ctx& c) {
-  const Program& p = *c.prog;
-  const Node& tn = p.node(p.kid(n, 0));
-  if (p.node(p.kid(n, 1)).op == Op::Plus && holdsString(tn, c))
+  const Node& tn = *n.first;
+  if (n.second->op == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   if (tn.op == Op::Name) {
-    Value v = eval(p.kid(n, 1), c);
+    Value v = eval(*n.second, c);
+    if (!memvar::fieldHooks().put && tn.sym->memvar) {
+      tn.sym->memvar->v = v;
+      return v;
+    }
     writeName(tn.sym, v);
     return v;
   }
@@ -621,11 +665,15 @@ namespace {
 }
 
 Value nameNode(const Node& n, Ctx&) { return readName(n.sym); }
+Value constNode(const Node& n, Ctx&) { return n.k; }
+Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
 
 }  // namespace
 
 Handler nodeHandler(Op op) {
   switch (op) {
+    case Op::Const: return constNode;
+    case Op::Param: return paramNode;
     case Op::Name: return nameNode;
     case Op::Call:
     case Op::MacroCall: return evalCallNode;

@@ -15,16 +15,39 @@
 
 namespace xrt::macro {
 
+// Context of one evaluation: the program, the running block's parameter
+// slots and the block itself (for captured cells).
+struct MacroBlock;
+struct Ctx {
+  const Program* prog;
+  Value* slots;
+  MacroBlock* blk;
+};
+
 // A code block made by the macro compiler.
 struct MacroBlock : BlockData {
   static constexpr uint8_t kKind = 1;  // BlockData::kind of every MacroBlock
   MacroBlock() { kind = kKind; }
   Rc<Program> prog;
   int def = 0;
+  // The one expression of a block without parameters, run directly in
+  // the block's own context.
+  const Node* only = nullptr;
+  Ctx onlyCtx{};
+  // Makes the block run block definition d of program p.
+  void define(Rc<Program> p, int d) {
+    prog = std::move(p);
+    def = d;
+    const BlockDef& bd = prog->blocks[static_cast<size_t>(d)];
+    only = bd.params == 0 ? bd.only : nullptr;
+    onlyCtx = Ctx{prog.get(), nullptr, this};
+  }
   std::vector<Rc<VarCell>> captured;
   // The LOCALs and STATICs its names stood for when it was made.
   std::vector<BoundName> bound;
   Value eval(Args& args) override;
+  // eval() of any other block: its names bound, then evalParams().
+  [[gnu::noinline]] Value evalBound(Args& args);
   // eval() with the names bound.
   Value evalParams(Args& args);
   Value evalMethod(const Value& self, Args& args) override;
@@ -35,13 +58,6 @@ struct MacroBlock : BlockData {
   inline Value runMethodInPlace(const Value& self, Args& args);
 };
 
-// Context of one evaluation: the program, the running block's parameter
-// slots and the block itself (for captured cells).
-struct Ctx {
-  const Program* prog;
-  Value* slots;
-  MacroBlock* blk;
-};
 
 // The evaluator's argument and parameter stack: fixed, so Args windows
 // into it stay valid while nested calls push above them. A module object,

@@ -19,21 +19,31 @@ Program::~Program() {
 // ends in BASE/1301 before it holds a copy at every level of the stack.
 Rc<Program> cachedProgram(std::string_view text) {
   MacroState& s = state();
-  std::string key;
-  if (text.size() <= MacroState::kCacheTextLimit) {
-    key.assign(text);
-    auto it = s.cache.find(key);
-    if (it != s.cache.end()) return it->second;
-  } else if (s.liveText + text.size() > static_cast<size_t>(limits().macroText)) {
-    tooDeep("&");
+  if (text.size() > MacroState::kCacheTextLimit) {
+    if (s.liveText + text.size() > static_cast<size_t>(limits().macroText)) tooDeep("&");
+    Rc<Program> p = parse(text, nullptr);
+    if (p) {
+      p->countedText = text.size();
+      s.liveText += text.size();
+    }
+    return p;
   }
+  if (s.cache.size() < MacroState::kCacheLimit) {
+    // One look-up: the entry is made first and filled (or dropped) after
+    // the parse, which compiles nothing else meanwhile.
+    auto [it, fresh] = s.cache.try_emplace(std::string(text));
+    if (!fresh) return it->second;
+    Rc<Program> p = parse(text, nullptr);
+    if (p) it->second = p;
+    else s.cache.erase(it);
+    return p;
+  }
+  std::string key(text);
+  auto it = s.cache.find(key);
+  if (it != s.cache.end()) return it->second;
   Rc<Program> p = parse(text, nullptr);
-  if (p && text.size() > MacroState::kCacheTextLimit) {
-    p->countedText = text.size();
-    s.liveText += text.size();
-  }
-  if (!p || text.size() > MacroState::kCacheTextLimit) return p;
-  if (s.cache.size() >= MacroState::kCacheLimit) s.cache.clear();
+  if (!p) return p;
+  s.cache.clear();
   s.cache.emplace(std::move(key), p);
   return p;
 }
@@ -51,10 +61,9 @@ Value compile(std::string_view text) {
   Rc<Program> p = parse(text, nullptr);
   if (!p) return syntaxError(text);
   Rc<MacroBlock> b = make<MacroBlock>();
-  b->prog = p;
   // The block the text writes, made here: the compiled text keeps no
   // variable of whatever code is running now.
-  b->def = p->isBlockLiteral ? p->node(p->kid(p->node(p->root), 0)).slot : 0;
+  b->define(p, p->isBlockLiteral ? p->node(p->kid(p->node(p->root), 0)).slot : 0);
   CallStack& cs = CallStack::instance();
   if (cs.depth()) b->owner = cs.top().fn;
   return Value::block(Rc<BlockData>(b.get()));

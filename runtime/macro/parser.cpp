@@ -1,8 +1,10 @@
 // Recursive-descent parser of the expression grammar with precedence
 // climbing, name resolution of block parameters (with captures for nested
 // blocks) and constant folding.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,7 +65,6 @@ class Parser {
 
   void parseProgram() {
     p_.blocks.emplace_back();
-    scopes_.push_back({0, {}});
     if (tok_.kind == Tok::End) fail("empty expression");
     std::vector<uint32_t> items = parseList();
     if (tok_.kind != Tok::End) fail("unexpected text");
@@ -97,19 +98,20 @@ class Parser {
     advance();
   }
 
-  uint32_t make(Op op, const std::vector<uint32_t>& kids = {}) {
-    Node n;
+  uint32_t make(Op op, std::initializer_list<uint32_t> kids = {}) {
+    return make(op, std::span<const uint32_t>(kids.begin(), kids.size()));
+  }
+  uint32_t make(Op op, std::span<const uint32_t> kids) {
+    int depth = 0;
+    for (uint32_t k : kids)
+      if (p_.nodes[k].depth > depth) depth = p_.nodes[k].depth;
+    if (depth + 1 > kMaxDepth) fail("expression too complex");
+    Node& n = p_.nodes.emplace_back();
     n.op = op;
     n.kidStart = static_cast<uint32_t>(p_.kids.size());
     n.kidCount = static_cast<uint32_t>(kids.size());
-    int depth = 0;
-    for (uint32_t k : kids) {
-      p_.kids.push_back(k);
-      if (p_.nodes[k].depth > depth) depth = p_.nodes[k].depth;
-    }
-    if (depth + 1 > kMaxDepth) fail("expression too complex");
     n.depth = static_cast<uint16_t>(depth + 1);
-    p_.nodes.push_back(std::move(n));
+    p_.kids.insert(p_.kids.end(), kids.begin(), kids.end());
     return static_cast<uint32_t>(p_.nodes.size() - 1);
   }
   uint32_t makeConst(Value v) {
@@ -579,7 +581,7 @@ class Parser {
   uint32_t macroParts(std::string_view t) {
     uint32_t m = macroNode(t);
     const auto start = static_cast<uint32_t>(t.data() - p_.text.data());
-    for (size_t s = 1; s < scopes_.size(); ++s)
+    for (size_t s = 0; s < scopes_.size(); ++s)
       p_.blocks[scopes_[s].block].macros.push_back({start, start + static_cast<uint32_t>(t.size()), m});
     return m;
   }
@@ -642,7 +644,7 @@ class Parser {
   // name resolved at run time.
   uint32_t resolveName(std::string_view name, bool byRef) {
     std::string key = upper(name);
-    for (size_t s = scopes_.size(); s-- > 1;) {
+    for (size_t s = scopes_.size(); s-- > 0;) {
       const auto& params = scopes_[s].params;
       for (size_t i = 0; i < params.size(); ++i) {
         if (params[i] != key) continue;
@@ -673,7 +675,7 @@ class Parser {
     uint32_t n = make(Op::Name);
     Symbol* sym = intern(key);
     at(n).sym = sym;
-    for (size_t s = 1; s < scopes_.size(); ++s) {
+    for (size_t s = 0; s < scopes_.size(); ++s) {
       auto& names = p_.blocks[scopes_[s].block].freeNames;
       if (std::find(names.begin(), names.end(), sym) == names.end()) names.push_back(sym);
     }
@@ -683,7 +685,7 @@ class Parser {
   Lexer lx_;
   Program& p_;
   Token tok_;
-  std::vector<Scope> scopes_;
+  std::vector<Scope> scopes_;  // the blocks being parsed, innermost last
   int nesting_ = 0;
   bool referenceArgument_ = false;  // the next @ starts an argument
 };

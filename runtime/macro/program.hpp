@@ -62,6 +62,10 @@ struct Node {
   Value k;
   mutable SendCache cache;  // Send, and Assign to a send: the last lookup
   Handler run = nullptr;    // set by link()
+  // The first two kids, set by link(): the hot handlers reach them without
+  // going through Program::kids.
+  const Node* first = nullptr;
+  const Node* second = nullptr;
 };
 
 // Where an inner block takes a captured cell from when it is made.
@@ -88,6 +92,7 @@ struct BlockDef {
   };
   std::vector<MacroSpan> macros;
   uint32_t body = 0;              // List node
+  const Node* only = nullptr;     // the body's item when it has one (set by link())
 };
 
 struct Program : HeapObj {

@@ -1,8 +1,11 @@
-// Handlers for the common shapes of nodes, chosen once per node when a text
-// is compiled: constants and parameters read in place as operands, sends
-// to a parameter with constant or parameter arguments, and an instance
-// variable of a parameter read and assigned. Each does what evalNode() does
-// for its node, without the general paths, and leaves anything else to it.
+// Handlers for shapes of nodes that pay for their own path, chosen once per
+// node when a text is compiled: name := a + b over integers read in place,
+// a sum whose right operand is a constant or a parameter,
+// a call of one argument, sends to a parameter with constant or parameter
+// arguments, and an instance variable of a parameter read and assigned.
+// Each does what the node kind's own handler does, without the general
+// paths, and leaves anything else to it. link() also sets the kid pointers
+// the handlers use.
 #include "internal.hpp"
 #include "xrt/memvar.hpp"
 #include "xrt/object.hpp"
@@ -23,36 +26,47 @@ bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 }
 
 const Node& kidOf(const Program& p, const Node& n, uint32_t k) { return p.node(p.kid(n, k)); }
+// The first two kids once linked.
+const Node& first(const Node& n) { return *n.first; }
+const Node& second(const Node& n) { return *n.second; }
 
-Value constNode(const Node& n, Ctx&) { return n.k; }
-
-Value paramNode(const Node& n, Ctx& c) { return c.slots[n.slot].deref(); }
-
-// param + constant.
-Value plusParamConst(const Node& n, Ctx& c) {
-  const Program& p = *c.prog;
-  return plusOf(c.slots[kidOf(p, n, 0).slot].deref(), kidOf(p, n, 1).k);
+// A constant, a parameter or a memory variable no field can stand for,
+// read where it lies (no code runs); null for anything else.
+[[gnu::always_inline]] inline const Value* readable(const Node& n, Ctx& c) {
+  switch (n.op) {
+    case Op::Const: return &n.k;
+    case Op::Param: return &c.slots[n.slot].deref();
+    case Op::Name: return memvar::fieldHooks().get || !n.sym->memvar ? nullptr : &n.sym->memvar->v;
+    default: return nullptr;
+  }
 }
 
-// name - constant and name + constant, the memory variable read where it
-// lies when no field can stand for it; anything else as the operator's own
-// handler does it.
+// name := a + b and name := a - b of two integers read in place, the
+// result built in the variable's cell; anything else (strings, overflow,
+// fields, operands that must be evaluated) as the assignment's own handler
+// does it, which nothing here has yet changed.
 template <bool kPlus>
-Value nameConst(const Node& n, Ctx& c) {
-  const Program& p = *c.prog;
-  const Node& l = kidOf(p, n, 0);
-  if (memvar::fieldHooks().get || !l.sym->memvar) [[unlikely]] return nodeHandler(n.op)(n, c);
-  const Value& a = l.sym->memvar->v;
-  const Value& b = kidOf(p, n, 1).k;
-  return kPlus ? plusOf(a, b) : minusOf(a, b);
+Value assignNameSum(const Node& n, Ctx& c) {
+  const Node& target = first(n);
+  const Node& sum = second(n);
+  const Value* a = readable(first(sum), c);
+  const Value* b = readable(second(sum), c);
+  int64_t r;
+  if (a && b && a->isInteger() && b->isInteger() && target.sym->memvar && !memvar::fieldHooks().put &&
+      !(kPlus ? __builtin_add_overflow(a->asInteger(), b->asInteger(), &r)
+              : __builtin_sub_overflow(a->asInteger(), b->asInteger(), &r))) [[likely]] {
+    Value& cell = target.sym->memvar->v;
+    cell = Value::integer(r);
+    return cell;
+  }
+  return nodeHandler(Op::Assign)(n, c);
 }
 
 // left + right with right a constant or a parameter, which evaluating left
 // cannot change, so both are read in place when they can be.
 Value plusRightPlain(const Node& n, Ctx& c) {
-  const Program& p = *c.prog;
-  const Node& l = kidOf(p, n, 0);
-  const Node& r = kidOf(p, n, 1);
+  const Node& l = first(n);
+  const Node& r = second(n);
   if (isPlain(l)) return plusOf(plain(l, c), plain(r, c));
   Value tmp = eval(l, c);
   return plusOf(tmp, plain(r, c));
@@ -161,16 +175,7 @@ bool sendToParamShape(const Program& p, const Node& n) {
 
 Handler choose(const Program& p, const Node& n) {
   switch (n.op) {
-    case Op::Const: return constNode;
-    case Op::Param: return paramNode;
-    case Op::Minus:
-      if (kidOf(p, n, 0).op == Op::Name && kidOf(p, n, 0).sym && kidOf(p, n, 1).op == Op::Const)
-        return nameConst<false>;
-      break;
     case Op::Plus:
-      if (kidOf(p, n, 0).op == Op::Name && kidOf(p, n, 0).sym && kidOf(p, n, 1).op == Op::Const)
-        return nameConst<true>;
-      if (kidOf(p, n, 0).op == Op::Param && kidOf(p, n, 1).op == Op::Const) return plusParamConst;
       if (isPlain(kidOf(p, n, 1))) return plusRightPlain;
       break;
     case Op::Call: {
@@ -184,6 +189,9 @@ Handler choose(const Program& p, const Node& n) {
       return n.kidCount == 1 ? dataOfParam : n.kidCount == 2 ? sendToParam1 : sendToParam;
     case Op::Assign: {
       const Node& target = kidOf(p, n, 0);
+      const Node& value = kidOf(p, n, 1);
+      if (target.op == Op::Name && target.sym && (value.op == Op::Plus || value.op == Op::Minus))
+        return value.op == Op::Plus ? assignNameSum<true> : assignNameSum<false>;
       if (n.sym && dataOfParamShape(p, target)) return bumpShape(p, n) ? bumpDataOfParam : assignDataOfParam;
       break;
     }
@@ -196,7 +204,15 @@ Handler choose(const Program& p, const Node& n) {
 }  // namespace
 
 void link(Program& p) {
-  for (Node& n : p.nodes) n.run = choose(p, n);
+  for (Node& n : p.nodes) {
+    n.run = choose(p, n);
+    if (n.kidCount > 0) n.first = &kidOf(p, n, 0);
+    if (n.kidCount > 1) n.second = &kidOf(p, n, 1);
+  }
+  for (BlockDef& d : p.blocks) {
+    const Node& body = p.node(d.body);
+    d.only = body.kidCount == 1 ? body.first : nullptr;
+  }
 }
 
 }  // namespace xrt::macro

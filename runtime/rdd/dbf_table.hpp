@@ -74,6 +74,8 @@ class DbfTable {
   // Whole records (deletion flag first) after the last one, in one write;
   // an exclusive open only. The current record becomes the last of them.
   bool appendBlock(const char* records, uint32_t count);
+  // Sets or clears the header's production-index flag (written at once).
+  bool setProductionIndex(bool on);
   // Writes the header's count and date when they changed.
   bool commit(bool sync);
   // Removes the deleted records (PACK) or all of them (ZAP); exclusive use.

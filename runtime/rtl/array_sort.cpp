@@ -1,5 +1,6 @@
 // ASORT: the language's order of values, or the order a block decides.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -112,29 +113,63 @@ void permute(Value* v, const std::vector<Key>& keys) {
   std::memcpy(static_cast<void*>(v), out, n * sizeof(Value));
 }
 
+// An element's place in the order as an unsigned number, and where it
+// came from.
+struct RadixKey {
+  uint64_t key;
+  uint32_t idx;
+};
+
+// Stable sort by key, least significant byte first; a pass over a byte
+// that every key has alike is skipped.
+void radixSort(std::vector<RadixKey>& keys) {
+  const size_t n = keys.size();
+  if (n < 2) return;
+  std::vector<RadixKey> scratch(n);
+  std::vector<size_t> counts(8 * 256, 0);
+  for (const RadixKey& k : keys)
+    for (int b = 0; b < 8; ++b) ++counts[static_cast<size_t>(b) * 256 + ((k.key >> (8 * b)) & 255)];
+  RadixKey* src = keys.data();
+  RadixKey* dst = scratch.data();
+  for (int b = 0; b < 8; ++b) {
+    size_t* count = &counts[static_cast<size_t>(b) * 256];
+    const int shift = 8 * b;
+    if (count[(src[0].key >> shift) & 255] == n) continue;
+    size_t sum = 0;
+    for (int d = 0; d < 256; ++d) sum += std::exchange(count[d], sum);
+    for (size_t i = 0; i < n; ++i) dst[count[(src[i].key >> shift) & 255]++] = src[i];
+    std::swap(src, dst);
+  }
+  if (src != keys.data()) std::copy(src, src + n, keys.data());
+}
+
 // Sorts through a compact key per element (no reference counting while the
 // sort moves things); ties keep their original order.
 void sortIntegers(Value* v, size_t n) {
-  struct Key { int64_t n; uint32_t idx; };
-  std::vector<Key> keys(n);
-  for (size_t i = 0; i < n; ++i) keys[i] = {v[i].asInteger(), static_cast<uint32_t>(i)};
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.n != b.n ? a.n < b.n : a.idx < b.idx; });
+  std::vector<RadixKey> keys(n);
+  for (size_t i = 0; i < n; ++i)
+    keys[i] = {static_cast<uint64_t>(v[i].asInteger()) ^ (uint64_t{1} << 63), static_cast<uint32_t>(i)};
+  radixSort(keys);
   permute(v, keys);
 }
 
+// Numbers by value: the bits of a double turned so that they order as the
+// numbers do; -0 and 0 are the same number, and NaN goes after all others.
 void sortNumbers(Value* v, size_t n) {
-  struct Key { double d; uint32_t nan; uint32_t idx; };
-  std::vector<Key> keys(n);
+  std::vector<RadixKey> keys(n);
   for (size_t i = 0; i < n; ++i) {
     double d = v[i].asDouble();
-    bool nan = d != d;
-    keys[i] = {nan ? 0.0 : d, nan ? 1u : 0u, static_cast<uint32_t>(i)};
+    uint64_t key;
+    if (d != d) {
+      key = ~uint64_t{0};
+    } else {
+      if (d == 0.0) d = 0.0;
+      uint64_t bits = std::bit_cast<uint64_t>(d);
+      key = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+    }
+    keys[i] = {key, static_cast<uint32_t>(i)};
   }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    if (a.nan != b.nan) return a.nan < b.nan;
-    if (a.d != b.d) return a.d < b.d;
-    return a.idx < b.idx;
-  });
+  radixSort(keys);
   permute(v, keys);
 }
 
