@@ -91,9 +91,12 @@ struct DeclBlock : xrt::BlockData {
 
 struct ReturnBlock : xrt::BlockData {
   Value expr;  // block, or NIL for RETURN without a value
+  xrt::macro::DirectCode direct;  // expr's direct form, if it has one
   Value eval(xrt::Args&) override {
     Value v;
-    if (expr.isBlock()) {
+    if (direct && !xrt::MachineStack::isLow()) {
+      v = direct();
+    } else if (expr.isBlock()) {
       xrt::Args none;
       v = expr.blk().eval(none);
     }
@@ -128,6 +131,7 @@ Value markerBlock(std::string_view stmt) {
         // The value expression compiles as any other statement would.
         b->expr = compileStatement(arg);
         if (!b->expr.isBlock()) return Value();
+        b->direct = xrt::macro::directCode(b->expr.blk());
       }
       return keep;
     }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xrt/macro.hpp"
 #include "xrt/symbol.hpp"
 #include "xrt/value.hpp"
 
@@ -99,6 +100,8 @@ struct CallFrame {
 struct RunLine {
   int64_t jump = 0;
   xrt::Rc<xrt::BlockData> code;
+  // code's expression, run without the block when it has the direct form.
+  xrt::macro::DirectCode direct;
   int line = 0;
   int64_t next = 0;  // the line that follows it, past unconditional jumps
 };

@@ -8,6 +8,7 @@
 #include "lexer.hpp"
 #include "xrt/error.hpp"
 #include "xrt/limits.hpp"
+#include "xrt/macro.hpp"
 #include "xrt/memvar.hpp"
 #include "xrt/object.hpp"
 #include "xrt/ops.hpp"
@@ -382,22 +383,34 @@ constexpr int kMaxAppends = 8;
   return Value::array(std::move(items));
 }
 
-[[gnu::noinline]] Value evalRelational(const Node& n, Ctx& c) {
+// Two integers compared by a relational operator; false for Contains.
+[[gnu::always_inline]] inline bool integerRelation(Op op, int64_t x, int64_t y, bool& out) {
+  switch (op) {
+    case Op::Equal: case Op::ExactEqual: out = x == y; return true;
+    case Op::NotEqual: out = x != y; return true;
+    case Op::Less: out = x < y; return true;
+    case Op::LessEqual: out = x <= y; return true;
+    case Op::Greater: out = x > y; return true;
+    case Op::GreaterEqual: out = x >= y; return true;
+    default: return false;
+  }
+}
+
+// A constant, a parameter or a memory variable read in place; null when
+// the node must be evaluated.
+[[gnu::always_inline]] inline const Value* inPlace(const Node& n, Ctx& c) {
+  if (n.op == Op::Const) return &n.k;
+  if (n.op == Op::Param) return &c.slots[n.slot].deref();
+  return plainName(n);
+}
+
+[[gnu::noinline]] Value evalRelationalSlow(const Node& n, Ctx& c) {
   Operands o(n, c);
   const Value& a = *o.a;
   const Value& b = *o.b;
-  if (a.isInteger() && b.isInteger()) {
-    const int64_t x = a.asInteger(), y = b.asInteger();
-    switch (n.op) {
-      case Op::Equal: case Op::ExactEqual: return Value::logical(x == y);
-      case Op::NotEqual: return Value::logical(x != y);
-      case Op::Less: return Value::logical(x < y);
-      case Op::LessEqual: return Value::logical(x <= y);
-      case Op::Greater: return Value::logical(x > y);
-      case Op::GreaterEqual: return Value::logical(x >= y);
-      default: break;
-    }
-  }
+  bool r;
+  if (a.isInteger() && b.isInteger() && integerRelation(n.op, a.asInteger(), b.asInteger(), r))
+    return Value::logical(r);
   switch (n.op) {
     case Op::Equal: return ops::equal(a, b);
     case Op::ExactEqual: return ops::exactEqual(a, b);
@@ -408,6 +421,17 @@ constexpr int kMaxAppends = 8;
     case Op::GreaterEqual: return ops::greaterEqual(a, b);
     default: return ops::contains(a, b);
   }
+}
+
+// Operands read in place (no code runs between the two reads) and compared
+// as integers without temporaries; anything else by evalRelationalSlow().
+Value evalRelational(const Node& n, Ctx& c) {
+  const Value* a = inPlace(*n.first, c);
+  const Value* b = inPlace(*n.second, c);
+  bool r;
+  if (a && b && a->isInteger() && b->isInteger() && integerRelation(n.op, a->asInteger(), b->asInteger(), r))
+    [[likely]] return Value::logical(r);
+  return evalRelationalSlow(n, c);
 }
 
 // The receiver of a send that runs nothing before it takes the receiver: a
@@ -499,6 +523,13 @@ Value MacroBlock::eval(Args& args) {
   const Node* n = only;
   if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
   return evalBound(args);
+}
+
+DirectCode directCode(BlockData& b) {
+  if (b.kind != MacroBlock::kKind) return {};
+  auto& mb = static_cast<MacroBlock&>(b);
+  if (!mb.only || !mb.bound.empty()) return {};
+  return DirectCode{mb.only->run, mb.only, &mb.onlyCtx};
 }
 
 Value MacroBlock::evalBound(Args& args) {
@@ -615,12 +646,20 @@ namespace {
   return n.op == Op::Not ? ops::logicalNot(v) : ops::negate(v);
 }
 
+// a + b and a - b: operands that are read in place go without
+// temporaries, the rest through Operands.
 [[gnu::noinline]] Value evalPlus(const Node& n, Ctx& c) {
+  const Value* a = inPlace(*n.first, c);
+  const Value* b = inPlace(*n.second, c);
+  if (a && b) [[likely]] return plusOf(*a, *b);
   Operands o(n, c);
   return plusOf(*o.a, *o.b);
 }
 
 [[gnu::noinline]] Value evalMinus(const Node& n, Ctx& c) {
+  const Value* a = inPlace(*n.first, c);
+  const Value* b = inPlace(*n.second, c);
+  if (a && b) [[likely]] return minusOf(*a, *b);
   Operands o(n, c);
   return minusOf(*o.a, *o.b);
 }
