@@ -64,6 +64,14 @@ bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
   return &n.sym->memvar->v;
 }
 
+// A constant, a parameter or a memory variable read in place; null when
+// the node must be evaluated.
+[[gnu::always_inline]] inline const Value* inPlace(const Node& n, Ctx& c) {
+  if (n.op == Op::Const) return &n.k;
+  if (n.op == Op::Param) return &c.slots[n.slot].deref();
+  return plainName(n);
+}
+
 // A constant, a parameter or a memory variable read in place; anything else
 // is evaluated into tmp.
 [[gnu::always_inline]] inline const Value& operand(const Node& n, Ctx& c, Value& tmp) {
@@ -342,6 +350,19 @@ constexpr int kMaxAppends = 8;
   if (n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   if (tn.op == Op::Name) {
+    // name += / -= of integers read in place: the result built in the cell.
+    if (n.aux == Op::Plus || n.aux == Op::Minus) {
+      const Value* cur = plainName(tn);
+      const Value* by = inPlace(*n.second, c);
+      int64_t r;
+      if (cur && by && cur->isInteger() && by->isInteger() && !memvar::fieldHooks().put &&
+          !(n.aux == Op::Plus ? __builtin_add_overflow(cur->asInteger(), by->asInteger(), &r)
+                              : __builtin_sub_overflow(cur->asInteger(), by->asInteger(), &r))) [[likely]] {
+        Value& cell = tn.sym->memvar->v;
+        cell = Value::integer(r);
+        return cell;
+      }
+    }
     // A name is its own place: read, then the operand, then written.
     Value old = readName(tn.sym);
     Value v = n.aux == Op::Plus ? plusOf(old, eval(*n.second, c)) : arith(n.aux, old, eval(*n.second, c));
@@ -394,14 +415,6 @@ constexpr int kMaxAppends = 8;
     case Op::GreaterEqual: out = x >= y; return true;
     default: return false;
   }
-}
-
-// A constant, a parameter or a memory variable read in place; null when
-// the node must be evaluated.
-[[gnu::always_inline]] inline const Value* inPlace(const Node& n, Ctx& c) {
-  if (n.op == Op::Const) return &n.k;
-  if (n.op == Op::Param) return &c.slots[n.slot].deref();
-  return plainName(n);
 }
 
 [[gnu::noinline]] Value evalRelationalSlow(const Node& n, Ctx& c) {
@@ -532,9 +545,15 @@ DirectCode directCode(BlockData& b) {
   return DirectCode{mb.only->run, mb.only, &mb.onlyCtx};
 }
 
+bool MacroBlock::namesInForce() const {
+  for (const BoundName& b : bound)
+    if (b.sym->memvar.get() != b.other.get()) return false;
+  return true;
+}
+
 Value MacroBlock::evalBound(Args& args) {
   if (only && bound.empty()) tooDeep("&");  // the machine stack is low
-  if (!bound.empty()) {
+  if (!bound.empty() && !namesInForce()) {
     BindNames names(bound);
     return evalParams(args);
   }
@@ -581,7 +600,7 @@ Value MacroBlock::runMethod(const Value& self, Args& args, bool inPlace) {
   const size_t passed = static_cast<size_t>(args.count()) + 1;
   Value* base = const_cast<Value*>(&self);
   std::optional<BindNames> names;
-  if (!bound.empty()) [[unlikely]] names.emplace(bound);
+  if (!bound.empty() && !namesInForce()) [[unlikely]] names.emplace(bound);
   if (inPlace && !d.anyCelled && params <= passed) {
     // Self and the arguments are the parameter slots as they lie.
     BlockFrameGuard frame(owner, Args(base, static_cast<int>(passed)));
