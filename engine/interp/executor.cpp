@@ -426,11 +426,7 @@ int procLine(long level) {
   return st.aCallStack[st.nCallDepth - 1 - level]->line;
 }
 
-void setReturn(Value v) {
-  InterpState& st = interpState();
-  st.xProcResult = std::move(v);
-  if (CallFrame* f = st.top()) f->returnRequested = true;
-}
+void setReturn(Value v) { returnWith(interpState(), std::move(v)); }
 
 void callProcedure(const Value& proc, xrt::Args args) {
   InterpState& st = interpState();

@@ -100,7 +100,7 @@ struct ReturnBlock : xrt::BlockData {
       xrt::Args none;
       v = expr.blk().eval(none);
     }
-    setReturn(std::move(v));
+    returnWith(interpState(), std::move(v));
     return Value();
   }
 };

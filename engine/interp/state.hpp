@@ -96,8 +96,9 @@ struct CallFrame {
   }
 };
 
-// A compiled line as an activation runs it.
-struct RunLine {
+// A compiled line as an activation runs it (a power of two in size: the
+// statement loop indexes them).
+struct alignas(64) RunLine {
   int64_t jump = 0;
   xrt::Rc<xrt::BlockData> code;
   // code's expression, run without the block when it has the direct form.
@@ -288,6 +289,12 @@ inline void withdrawPendingArgs(InterpState& st, const xrt::Value* args) {
     return;
   }
   keepUntakenArgs();
+}
+
+// Stores the running procedure's result and ends it after the current line.
+inline void returnWith(InterpState& st, xrt::Value&& v) {
+  st.xProcResult = std::move(v);
+  if (CallFrame* f = st.top()) f->returnRequested = true;
 }
 
 // The one instance, made on first use (so that it goes before the runtime's

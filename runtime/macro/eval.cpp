@@ -350,16 +350,14 @@ constexpr int kMaxAppends = 8;
   if (n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   if (tn.op == Op::Name) {
-    // name += / -= of integers read in place: the result built in the cell.
+    // name += / -= of numbers read in place: no code runs, the result is
+    // stored in the cell.
     if (n.aux == Op::Plus || n.aux == Op::Minus) {
       const Value* cur = plainName(tn);
       const Value* by = inPlace(*n.second, c);
-      int64_t r;
-      if (cur && by && cur->isInteger() && by->isInteger() && !memvar::fieldHooks().put &&
-          !(n.aux == Op::Plus ? __builtin_add_overflow(cur->asInteger(), by->asInteger(), &r)
-                              : __builtin_sub_overflow(cur->asInteger(), by->asInteger(), &r))) [[likely]] {
+      if (cur && by && cur->isNumber() && by->isNumber() && !memvar::fieldHooks().put) [[likely]] {
         Value& cell = tn.sym->memvar->v;
-        cell = Value::integer(r);
+        cell = n.aux == Op::Plus ? plusOf(*cur, *by) : minusOf(*cur, *by);
         return cell;
       }
     }
@@ -684,6 +682,9 @@ namespace {
 }
 
 [[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {
+  const Value* a = inPlace(*n.first, c);
+  const Value* b = inPlace(*n.second, c);
+  if (a && b) return arith(n.op, *a, *b);
   Operands o(n, c);
   return arith(n.op, *o.a, *o.b);
 }
