@@ -167,8 +167,8 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
   for (uint32_t k = first; k < n.kidCount; ++k) {
     uint32_t kid = c.prog->kid(n, k);
     const Node& a = c.prog->node(kid);
-    if (a.op == Op::Const) {
-      mark.push(a.k);
+    if (const Value* v = inPlace(a, c)) {
+      mark.push(*v);
       continue;
     }
     if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) {
