@@ -449,7 +449,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
               }
               if (maybe && tables.translates.candidates(key)) {
                 rest.assign(walk.substr(used));
-                int idx = matchRule(token, rest, tables.translates, false, true);
+                int idx = matchRule(token, rest, tables.translates, false, true, NoMatchNext::LineReadNext);
                 if (idx > 0) {
                   if (acc.empty()) {
                     std::vector<int>& startTranslates = chains[chain].startTranslates;

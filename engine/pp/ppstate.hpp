@@ -20,6 +20,9 @@ class PreproObserver;
 struct PreprocessorState {
   // True: the previous token can carry a subscript, so "[" is an index.
   bool bArrayPrefix = false;
+  // Counts the writes of bArrayPrefix by the tokenizer functions, so the
+  // matcher can tell whether an attempt set the flag.
+  unsigned long nArrayPrefixWrites = 0;
 
   int nIfDefDepth = 0;
   std::vector<bool> aIfDefStates;  // element i-1 holds the state of depth i
@@ -33,6 +36,9 @@ struct PreprocessorState {
   bool bDebugMatch = false;
   bool bDebugExp = false;
   bool bDebugOut = false;
+  // The matcher leaves untried the rules whose anchors a line lacks (off
+  // only to compare results with and without it).
+  bool bRulePrefilter = true;
 
   // The explaining observers (vx --explain, TInterpreter's Explain): null
   // unless one is at work.

@@ -143,7 +143,11 @@ size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
     while (end < line.size() && line[end] == ' ') ++end;
     token.append(end - blanksFrom, ' ');
   }
-  if (!keepFlag) ppState().bArrayPrefix = flagAfter(token);
+  if (!keepFlag) {
+    auto& st = ppState();
+    st.bArrayPrefix = flagAfter(token);
+    ++st.nArrayPrefixWrites;
+  }
   return end;
 }
 
@@ -236,7 +240,11 @@ void dropExtraTrailingWs(std::string& line) {
 
 bool flagAfterToken(std::string_view token) { return flagAfter(token); }
 
-void setArrayPrefix(bool on) { ppState().bArrayPrefix = on; }
+void setArrayPrefix(bool on) {
+  auto& st = ppState();
+  st.bArrayPrefix = on;
+  ++st.nArrayPrefixWrites;
+}
 bool arrayPrefix() { return ppState().bArrayPrefix; }
 
 }  // namespace vx

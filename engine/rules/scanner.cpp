@@ -1,5 +1,6 @@
 #include "rules/scanner.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "pp/chars.hpp"
@@ -164,12 +165,20 @@ class ExpScanner {
     setArrayPrefix(flag);
   }
   void fail(const std::string& message, bool trace) {
+    if (trace)
+      report(message, {message});
+    else
+      report(message, std::initializer_list<std::string_view>{});
+  }
+  // A failure with its trace line (none when trace is empty); while a form
+  // is tried quietly, only counted.
+  void report(const std::string& message, std::initializer_list<std::string_view> trace) {
     if (quietFailures_) {
       ++*quietFailures_;
       return;
     }
     ++ppState().nDiagnostics;
-    if (trace) traceTexts({message});
+    if (trace.size()) traceTexts(trace);
     showMessage(message);
   }
   ExpValue sub(char mode) { return ExpScanner(line_, mode, nullptr, depth_ + 1, quietFailures_).run(); }
@@ -246,7 +255,7 @@ class ExpScanner {
         return;
       }
       std::string_view N = peek();
-      std::string n(trimRight(N));
+      std::string_view n = trimRight(N);
       const char f = N.empty() ? '\0' : N[0];
       debugLevel("1st.", T, N);
       if (t.size() == 1) {
@@ -350,9 +359,7 @@ class ExpScanner {
           } else {
             ExpValue inner = sub(',');
             if (inner.nil) {
-              ++ppState().nDiagnostics;
-              traceTexts({"ERROR! Unbalanced '{...'", line_});
-              showMessage("ERROR! Unbalanced '{...'");
+              report("ERROR! Unbalanced '{...'", {"ERROR! Unbalanced '{...'", line_});
               return;
             }
             text_ += inner.text;
@@ -440,15 +447,13 @@ class ExpScanner {
   // level, false when the expression ends.
   bool second() {
     if (operandEnd_.empty() || operandEnd_.back() == ' ') {
-      ++ppState().nDiagnostics;
-      traceTexts({text_, operandEnd_, std::string(1, mode_)});
-      showMessage("??? " + text_);
+      report("??? " + text_, {text_, operandEnd_, std::string_view(&mode_, 1)});
       return false;
     }
     const char L = operandEnd_.back();
     if (isBlankText(line_)) return false;
     std::string_view N = peek();
-    std::string n(trimRight(N));
+    std::string_view n = trimRight(N);
     const char f = N.empty() ? '\0' : N[0];
     debugLevel("2nd.", operandEnd_, N);
     if (stopsAt(n)) return false;
@@ -620,5 +625,55 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
     return v;
   }
 }
+
+}  // namespace vx
+
+namespace vx {
+
+size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* strings) {
+  if (strings) strings->clear();
+  if (ppState().bDebugExp) return text.size() + 1;
+  constexpr CharSet kQuietChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ .\\+-*/:=^!()]{}@,|<>#%?$~");
+  // One past the last place a scan may report at: a character the tokenizer
+  // stops at, a quote that does not close, "[" or "&", a group that fails.
+  size_t from = 0;
+  std::vector<size_t> openers;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      const size_t close = text.find(c, i + 1);
+      if (close == std::string_view::npos) {
+        from = i + 1;
+        continue;
+      }
+      if (strings) strings->emplace_back(i, close);
+      i = close;
+      continue;
+    }
+    if (!kQuietChars.has(c) && static_cast<unsigned char>(c) < 128) from = i + 1;
+    if (c == '(' || c == '{') openers.push_back(i);
+  }
+  // Nesting stays far below the scanner's limit.
+  constexpr size_t kMostOpeners = kMaxNesting / 2;
+  if (openers.size() > kMostOpeners) from = std::max(from, openers[openers.size() - kMostOpeners - 1] + 1);
+  const bool flag = arrayPrefix();
+  // A scan that went on without a failure entered every group it read, so
+  // the next probe starts at the first opening bracket after it.
+  size_t scanned = 0;
+  for (size_t at : openers) {
+    if (at < from || at < scanned) continue;
+    std::string_view rest = text.substr(at);
+    int failures = 0;
+    ExpScanner(rest, '<', nullptr, 0, &failures).run();
+    if (failures)
+      from = at + 1;
+    else
+      scanned = text.size() - rest.size();
+  }
+  setArrayPrefix(flag);
+  return from;
+}
+
+bool scansQuietly(std::string_view text) { return quietFrom(text, nullptr) == 0; }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -27,6 +28,19 @@ inline ExpValue NEXTEXP(std::string_view& line, char mode, const std::vector<std
                         const std::string* stop, bool exact) {
   return nextExp(line, mode, words, stop, exact);
 }
+
+// True when no scan of text, begun at any of its tokens, can report
+// anything: the text holds no "[", "&" or character the tokenizer stops at,
+// its quotes close, and every bracket group, scanned from its opening
+// bracket, closes without a failure. A scan enters a group only at its
+// opening bracket and reads the group the same way from wherever it began,
+// so the groups are what decides.
+bool scansQuietly(std::string_view text);
+// The same for every part of text: the first position from which each rest
+// of text that begins outside a string literal is quiet (text.size() + 1
+// while the expression trace is on). strings receives the [open, close]
+// positions of the literals.
+size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* strings);
 
 // Compares a token of the line (bare, in capitals) with a rule word.
 bool wordMatches(std::string_view token, std::string_view word, bool exact);

@@ -1,5 +1,6 @@
 #include "rules/tables.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "rules/ruleset.hpp"
@@ -21,27 +22,45 @@ void RuleTable::noteFirstByte(std::string_view key) {
 void RuleTable::append(RulePtr rule) {
   noteFirstByte(rule->match.key);
   index_[bucketOf(rule->match.key)].push_back(static_cast<uint32_t>(entries_.size()));
+  filters_.push_back(ruleFilter(*rule));
   entries_.push_back(std::move(rule));
 }
 
 void RuleTable::appendAll(const std::vector<RulePtr>& rules) {
   entries_.reserve(entries_.size() + rules.size());
+  filters_.reserve(filters_.size() + rules.size());
   for (const auto& r : rules) append(r);
 }
 
 void RuleTable::replace(size_t i, RulePtr rule) {
   bool sameKey = entries_[i]->match.key == rule->match.key;
+  filters_[i] = ruleFilter(*rule);
   entries_[i] = std::move(rule);
   if (!sameKey) rebuildIndex();
 }
 
 void RuleTable::remove(size_t i) {
+  // The index loses position i and the later positions move down one; the
+  // order within each bucket stays ascending.
+  const auto at = static_cast<uint32_t>(i);
+  auto bucket = index_.find(bucketOf(entries_[i]->match.key));
+  if (bucket != index_.end()) {
+    auto& positions = bucket->second;
+    positions.erase(std::find(positions.begin(), positions.end(), at));
+    if (positions.empty()) index_.erase(bucket);
+  }
+  for (auto& [b, positions] : index_)
+    for (uint32_t& p : positions)
+      if (p > at) --p;
   entries_.erase(entries_.begin() + static_cast<long>(i));
-  rebuildIndex();
+  filters_.erase(filters_.begin() + static_cast<long>(i));
+  for (auto& b : firstBytes_) b = 0;
+  for (const auto& e : entries_) noteFirstByte(e->match.key);
 }
 
 void RuleTable::clear() {
   entries_.clear();
+  filters_.clear();
   index_.clear();
   for (auto& b : firstBytes_) b = 0;
 }

@@ -5,6 +5,8 @@
 // from the key's first four bytes (or the whole key when shorter) to the
 // positions holding such keys, so the matcher tries only entries whose key
 // can match, newest first, including keys abbreviated to four characters.
+// Beside each entry it keeps the entry's filter: the anchors a line must
+// hold before the entry can take it.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "rules/prefilter.hpp"
 #include "rules/rule.hpp"
 
 namespace vx {
@@ -22,6 +25,7 @@ class RuleTable {
   bool empty() const { return entries_.empty(); }
   const Rule& at(size_t i) const { return *entries_[i]; }  // 0-based
   const RulePtr& ptr(size_t i) const { return entries_[i]; }
+  const RuleFilter& filter(size_t i) const { return filters_[i]; }  // 0-based
   const std::vector<RulePtr>& entries() const { return entries_; }
 
   void append(RulePtr rule);
@@ -46,6 +50,7 @@ class RuleTable {
   static uint64_t bucketOf(std::string_view key);
   void rebuildIndex();
   std::vector<RulePtr> entries_;
+  std::vector<RuleFilter> filters_;
   std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
   uint64_t firstBytes_[4] = {0, 0, 0, 0};
   void noteFirstByte(std::string_view key);

@@ -17,7 +17,7 @@ struct AreaTable {
   std::vector<std::unique_ptr<WorkArea>> aAreas;  // by area number (0 unused)
   uint16_t nCurrent = 1;
   bool lNetErr = false;
-  const char* cDefaultRdd = "DBFNTX";  // the one driver there is
+  const char* cDefaultRdd = "DBFNTX";  // RDDSETDEFAULT(): "DBFNTX" or "DBFCDX"
 };
 // The module's state, constant-initialised: reaching it costs no guard.
 inline constinit AreaTable areaTable{};
@@ -49,6 +49,10 @@ class AreaSwitch {
  private:
   uint16_t previous_;
 };
+
+// The registered name of a driver a program asks for ("DBF" is DBFNTX);
+// nullptr for one there is not.
+const char* driverNamed(const std::string& name);
 
 // The area an argument names: a number, an alias, or NIL for the current one.
 // 0 when it names none.

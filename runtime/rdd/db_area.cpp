@@ -49,6 +49,20 @@ XRT_FUNC(DBUSEAREA) {
   }
   bool shared = args[4].deref().isLogical() ? args[4].deref().asLogical() : !settings().exclusive;
   bool readOnly = isTrue(args[5]);
+  std::string driver = upper(textArg(args[1]));
+  const char* rdd = driver.empty() ? t.cDefaultRdd : driverNamed(driver);
+  if (!rdd) {
+    ErrorInfo e;
+    e.subSystem = "DBCMD";
+    e.genCode = EG_ARG;
+    e.subCode = 1015;
+    e.description = "Argument error";
+    e.operation = driver;
+    e.canDefault = true;
+    raise(e);
+    return Value();
+  }
+  bool cdx = std::string(rdd) == "DBFCDX";
   for (;;) {
     auto path = findData(name, ".dbf");
     if (!path) {
@@ -103,7 +117,8 @@ XRT_FUNC(DBUSEAREA) {
       raise(e);
       return Value();
     }
-    installArea(std::make_unique<WorkArea>(t.nCurrent, alias, std::move(table)));
+    installArea(std::make_unique<WorkArea>(t.nCurrent, alias, std::move(table), cdx));
+    currentArea()->openProductionBag();
     return Value();
   }
 }

@@ -1,11 +1,15 @@
 #include "db_errors.hpp"
 
+#include "areas.hpp"
+
 namespace xrt::rdd {
 
 bool dbfError(int genCode, int subCode, const std::string& file, int osCode, bool canRetry, bool canDefault,
               const std::string& operation) {
   ErrorInfo e;
-  e.subSystem = "DBFNTX";
+  // The driver of the selected area (none: the default driver).
+  WorkArea* a = currentArea();
+  e.subSystem = a ? a->driverName() : areas().cDefaultRdd;
   e.genCode = genCode;
   e.subCode = subCode;
   e.filename = file;

@@ -15,7 +15,7 @@ enum DbfError : int {
   EDBF_READONLY = 1025, EDBF_LIMIT = 1027, EDBF_INVALIDKEY = 1026, EDBF_NOORDER = 1201,
 };
 
-// A DBFNTX error; returns the error block's answer (true: retry, for the
+// A database driver error (subsystem DBFNTX or DBFCDX); returns the error block's answer (true: retry, for the
 // errors that allow it). The file name goes into the error object.
 bool dbfError(int genCode, int subCode, const std::string& file, int osCode = 0, bool canRetry = false,
               bool canDefault = true, const std::string& operation = {});

@@ -119,11 +119,15 @@ XRT_FUNC(DBCREATE) {
     f.dec = dec < 0 || dec > 255 ? 255 : static_cast<uint32_t>(dec);
     h.fields.push_back(std::move(f));
   }
+  // DBFCDX tables keep their memos in FPT files.
+  std::string driver = upper(textArg(args[2]));
+  const char* rdd = driver.empty() ? areas().cDefaultRdd : driverNamed(driver);
+  if (rdd && std::string(rdd) == "DBFCDX") h.fptMemo = true;
   std::string problem = checkFields(h.fields);
   std::string path = newDataPath(name, ".dbf");
   if (!problem.empty()) {
     ErrorInfo e;
-    e.subSystem = "DBFNTX";
+    e.subSystem = rdd ? rdd : "DBFNTX";
     e.genCode = EG_CREATE;
     e.subCode = EDBF_CREATE;
     e.description = "Create error: " + problem;
@@ -137,7 +141,7 @@ XRT_FUNC(DBCREATE) {
     return Value::logical(false);
   }
   if (isTrue(args[3])) {
-    Value a[6] = {Value::logical(true), Value(), Value::string(path), args[4], Value(), Value()};
+    Value a[6] = {Value::logical(true), args[2], Value::string(path), args[4], Value(), Value()};
     Args pass(a, 6);
     call(intern("DBUSEAREA"), pass);
   }

@@ -110,7 +110,7 @@ XRT_FUNC(DBORDERINFO) {
     case DBOI_NAME: return callNamed("ORDNAME", {order});
     case DBOI_NUMBER: return callNamed("ORDNUMBER", {order});
     case DBOI_BAGNAME: return callNamed("ORDBAGNAME", {order});
-    case DBOI_BAGEXT: return Value::string(".ntx");
+    case DBOI_BAGEXT: return callNamed("ORDBAGEXT", {});
     case DBOI_ORDERCOUNT: return Value::integer(static_cast<int64_t>(a->orders.size()));
     case DBOI_ISCOND: return Value::logical(!callNamed("ORDFOR", {order}).str().empty());
     case DBOI_ISDESC: return callNamed("ORDDESCEND", {order});
@@ -125,7 +125,7 @@ XRT_FUNC(DBORDERINFO) {
   if (!n) return Value();
   Order& o = a->orders[n - 1];
   switch (args[0].toInt()) {
-    case DBOI_FULLPATH: return Value::string(o.ntx->path());
+    case DBOI_FULLPATH: return Value::string(o.index->path());
     case DBOI_KEYTYPE: return Value::string(std::string(1, o.shape.type));
     case DBOI_KEYSIZE: return Value::integer(o.shape.size);
     case DBOI_KEYDEC: return Value::integer(o.shape.dec);

@@ -1,4 +1,4 @@
-// Orders (NTX indexes) from scripts: INDEX ON, SET INDEX, SET ORDER,
+// Orders (NTX indexes, CDX tags) from scripts: INDEX ON, SET INDEX, SET ORDER,
 // REINDEX, the ORD* queries, scopes and key positions.
 #include <cstdio>
 #include <cstring>
@@ -12,7 +12,8 @@ namespace {
 
 // The order an argument names (1-based): a number, a bag or tag name, or
 // NIL for the controlling one; 0 for none.
-size_t orderOf(WorkArea* a, const Value& v) {
+// A bag name given (cBag) limits a name to the orders of that bag.
+size_t orderOf(WorkArea* a, const Value& v, const Value& bag = Value()) {
   if (!a) return 0;
   if (v.isNil()) return a->order;
   if (v.isNumber()) {
@@ -20,24 +21,43 @@ size_t orderOf(WorkArea* a, const Value& v) {
     return n >= 1 && n <= static_cast<int64_t>(a->orders.size()) ? static_cast<size_t>(n) : 0;
   }
   if (v.isString()) {
+    // A tag or NTX name first, then the first order of a bag of that name.
     std::string want = baseName(textArg(v));
+    std::string inBag = bag.isString() ? baseName(textArg(bag)) : std::string();
+    auto ofBag = [&](const Order& o) { return inBag.empty() || o.bagName == inBag; };
     for (size_t i = 0; i < a->orders.size(); ++i)
-      if (a->orders[i].bagName == want || upper(a->orders[i].ntx->header().tagName) == want) return i + 1;
+      if (ofBag(a->orders[i]) && (a->orders[i].name() == want || upper(a->orders[i].index->desc().tagName) == want))
+        return i + 1;
+    for (size_t i = 0; i < a->orders.size(); ++i)
+      if (a->orders[i].bagName == want) return i + 1;
   }
   return 0;
 }
 
 Order* orderAt(WorkArea* a, size_t n) { return a && n ? &a->orders[n - 1] : nullptr; }
 
+// The index file extension of the selected area's driver (no area: the
+// default driver's).
+const char* bagExtension() {
+  WorkArea* a = usedArea();
+  bool cdx = a ? a->cdx() : std::string(areas().cDefaultRdd) == "DBFCDX";
+  return cdx ? ".cdx" : ".ntx";
+}
+
 Value orderName(WorkArea* a, size_t n) {
+  Order* o = orderAt(a, n);
+  return Value::string(o ? o->name() : std::string());
+}
+
+Value bagName(WorkArea* a, size_t n) {
   Order* o = orderAt(a, n);
   return Value::string(o ? o->bagName : std::string());
 }
 
-bool addIndex(const Value& file) {
+bool addIndex(const Value& file, const Value& tag = Value()) {
   WorkArea* a = needArea("ORDLISTADD");
   if (!a || !file.isString()) return false;
-  return a->addOrder(textArg(file));
+  return a->addOrder(textArg(file), textArg(tag));
 }
 
 bool createIndex(const Value& bag, const Value& tag, const Value& keyText, const Value& keyBlock, bool unique) {
@@ -87,20 +107,21 @@ XRT_FUNC(ORDCREATE) { return Value::logical(createIndex(args[0], args[1], args[2
 XRT_FUNC(DBCREATEINDEX) { return Value::logical(createIndex(args[0], Value(), args[1], args[2], isTrue(args[3]))); }
 XRT_FUNC(__DBCREATINDEX) { return Value::logical(createIndex(args[0], Value(), args[1], args[2], isTrue(args[3]))); }
 
-XRT_FUNC(ORDLISTADD) { return Value::logical(addIndex(args[0])); }
+// ORDLISTADD(cBag, [cTag]): every tag of the bag, or the one named.
+XRT_FUNC(ORDLISTADD) { return Value::logical(addIndex(args[0], args[1])); }
 XRT_FUNC(DBSETINDEX) { return Value::logical(addIndex(args[0])); }
 XRT_FUNC(__DBSETINDEX) { return Value::logical(addIndex(args[0])); }
 
 XRT_FUNC(ORDLISTCLEAR) {
-  if (WorkArea* a = usedArea()) a->clearOrders();
+  if (WorkArea* a = usedArea()) a->clearOrders(true);
   return Value::logical(true);
 }
 XRT_FUNC(DBCLEARINDEX) {
-  if (WorkArea* a = usedArea()) a->clearOrders();
+  if (WorkArea* a = usedArea()) a->clearOrders(true);
   return Value();
 }
 XRT_FUNC(__DBCLEARINDEX) {
-  if (WorkArea* a = usedArea()) a->clearOrders();
+  if (WorkArea* a = usedArea()) a->clearOrders(true);
   return Value();
 }
 
@@ -121,7 +142,7 @@ XRT_FUNC(ORDSETFOCUS) {
   if (!a) return Value::string("");
   Value old = orderName(a, a->order);
   if (args.count() > 0 && !args[0].isNil()) {
-    size_t n = orderOf(a, args[0]);
+    size_t n = orderOf(a, args[0], args[1]);
     if (n || (args[0].isNumber() && args[0].toInt() == 0) || args[0].isString()) setFocus(a, n);
   }
   return old;
@@ -138,6 +159,17 @@ XRT_FUNC(__DBSETORDER) {
   return Value();
 }
 
+// ORDCOUNT([cBag]): the orders in the list (of that bag).
+XRT_FUNC(ORDCOUNT) {
+  WorkArea* a = usedArea();
+  if (!a) return Value::integer(0);
+  if (!args[0].isString()) return Value::integer(static_cast<int64_t>(a->orders.size()));
+  std::string bag = baseName(textArg(args[0]));
+  int64_t n = 0;
+  for (const Order& o : a->orders) n += o.bagName == bag;
+  return Value::integer(n);
+}
+
 XRT_FUNC(INDEXORD) {
   WorkArea* a = usedArea();
   return Value::integer(a ? static_cast<int64_t>(a->order) : 0);
@@ -151,42 +183,42 @@ XRT_FUNC(ORDNAME) {
 XRT_FUNC(ORDNUMBER) {
   WorkArea* a = usedArea();
   if (!a) return Value::integer(0);
-  return Value::integer(static_cast<int64_t>(args[0].isString() ? orderOf(a, args[0]) : a->order));
+  return Value::integer(static_cast<int64_t>(args[0].isString() ? orderOf(a, args[0], args[1]) : a->order));
 }
 
 XRT_FUNC(ORDKEY) {
   Order* o = orderAt(usedArea(), orderOf(usedArea(), args[0]));
-  return Value::string(o ? o->ntx->header().keyExpr : std::string());
+  return Value::string(o ? o->index->desc().keyExpr : std::string());
 }
 
 XRT_FUNC(INDEXKEY) {
   WorkArea* a = usedArea();
   size_t n = args[0].isNumber() && args[0].toInt() > 0 ? orderOf(a, args[0]) : (a ? a->order : 0);
   Order* o = orderAt(a, n);
-  return Value::string(o ? o->ntx->header().keyExpr : std::string());
+  return Value::string(o ? o->index->desc().keyExpr : std::string());
 }
 
 XRT_FUNC(ORDFOR) {
   Order* o = orderAt(usedArea(), orderOf(usedArea(), args[0]));
-  return Value::string(o ? o->ntx->header().forExpr : std::string());
+  return Value::string(o ? o->index->desc().forExpr : std::string());
 }
 
-XRT_FUNC(ORDBAGEXT) { return Value::string(".ntx"); }
-XRT_FUNC(INDEXEXT) { return Value::string(".ntx"); }
+XRT_FUNC(ORDBAGEXT) { return Value::string(bagExtension()); }
+XRT_FUNC(INDEXEXT) { return Value::string(bagExtension()); }
 
 XRT_FUNC(ORDBAGNAME) {
   WorkArea* a = usedArea();
-  return orderName(a, orderOf(a, args[0]));
+  return bagName(a, orderOf(a, args[0]));
 }
 
 XRT_FUNC(ORDDESCEND) {
   Order* o = orderAt(usedArea(), orderOf(usedArea(), args[0]));
-  return Value::logical(o && o->ntx->header().descend);
+  return Value::logical(o && o->index->desc().descend);
 }
 
 XRT_FUNC(ORDISUNIQUE) {
   Order* o = orderAt(usedArea(), orderOf(usedArea(), args[0]));
-  return Value::logical(o && o->ntx->header().unique);
+  return Value::logical(o && o->index->desc().unique);
 }
 
 // ORDSCOPE(nScope, [xValue]): 0 the top, 1 the bottom scope; the previous
@@ -215,20 +247,20 @@ XRT_FUNC(ORDKEYCOUNT) {
   a->goCold();
   uint64_t n = 0;
   try {
-    o->ntx->beginRead();
-    bool ok = o->scopeTop ? o->ntx->seek(reinterpret_cast<const unsigned char*>(o->scopeTop->data()), o->scopeTop->size(), false)
-                          : o->ntx->first();
-    for (; ok; ok = o->ntx->next()) {
+    o->index->beginRead();
+    bool ok = o->scopeTop ? o->index->seek(reinterpret_cast<const unsigned char*>(o->scopeTop->data()), o->scopeTop->size(), false)
+                          : o->index->first();
+    for (; ok; ok = o->index->next()) {
       if (o->scopeBottom) {
-        int c = std::memcmp(o->ntx->curKey(), o->scopeBottom->data(), o->scopeBottom->size());
-        if ((o->ntx->header().descend ? -c : c) > 0) break;
+        int c = std::memcmp(o->index->curKey(), o->scopeBottom->data(), o->scopeBottom->size());
+        if ((o->index->desc().descend ? -c : c) > 0) break;
       }
       ++n;
     }
-    o->ntx->end();
-  } catch (const NtxCorrupt&) {
-    o->ntx->end();
-    dbfError(EG_CORRUPTION, EDBF_CORRUPT, o->ntx->path());
+    o->index->end();
+  } catch (const IndexCorrupt&) {
+    o->index->end();
+    dbfError(EG_CORRUPTION, EDBF_CORRUPT, o->index->path());
   }
   return Value::integer(static_cast<int64_t>(n));
 }
@@ -242,15 +274,20 @@ XRT_FUNC(ORDKEYNO) {
   a->goCold();
   uint32_t rec = a->recNo();
   int64_t n = 0, at = 0;
-  o->ntx->beginRead();
-  for (bool ok = o->ntx->first(); ok; ok = o->ntx->next()) {
-    ++n;
-    if (o->ntx->curRec() == rec) {
-      at = n;
-      break;
+  try {
+    o->index->beginRead();
+    for (bool ok = o->index->first(); ok; ok = o->index->next()) {
+      ++n;
+      if (o->index->curRec() == rec) {
+        at = n;
+        break;
+      }
     }
+    o->index->end();
+  } catch (const IndexCorrupt&) {
+    o->index->end();
+    dbfError(EG_CORRUPTION, EDBF_CORRUPT, o->index->path());
   }
-  o->ntx->end();
   return Value::integer(at);
 }
 
@@ -298,18 +335,29 @@ XRT_FUNC(ORDSKIPUNIQUE) {
   return Value::logical(true);
 }
 
-// ORDDESTROY(cOrder): an NTX order is its file: it is closed and removed.
+// ORDDESTROY(cOrder): a tag leaves its bag; an NTX order is its file: it is
+// closed and removed.
 XRT_FUNC(ORDDESTROY) {
   WorkArea* a = usedArea();
   size_t n = orderOf(a, args[0]);
   if (!n) return Value::logical(false);
   a->goCold();
-  std::string path = a->orders[n - 1].ntx->path();
+  Order& o = a->orders[n - 1];
+  if (a->table().readOnly()) {
+    dbfError(EG_READONLY, EDBF_READONLY, o.index->path());
+    return Value::logical(false);
+  }
+  bool ok = false;
+  try {
+    ok = o.index->destroy();
+  } catch (const IndexCorrupt&) {
+    dbfError(EG_CORRUPTION, EDBF_CORRUPT, o.index->path());
+    return Value::logical(false);
+  }
   a->orders.erase(a->orders.begin() + static_cast<std::ptrdiff_t>(n - 1));
   if (a->order == n) a->order = 0;
   else if (a->order > n) --a->order;
-  std::remove(path.c_str());
-  return Value::logical(true);
+  return Value::logical(ok);
 }
 
 // NTX orders hold the keys of their expression only.

@@ -53,6 +53,7 @@ HeaderFault parseHeader(std::string_view bytes, uint64_t fileSize, DbfHeader& ou
   h.recCount = u32(p + 4);
   h.headerLen = u16(p + 8);
   h.recordLen = u16(p + 10);
+  h.productionIndex = p[28] & 0x01;
   if (h.headerLen < kHeaderSize + 1 || h.headerLen > bytes.size() || h.headerLen > fileSize || h.recordLen < 2)
     return HeaderFault::BadSizes;
   uint32_t offset = 1;
@@ -153,6 +154,7 @@ void fixedHeader(const DbfHeader& h, uint8_t out[kHeaderSize]) {
   put32(out + 4, h.recCount);
   put16(out + 8, h.headerLen);
   put16(out + 10, h.recordLen);
+  out[28] = h.productionIndex ? 0x01 : 0x00;
 }
 
 std::string headerBytes(const DbfHeader& h) {

@@ -21,6 +21,7 @@ struct FieldDesc {
 struct DbfHeader {
   uint8_t version = 0x03;  // 0x83 with a DBT memo, 0xF5 with an FPT memo
   bool fptMemo = false;    // the memo file is FPT (FoxPro)
+  bool productionIndex = false;  // a production CDX (<table>.cdx) goes with it
   int year = 0, month = 0, day = 0;  // last update
   uint32_t recCount = 0;
   uint32_t headerLen = 0;

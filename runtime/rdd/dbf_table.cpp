@@ -200,6 +200,14 @@ bool DbfTable::append(bool releaseLocks) {
   return true;
 }
 
+bool DbfTable::setProductionIndex(bool on) {
+  if (header_.productionIndex == on) return true;
+  if (file_.readOnly()) return false;
+  header_.productionIndex = on;
+  unsigned char flag = on ? 0x01 : 0x00;
+  return file_.writeAt(28, &flag, 1);
+}
+
 bool DbfTable::commit(bool sync) {
   if (dirty_ && !write()) return false;
   if (!shared_ && !window_.flush(file_, header_.recCount)) return false;

@@ -67,6 +67,8 @@ class DbfTable {
   // the append lock, and the new record is locked (false when it cannot be);
   // releaseLocks drops the other record locks first, as Clipper does.
   bool append(bool releaseLocks = true);
+  // Sets or clears the header's production-index flag (written at once).
+  bool setProductionIndex(bool on);
   // Writes the header's count and date when they changed.
   bool commit(bool sync);
   // Removes the deleted records (PACK) or all of them (ZAP); exclusive use.

@@ -11,27 +11,23 @@
 #include <string>
 #include <string_view>
 
+#include "order_index.hpp"
+
 namespace xrt::rdd {
 
 constexpr uint32_t kNtxPage = 1024;
 constexpr uint32_t kNtxMaxKey = 256;
 constexpr uint32_t kNtxMaxExpr = 256;
 
-struct NtxHeader {
+// The order's definition (OrderDesc) and the NTX file's own fields.
+struct NtxHeader : OrderDesc {
   uint16_t signature = 6;
   uint16_t version = 0;     // counts updates, so a sharer sees a change
   uint32_t root = 0;
   uint32_t freePage = 0;
   uint16_t itemSize = 0;
-  uint16_t keySize = 0;
-  uint16_t keyDec = 0;
   uint16_t maxItem = 0;
   uint16_t halfPage = 0;
-  std::string keyExpr;
-  std::string forExpr;
-  std::string tagName;
-  bool unique = false;
-  bool descend = false;
 };
 
 enum class NtxFault { None, TooShort, BadSizes, BadExpr };

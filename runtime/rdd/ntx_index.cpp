@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace xrt::rdd {
@@ -416,11 +417,21 @@ bool NtxIndex::flush() {
   return ok;
 }
 
-bool NtxIndex::clear() {
-  std::vector<NtxKeyRec> none;
+bool NtxIndex::rebuild(std::vector<NtxKeyRec> keys) {
   if (!file_.truncate(kNtxPage)) return false;
-  writeTree(none);
+  forgetPages();
+  on_ = false;
+  fileEnd_ = kNtxPage;
+  h_.freePage = 0;
+  writeTree(keys);
   return flush();
+}
+
+bool NtxIndex::destroy() {
+  forgetPages();
+  on_ = false;
+  file_.close();
+  return std::remove(filePath_.c_str()) == 0;
 }
 
 void NtxIndex::checkVersion() {

@@ -15,19 +15,11 @@
 
 #include "file_io.hpp"
 #include "ntx_format.hpp"
+#include "order_index.hpp"
 
 namespace xrt::rdd {
 
-// A page pointer outside the file, a page whose offsets leave it, or a
-// tree deeper than any real one: the index cannot be used.
-struct NtxCorrupt : std::runtime_error {
-  NtxCorrupt() : std::runtime_error("index corrupted") {}
-};
-
-struct NtxKeyRec {
-  std::string key;  // keySize bytes
-  uint32_t rec;
-};
+using NtxCorrupt = IndexCorrupt;
 
 // Byte order of two keys, eight bytes at a time (keys are short: a call
 // of the library's memcmp costs more than the comparison).
@@ -46,7 +38,7 @@ inline int compareKeyBytes(const unsigned char* a, const unsigned char* b, size_
   return 0;
 }
 
-class NtxIndex {
+class NtxIndex final : public OrderIndex {
  public:
   enum class Fault { None, NotFound, Denied, Corrupt };
   static std::unique_ptr<NtxIndex> open(const std::string& path, bool shared, bool readOnly, Fault& fault);
@@ -54,38 +46,40 @@ class NtxIndex {
   // equal keys) and opens it.
   static std::unique_ptr<NtxIndex> create(const std::string& path, NtxHeader h, std::vector<NtxKeyRec> keys,
                                           bool shared);
-  ~NtxIndex();
+  ~NtxIndex() override;
 
   const NtxHeader& header() const { return h_; }
-  const std::string& path() const { return filePath_; }
+  const OrderDesc& desc() const override { return h_; }
+  const std::string& path() const override { return filePath_; }
   uint32_t keySize() const { return h_.keySize; }
 
   // Cursor moves; false when they leave the keys (the cursor is then off).
-  bool first();
-  bool last();
-  bool next();
-  bool prev();
+  bool first() override;
+  bool last() override;
+  bool next() override;
+  bool prev() override;
   // The first key whose first len bytes are >= key (last: the last key
   // whose first len bytes are <= key).
-  bool seek(const unsigned char* key, size_t len, bool last);
+  bool seek(const unsigned char* key, size_t len, bool last) override;
   // The entry (key, rec) exactly; false when it is not in the index.
-  bool find(const unsigned char* key, uint32_t rec);
-  bool positioned() const { return on_; }
-  uint32_t curRec() const { return curRec_; }
-  const unsigned char* curKey() const { return curKey_.data(); }
+  bool find(const unsigned char* key, uint32_t rec) override;
+  bool positioned() const override { return on_; }
+  uint32_t curRec() const override { return curRec_; }
+  const unsigned char* curKey() const override { return curKey_.data(); }
 
-  bool insert(const unsigned char* key, uint32_t rec);
-  bool remove(const unsigned char* key, uint32_t rec);
+  bool insert(const unsigned char* key, uint32_t rec) override;
+  bool remove(const unsigned char* key, uint32_t rec) override;
   // Counts the keys (ORDKEYCOUNT) by walking the leaves.
   uint64_t countKeys();
 
   // A shared index is used inside these brackets; they nest.
-  void beginRead();
-  void beginWrite();
-  void end();
-  bool flush();
-  // Empties the index (ZAP).
-  bool clear();
+  void beginRead() override;
+  void beginWrite() override;
+  void end() override;
+  bool flush() override;
+  bool rebuild(std::vector<NtxKeyRec> keys) override;
+  // Closes the file and removes it.
+  bool destroy() override;
 
  private:
   struct Buf {

@@ -1,5 +1,6 @@
 #include "ntx_keys.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -33,6 +34,23 @@ std::string numberKey(const Value& v, uint16_t size, uint16_t dec) {
   return s;
 }
 
+// A double whose big-endian bytes sort as the numbers do.
+std::string binaryKey(double d) {
+  if (d == 0) d = 0;  // -0 sorts with 0
+  uint64_t bits = std::bit_cast<uint64_t>(d);
+  bits = bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
+  std::string out(8, '\0');
+  for (int i = 0; i < 8; ++i) out[static_cast<size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
+  return out;
+}
+
+double binaryValue(const unsigned char* key) {
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits = bits << 8 | key[i];
+  bits = bits >> 63 ? bits & ~(uint64_t{1} << 63) : ~bits;
+  return std::bit_cast<double>(bits);
+}
+
 }  // namespace
 
 bool keyShape(const Value& in, KeyShape& out) {
@@ -63,11 +81,11 @@ bool encodeKey(const Value& in, const KeyShape& shape, std::string& out) {
       return true;
     case 'N':
       if (!v.isNumber()) return false;
-      out = numberKey(v, shape.size, shape.dec);
+      out = shape.binary ? binaryKey(v.asDouble()) : numberKey(v, shape.size, shape.dec);
       return true;
     case 'D':
       if (!v.isDate()) return false;
-      out = fmt::dateToStamp(v.asDate());
+      out = shape.binary ? binaryKey(v.asDate()) : fmt::dateToStamp(v.asDate());
       return true;
     default:
       if (!v.isLogical()) return false;
@@ -87,6 +105,12 @@ bool encodeSeek(const Value& in, const KeyShape& shape, std::string& out) {
 
 Value decodeKey(const unsigned char* key, const KeyShape& shape) {
   const char* p = reinterpret_cast<const char*>(key);
+  if (shape.binary && shape.type == 'D') return Value::date(static_cast<int32_t>(binaryValue(key)));
+  if (shape.binary && shape.type == 'N') {
+    double d = binaryValue(key);
+    if (shape.dec) return Value::numberDec(d, shape.dec);
+    return Value::integer(static_cast<int64_t>(d));
+  }
   switch (shape.type) {
     case 'C': return Value::string(std::string_view(p, shape.size));
     case 'D': return Value::date(fmt::dayFromStamp(std::string_view(p, 8)));

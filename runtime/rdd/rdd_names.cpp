@@ -1,17 +1,16 @@
-// The driver registry: one driver, DBFNTX (DBF tables, DBT memos, NTX
-// indexes), with the names Clipper programs ask for.
+// The driver registry: DBFNTX (DBF tables, DBT memos, NTX indexes) and
+// DBFCDX (DBF tables, FPT memos, CDX bags of tags), with the names Clipper
+// programs ask for.
 #include "db_support.hpp"
 
 namespace xrt::rdd {
 namespace {
 
-bool knownDriver(const std::string& name) { return name == "DBFNTX" || name == "DBF"; }
-
 Value setDefault(Args& args) {
   std::string old = areas().cDefaultRdd;
   if (args[0].isString()) {
     std::string want = upper(textArg(args[0]));
-    if (knownDriver(want)) areas().cDefaultRdd = "DBFNTX";
+    if (const char* name = driverNamed(want)) areas().cDefaultRdd = name;
     else {
       ErrorInfo e;
       e.subSystem = "DBCMD";
@@ -28,11 +27,19 @@ Value setDefault(Args& args) {
 
 }  // namespace
 
+const char* driverNamed(const std::string& name) {
+  if (name == "DBFNTX" || name == "DBF") return "DBFNTX";
+  if (name == "DBFCDX") return "DBFCDX";
+  return nullptr;
+}
+
 // RDDLIST([nType]): the drivers' names.
-XRT_FUNC(RDDLIST) { return Value::array({Value::string("DBF"), Value::string("DBFNTX")}); }
+XRT_FUNC(RDDLIST) {
+  return Value::array({Value::string("DBF"), Value::string("DBFNTX"), Value::string("DBFCDX")});
+}
 
 XRT_FUNC(RDDNAME) {
-  return Value::string(usedArea() ? std::string("DBFNTX") : areas().cDefaultRdd);
+  return Value::string(usedArea() ? usedArea()->driverName() : areas().cDefaultRdd);
 }
 
 XRT_FUNC(RDDSETDEFAULT) { return setDefault(args); }
@@ -42,7 +49,7 @@ XRT_FUNC(DBSETDRIVER) { return setDefault(args); }
 // RDDREGISTER(cName, nType): the built-in drivers are always registered.
 XRT_FUNC(RDDREGISTER) {
   std::string name = upper(textArg(args[0]));
-  return Value::integer(knownDriver(name) ? 1 : 3);
+  return Value::integer(driverNamed(name) ? 1 : 3);
 }
 
 // Link-time anchors of the drivers (REQUEST DBFNTX and friends).
@@ -53,6 +60,9 @@ XRT_FUNC(DBFNTX) { return Value(); }
 XRT_FUNC(_DBFNTX) { return Value(); }
 XRT_FUNC(DBF_GETFUNCTABLE) { return Value::integer(0); }
 XRT_FUNC(DBFNTX_GETFUNCTABLE) { return Value::integer(0); }
+XRT_FUNC(DBFCDX) { return Value(); }
+XRT_FUNC(_DBFCDX) { return Value(); }
+XRT_FUNC(DBFCDX_GETFUNCTABLE) { return Value::integer(0); }
 
 XRT_FUNC(DBTABLEEXT) { return Value::string(".dbf"); }
 

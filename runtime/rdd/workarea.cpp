@@ -1,5 +1,6 @@
 #include "workarea.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 #include "areas.hpp"
@@ -10,8 +11,8 @@
 
 namespace xrt::rdd {
 
-WorkArea::WorkArea(uint16_t number, std::string alias, std::unique_ptr<DbfTable> table)
-    : number_(number), alias_(std::move(alias)), table_(std::move(table)) {
+WorkArea::WorkArea(uint16_t number, std::string alias, std::unique_ptr<DbfTable> table, bool cdx)
+    : number_(number), alias_(std::move(alias)), table_(std::move(table)), cdx_(cdx) {
   const auto& f = table_->fields();
   for (size_t i = 0; i < f.size(); ++i) fieldBySym_.emplace_back(intern(f[i].name), static_cast<int>(i));
   std::sort(fieldBySym_.begin(), fieldBySym_.end());
@@ -88,14 +89,14 @@ bool WorkArea::recordKey(Order& o, std::string& key) {
   }
   Value k = evalBlock(o.keyBlock);
   if (!encodeKey(k, o.shape, key)) {
-    dbfError(EG_DATATYPE, EDBF_INVALIDKEY, o.ntx->path());
+    dbfError(EG_DATATYPE, EDBF_INVALIDKEY, o.index->path());
     return false;
   }
   return true;
 }
 
 void WorkArea::indexError(const Order& o) {
-  dbfError(EG_CORRUPTION, EDBF_CORRUPT, o.ntx->path(), 0, false, true);
+  dbfError(EG_CORRUPTION, EDBF_CORRUPT, o.index->path(), 0, false, true);
 }
 
 // Runs steps that read the order's index; a damaged page leaves the area at
@@ -103,11 +104,11 @@ void WorkArea::indexError(const Order& o) {
 template <class Steps>
 void WorkArea::readIndex(Order& o, Steps steps) {
   try {
-    o.ntx->beginRead();
+    o.index->beginRead();
     steps();
-    o.ntx->end();
-  } catch (const NtxCorrupt&) {
-    o.ntx->end();
+    o.index->end();
+  } catch (const IndexCorrupt&) {
+    o.index->end();
     toPhantom();
     indexError(o);
   }
@@ -116,29 +117,36 @@ void WorkArea::readIndex(Order& o, Steps steps) {
 void WorkArea::goCold() {
   if (!table_->dirty()) return;
   bool fresh = fresh_;
-  if (!orders.empty()) {
-    std::string key;
-    for (Order& o : orders) {
-      bool in = recordKey(o, key);
-      if (!fresh && in == o.oldFor && (!in || key == o.oldKey)) continue;
-      try {
-        o.ntx->beginWrite();
-        if (!fresh && o.oldFor)
-          o.ntx->remove(reinterpret_cast<const unsigned char*>(o.oldKey.data()), table_->recNo());
-        if (in) o.ntx->insert(reinterpret_cast<const unsigned char*>(key.data()), table_->recNo());
-        o.ntx->end();
-      } catch (const NtxCorrupt&) {
-        o.ntx->end();
-        indexError(o);
-      }
-    }
-  }
-  if (!table_->write()) dbfError(EG_WRITE, EDBF_WRITE, table_->path(), errno);
+  // The record goes to the file first: a damaged index must not keep the
+  // data from it.
+  bool written = table_->write();
+  int writeErrno = errno;
   fresh_ = false;
   oldKeysTaken_ = false;
+  Order* damaged = nullptr;
+  std::string key;
+  for (Order& o : orders) {
+    bool in = recordKey(o, key);
+    if (!fresh && in == o.oldFor && (!in || key == o.oldKey)) continue;
+    try {
+      o.index->beginWrite();
+      if (!fresh && o.oldFor)
+        o.index->remove(reinterpret_cast<const unsigned char*>(o.oldKey.data()), table_->recNo());
+      if (in) o.index->insert(reinterpret_cast<const unsigned char*>(key.data()), table_->recNo());
+      o.index->end();
+    } catch (const IndexCorrupt&) {
+      o.index->end();
+      if (!damaged) damaged = &o;
+    }
+  }
+  if (!written) dbfError(EG_WRITE, EDBF_WRITE, table_->path(), writeErrno);
+  if (damaged) indexError(*damaged);
 }
 
 void WorkArea::loadRecord(uint32_t rec) {
+  // An index of a shared table may hold records another process appended
+  // after this one last read the count.
+  if (table_->shared() && rec > table_->header().recCount) table_->recCount();
   table_->load(rec);
   oldKeysTaken_ = false;
   fresh_ = false;
@@ -162,7 +170,7 @@ bool WorkArea::visible() {
 bool WorkArea::inScope(const Order& o, const unsigned char* key) const {
   auto cmp = [&](const std::string& s) {
     int c = std::memcmp(key, s.data(), s.size());
-    return o.ntx->header().descend ? -c : c;
+    return o.index->desc().descend ? -c : c;
   };
   if (o.scopeTop && cmp(*o.scopeTop) < 0) return false;
   if (o.scopeBottom && cmp(*o.scopeBottom) > 0) return false;
@@ -170,29 +178,29 @@ bool WorkArea::inScope(const Order& o, const unsigned char* key) const {
 }
 
 bool WorkArea::indexGoFirst(Order& o) {
-  bool ok = o.scopeTop ? o.ntx->seek(reinterpret_cast<const unsigned char*>(o.scopeTop->data()), o.scopeTop->size(), false)
-                       : o.ntx->first();
-  return ok && inScope(o, o.ntx->curKey());
+  bool ok = o.scopeTop ? o.index->seek(reinterpret_cast<const unsigned char*>(o.scopeTop->data()), o.scopeTop->size(), false)
+                       : o.index->first();
+  return ok && inScope(o, o.index->curKey());
 }
 
 bool WorkArea::indexGoLast(Order& o) {
   bool ok = o.scopeBottom
-                ? o.ntx->seek(reinterpret_cast<const unsigned char*>(o.scopeBottom->data()), o.scopeBottom->size(), true)
-                : o.ntx->last();
-  return ok && inScope(o, o.ntx->curKey());
+                ? o.index->seek(reinterpret_cast<const unsigned char*>(o.scopeBottom->data()), o.scopeBottom->size(), true)
+                : o.index->last();
+  return ok && inScope(o, o.index->curKey());
 }
 
 // Places the index cursor on the current record (after a GOTO or a change).
 bool WorkArea::syncIndex(Order& o) {
   // Every change of the index takes the cursor off its key, so a cursor
   // still on the record's entry is current.
-  if (o.ntx->positioned() && o.ntx->curRec() == recNo()) return true;
+  if (o.index->positioned() && o.index->curRec() == recNo()) return true;
   if (table_->isPhantom()) return false;
   std::string key;
   if (!recordKey(o, key)) return false;
-  if (o.ntx->find(reinterpret_cast<const unsigned char*>(key.data()), recNo())) return true;
+  if (o.index->find(reinterpret_cast<const unsigned char*>(key.data()), recNo())) return true;
   // Not in the index (FOR): the nearest key.
-  return o.ntx->seek(reinterpret_cast<const unsigned char*>(key.data()), key.size(), false);
+  return o.index->seek(reinterpret_cast<const unsigned char*>(key.data()), key.size(), false);
 }
 
 void WorkArea::goTo(uint32_t rec) {
@@ -219,7 +227,7 @@ void WorkArea::goTop() {
     if (table_->isPhantom()) eof = true;
   } else {
     readIndex(*o, [&] {
-      if (indexGoFirst(*o)) loadRecord(o->ntx->curRec());
+      if (indexGoFirst(*o)) loadRecord(o->index->curRec());
       else toPhantom();
     });
   }
@@ -239,7 +247,7 @@ void WorkArea::goBottom() {
     else toPhantom();
   } else {
     readIndex(*o, [&] {
-      if (indexGoLast(*o)) loadRecord(o->ntx->curRec());
+      if (indexGoLast(*o)) loadRecord(o->index->curRec());
       else toPhantom();
     });
   }
@@ -268,12 +276,12 @@ void WorkArea::skipRaw(int dir) {
     bool ok = syncIndex(*o);
     if (dir > 0) {
       // A record outside the index was placed before its nearest key.
-      if (ok && o->ntx->curRec() == recNo()) ok = o->ntx->next();
-      if (ok && inScope(*o, o->ntx->curKey())) loadRecord(o->ntx->curRec());
+      if (ok && o->index->curRec() == recNo()) ok = o->index->next();
+      if (ok && inScope(*o, o->index->curKey())) loadRecord(o->index->curRec());
       else toPhantom();
     } else {
-      ok = ok ? o->ntx->prev() : indexGoLast(*o);
-      if (ok && inScope(*o, o->ntx->curKey())) loadRecord(o->ntx->curRec());
+      ok = ok ? o->index->prev() : indexGoLast(*o);
+      if (ok && inScope(*o, o->index->curKey())) loadRecord(o->index->curRec());
       else bof = true;
     }
   });
@@ -359,12 +367,12 @@ bool WorkArea::seek(const Value& keyValue, bool soft, bool last) {
   }
   const auto* k = reinterpret_cast<const unsigned char*>(key.data());
   try {
-    o->ntx->beginRead();
-    bool ok = o->ntx->seek(k, key.size(), last);
-    bool match = ok && std::memcmp(o->ntx->curKey(), k, key.size()) == 0;
-    if (ok && inScope(*o, o->ntx->curKey()) && (match || soft)) loadRecord(o->ntx->curRec());
+    o->index->beginRead();
+    bool ok = o->index->seek(k, key.size(), last);
+    bool match = ok && std::memcmp(o->index->curKey(), k, key.size()) == 0;
+    if (ok && inScope(*o, o->index->curKey()) && (match || soft)) loadRecord(o->index->curRec());
     else toPhantom();
-    o->ntx->end();
+    o->index->end();
     if (!eof) {
       if (last) {
         while (!bof && !visible()) skipRaw(-1);
@@ -374,13 +382,13 @@ bool WorkArea::seek(const Value& keyValue, bool soft, bool last) {
       }
     }
     if (!eof) {
-      o->ntx->beginRead();
-      found = syncIndex(*o) && std::memcmp(o->ntx->curKey(), k, key.size()) == 0;
-      o->ntx->end();
+      o->index->beginRead();
+      found = syncIndex(*o) && std::memcmp(o->index->curKey(), k, key.size()) == 0;
+      o->index->end();
       if (!found && !soft) toPhantom();
     }
-  } catch (const NtxCorrupt&) {
-    o->ntx->end();
+  } catch (const IndexCorrupt&) {
+    o->index->end();
     toPhantom();
     indexError(*o);
   }
@@ -463,13 +471,19 @@ void WorkArea::zap() {
   goCold();
   if (!mayRewrite()) return;
   if (!table_->zap()) dbfError(EG_WRITE, EDBF_WRITE, table_->path(), errno);
-  for (Order& o : orders) o.ntx->clear();
+  for (Order& o : orders) {
+    try {
+      if (!o.index->clear()) dbfError(EG_WRITE, EDBF_WRITE, o.index->path(), errno);
+    } catch (const IndexCorrupt&) {
+      indexError(o);
+    }
+  }
   goTop();
 }
 
 void WorkArea::commit(bool sync) {
   goCold();
-  for (Order& o : orders) o.ntx->flush();
+  for (Order& o : orders) o.index->flush();
   if (!table_->commit(sync)) dbfError(EG_WRITE, EDBF_WRITE, table_->path(), errno);
 }
 

@@ -1,4 +1,4 @@
-// A work area: an open table with its orders (NTX indexes), filter,
+// A work area: an open table with its orders (NTX indexes or CDX tags), filter,
 // relations and position flags, and the moves the commands make (GO, SKIP,
 // SEEK, ...) honouring the controlling order, the filter and SET DELETED.
 // Changes of the current record reach the indexes when the record goes
@@ -13,18 +13,21 @@
 #include <vector>
 
 #include "dbf_table.hpp"
-#include "ntx_index.hpp"
 #include "ntx_keys.hpp"
+#include "order_index.hpp"
 #include "xrt/symbol.hpp"
 
 namespace xrt::rdd {
 
 struct Order {
-  std::unique_ptr<NtxIndex> ntx;
+  std::unique_ptr<OrderIndex> index;
   Value keyBlock;   // the key expression compiled
   Value forBlock;   // NIL: every record
   KeyShape shape;
   std::string bagName;  // file name without directory and extension (upper case)
+  bool isTag = false;   // a tag of a CDX bag (else the one order of an NTX file)
+  // ORDNAME(): the tag's name, or an NTX file's base name.
+  const std::string& name() const { return isTag ? index->desc().tagName : bagName; }
   std::optional<std::string> scopeTop, scopeBottom;  // encoded, prefix compared
   // The record's key and FOR answer before its first change.
   std::string oldKey;
@@ -39,7 +42,7 @@ struct Relation {
 
 class WorkArea {
  public:
-  WorkArea(uint16_t number, std::string alias, std::unique_ptr<DbfTable> table);
+  WorkArea(uint16_t number, std::string alias, std::unique_ptr<DbfTable> table, bool cdx = false);
   ~WorkArea();
 
   uint16_t number() const { return number_; }
@@ -78,17 +81,27 @@ class WorkArea {
   void zap();
   void commit(bool sync);
 
+  // The driver: DBFCDX (CDX bags, FPT memos) or DBFNTX.
+  bool cdx() const { return cdx_; }
+  const char* driverName() const { return cdx_ ? "DBFCDX" : "DBFNTX"; }
+
   // Orders.
   std::vector<Order> orders;
   size_t order = 0;  // 1-based controlling order, 0 = natural order
   Order* current() { return order ? &orders[order - 1] : nullptr; }
-  // Opens an index file into the list; false with an error raised.
-  bool addOrder(const std::string& file);
+  // Opens an index file (an NTX file, or every tag of a CDX bag) into the
+  // list; false with an error raised. Without a controlling order the
+  // first one added takes control.
+  bool addOrder(const std::string& file, const std::string& tag = {});
+  // Opens the production bag (<table>.cdx) when the table's header says it
+  // has one; no order takes control.
+  bool openProductionBag();
   // Builds an index from the records (FOR/WHILE/NEXT/RECORD/REST from the
   // pending ORDCONDSET) and adds it as the controlling order.
   bool createOrder(const std::string& file, const std::string& tag, const std::string& keyText, Value keyBlock,
                    bool unique);
-  void clearOrders();
+  // Closes the orders (keepProduction: all but the production bag's tags).
+  void clearOrders(bool keepProduction = false);
   bool rebuildOrders();
   // The current record's key in order o (false: not in the index).
   bool recordKey(Order& o, std::string& key);
@@ -119,6 +132,11 @@ class WorkArea {
 
  private:
   void loadRecord(uint32_t rec);
+  bool addBag(const std::string& path, bool focus, const std::string& tag);
+  bool attachOrder(std::unique_ptr<OrderIndex> index, const std::string& path, bool isTag);
+  void collectKeys(Order& o, const OrdCond& c, uint32_t keep, std::vector<NtxKeyRec>& keys);
+  bool createTag(const std::string& path, Order o, const OrderDesc& d, std::vector<NtxKeyRec> keys,
+                 bool production);
   void takeOldKeys();
   void skipRaw(int dir);  // one step in order, no filter
   void settleForward();
@@ -141,6 +159,7 @@ class WorkArea {
   std::vector<std::pair<Symbol*, int>> fieldBySym_;
   bool oldKeysTaken_ = false;
   bool fresh_ = false;  // appended: its keys are not in the indexes yet
+  bool cdx_ = false;
 };
 
 }  // namespace xrt::rdd

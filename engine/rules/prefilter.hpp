@@ -1,0 +1,39 @@
+// What a rule needs to find in a line before an attempt can succeed: the
+// anchors of its mandatory elements. A line that lacks one of them cannot
+// take the rule, so the matcher may leave the rule untried (matcher.cpp
+// decides when that changes nothing else).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/rule.hpp"
+
+namespace vx {
+
+struct RuleFilter {
+  // Anchors (in capitals) every successful attempt reads as a token of the
+  // line; empty when the rule gives no such guarantee.
+  std::vector<std::string> literals;
+  // The first four bytes of the anchor of the first element, when that
+  // element is a mandatory anchor (0 otherwise): a first token with other
+  // first bytes fails it.
+  uint32_t firstHead = 0;
+};
+
+// The first four bytes of text (fewer padded with zeros), as firstHead holds them.
+inline uint32_t textHead(std::string_view text) {
+  uint32_t h = 0;
+  for (size_t i = 0; i < text.size() && i < 4; ++i) h |= static_cast<uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  return h;
+}
+
+RuleFilter ruleFilter(const Rule& rule);
+
+// False when upperLine (a line in capitals) lacks one of the filter's
+// literals as a token, so no attempt of the rule can succeed on it.
+bool filterAdmits(const RuleFilter& filter, std::string_view upperLine);
+
+}  // namespace vx
