@@ -60,7 +60,7 @@ bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 // A memory variable that no field can stand for: read where it lies,
 // without a call and without running any code.
 [[gnu::always_inline]] inline const Value* plainName(const Node& n) {
-  if (n.op != Op::Name || memvar::fieldHooks().get || !n.sym->memvar) return nullptr;
+  if (n.op != Op::Name || !n.sym->memvar || !memvar::noFieldFor(n.sym)) return nullptr;
   return &n.sym->memvar->v;
 }
 
@@ -241,10 +241,9 @@ Value* variableOf(const Node& t, Ctx& c) {
   switch (t.op) {
     case Op::Name: {
       if (!t.sym->memvar) return nullptr;
-      auto& h = memvar::fieldHooks();
-      if (h.get) {
+      if (!memvar::noFieldFor(t.sym)) {
         Value field;
-        if (h.get(t.sym, field)) return nullptr;
+        if (memvar::fieldHooks().get(t.sym, field)) return nullptr;
       }
       return &t.sym->memvar->v;
     }
@@ -355,7 +354,7 @@ constexpr int kMaxAppends = 8;
     if (n.aux == Op::Plus || n.aux == Op::Minus) {
       const Value* cur = plainName(tn);
       const Value* by = inPlace(*n.second, c);
-      if (cur && by && cur->isNumber() && by->isNumber() && !memvar::fieldHooks().put) [[likely]] {
+      if (cur && by && cur->isNumber() && by->isNumber()) [[likely]] {
         Value& cell = tn.sym->memvar->v;
         cell = n.aux == Op::Plus ? plusOf(*cur, *by) : minusOf(*cur, *by);
         return cell;
@@ -451,7 +450,7 @@ Value evalRelational(const Node& n, Ctx& c) {
 [[gnu::always_inline]] inline const Value& receiver(uint32_t i, Ctx& c, Value& tmp) {
   const Node& n = c.prog->node(i);
   if (n.op == Op::Param) return c.slots[n.slot].deref();
-  if (n.op == Op::Name && !memvar::fieldHooks().get && n.sym->memvar) return n.sym->memvar->v;
+  if (n.op == Op::Name && n.sym->memvar && memvar::noFieldFor(n.sym)) return n.sym->memvar->v;
   tmp = eval(i, c);
   return tmp;
 }
@@ -695,7 +694,7 @@ namespace {
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   if (tn.op == Op::Name) {
     Value v = eval(*n.second, c);
-    if (!memvar::fieldHooks().put && tn.sym->memvar) {
+    if (tn.sym->memvar && memvar::noFieldFor(tn.sym)) {
       tn.sym->memvar->v = v;
       return v;
     }

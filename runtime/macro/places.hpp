@@ -11,17 +11,16 @@ namespace xrt::macro {
 // An undeclared name: a field of the current work area, else a memory
 // variable (assigning an unknown one creates a private).
 inline Value readName(Symbol* s) {
-  auto& h = memvar::fieldHooks();
-  if (h.get) {
+  if (!memvar::noFieldFor(s)) {
     Value out;
-    if (h.get(s, out)) return out;
+    if (memvar::fieldHooks().get(s, out)) return out;
   }
   if (s->memvar) return s->memvar->v;
   return memvar::get(s);
 }
 inline void writeName(Symbol* s, Value v) {
   auto& h = memvar::fieldHooks();
-  if (h.put && h.put(s, v)) return;
+  if (!memvar::noFieldFor(s) && h.put && h.put(s, v)) return;
   if (s->memvar) {
     s->memvar->v = std::move(v);
     return;

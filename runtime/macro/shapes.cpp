@@ -36,7 +36,7 @@ const Node& second(const Node& n) { return *n.second; }
   switch (n.op) {
     case Op::Const: return &n.k;
     case Op::Param: return &c.slots[n.slot].deref();
-    case Op::Name: return memvar::fieldHooks().get || !n.sym->memvar ? nullptr : &n.sym->memvar->v;
+    case Op::Name: return !n.sym->memvar || !memvar::noFieldFor(n.sym) ? nullptr : &n.sym->memvar->v;
     default: return nullptr;
   }
 }
@@ -55,7 +55,7 @@ Value assignNameSum(const Node& n, Ctx& c) {
   const Value* a = readable(first(sum), c);
   const Value* b = readable(second(sum), c);
   int64_t r;
-  if (a && b && a->isInteger() && b->isInteger() && target.sym->memvar && !memvar::fieldHooks().put &&
+  if (a && b && a->isInteger() && b->isInteger() && target.sym->memvar && memvar::noFieldFor(target.sym) &&
       !(kPlus ? __builtin_add_overflow(a->asInteger(), b->asInteger(), &r)
               : __builtin_sub_overflow(a->asInteger(), b->asInteger(), &r))) [[likely]] {
     Value& cell = target.sym->memvar->v;

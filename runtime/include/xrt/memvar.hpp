@@ -62,6 +62,10 @@ struct FieldHooks {
 // Constant-initialised: reaching it costs no call and no initialisation check.
 inline constinit FieldHooks fieldHooksInstalled{};
 inline FieldHooks& fieldHooks() { return fieldHooksInstalled; }
+// No field stands for the name: no table is open, or the name's visible
+// variable is a LOCAL, STATIC or parameter (declared names come before
+// fields; FIELD-> and alias-> still reach the field).
+inline bool noFieldFor(const Symbol* s) { return !fieldHooksInstalled.get || (s->memvar && s->memvar->lexical); }
 
 struct PrivateEntry {
   Symbol* sym;
