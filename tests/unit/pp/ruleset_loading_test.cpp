@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "pp/lineproc.hpp"
 #include "pp/support.hpp"
 #include "rules/ruleset.hpp"
@@ -51,17 +49,24 @@ TEST_F(RuleSetLoading, StandardSetResetsScriptRules) {
   EXPECT_EQ(vx::VX_PREPROLINE("MINE"), "MINE");
 }
 
-TEST_F(RuleSetLoading, LoadingIsCheap) {
-  vx::VX_INITSTD();  // the first use compiles the sets
-  vx::VX_LOADRUN();
-  auto start = std::chrono::steady_clock::now();
-  constexpr int kRounds = 200;
-  for (int i = 0; i < kRounds; ++i) {
+TEST_F(RuleSetLoading, LoadingSharesCompiledEntries) {
+  // Loading appends the entries compiled once per process: the tables hold
+  // the very rule objects of the sets, not copies compiled again.
+  const auto& std = vx::standardRuleSet();
+  const auto& run = vx::runtimeRuleSet();
+  for (int round = 0; round < 2; ++round) {
     vx::VX_INITSTD();
     vx::VX_LOADRUN();
+    const auto& commands = vx::ruleTables().commands.entries();
+    const auto& translates = vx::ruleTables().translates.entries();
+    ASSERT_EQ(commands.size(), std.commands.size() + run.commands.size());
+    ASSERT_EQ(translates.size(), std.translates.size() + run.translates.size());
+    for (size_t i = 0; i < std.commands.size(); ++i) EXPECT_EQ(commands[i].get(), std.commands[i].get()) << i;
+    for (size_t i = 0; i < run.commands.size(); ++i)
+      EXPECT_EQ(commands[std.commands.size() + i].get(), run.commands[i].get()) << i;
+    for (size_t i = 0; i < run.translates.size(); ++i)
+      EXPECT_EQ(translates[std.translates.size() + i].get(), run.translates[i].get()) << i;
   }
-  auto perLoad = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kRounds;
-  EXPECT_LT(perLoad, 2000.0) << "loading appends ready entries, it does not recompile";
 }
 
 // Lines through the standard (and run-time) rules, when the sets are present.
