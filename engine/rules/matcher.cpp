@@ -28,6 +28,7 @@ struct QuietLine {
   std::string text;
   size_t from = 0;                                  // rests from here on are quiet
   std::vector<std::pair<size_t, size_t>> strings;   // [open, close] of each literal
+  QuietProbes probes;
 
   // 1 quiet, 0 not, -1 line is no rest of text.
   int answer(std::string_view line) const {
@@ -40,7 +41,7 @@ struct QuietLine {
   }
   bool learn(std::string_view line) {
     text.assign(line);
-    from = quietFrom(line, &strings);
+    from = quietFrom(line, &strings, &probes);
     return from == 0;
   }
 };

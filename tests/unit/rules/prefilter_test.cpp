@@ -138,6 +138,15 @@ TEST_F(Prefilter, QuietLinesAreThoseNoScanReportsOn) {
   EXPECT_EQ(vx::quietFrom("x[1] + f( 2 )", nullptr), 2u);
   EXPECT_EQ(vx::quietFrom("f( 1 + g( 2 )", nullptr), 2u);
   EXPECT_EQ(vx::quietFrom("'a' + \"b", nullptr), 7u);
+  // Remembered group scans answer as scanning does, for lines that share
+  // rests (failing groups included) and for the same line again.
+  vx::QuietProbes probes;
+  for (int round = 0; round < 2; ++round)
+    for (const char* text : {"x + f( a b )", "y := f( a b )", "f( 1 ) + g( {|x| x}, {} )", "z := g( {|x| x}, {} )",
+                             "(a) (b", "q (a) (b", "f( 1 + g( 2 )", "h( 1 + g( 2 )"}) {
+      SCOPED_TRACE(text);
+      EXPECT_EQ(vx::quietFrom(text, nullptr, &probes), vx::quietFrom(text, nullptr));
+    }
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(console.empty());
 }
