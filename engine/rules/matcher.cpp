@@ -288,7 +288,8 @@ class MatchCall {
       matched_ = candidate;
       return Step::Matched;
     }
-    if (filtering && !filterAdmits(table_.filter(idx), upperLine()) && quietLine()) {
+    if (filtering && table_.filter(idx).checksLine() && !filterAdmits(table_.filter(idx), upperLine()) &&
+        quietLine()) {
       if (replayFrom_ == kNone) {
         replayFrom_ = c;
         snapshot_.blanks = blanks_;

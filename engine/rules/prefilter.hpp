@@ -26,6 +26,9 @@ struct RuleFilter {
   // "{" right after the expression, so some "{" of the line follows a token
   // that can end an operand.
   bool braceAfterOperand = false;
+
+  // False when every line passes.
+  bool checksLine() const { return !literals.empty() || braceAfterOperand; }
 };
 
 // The first four bytes of text (fewer padded with zeros), as firstHead holds them.

@@ -94,11 +94,12 @@ class ExpScanner {
     } else if (mode_ == ',') {
       if (!text_.empty() || !listText_.empty()) {
         v.nil = false;
-        v.text = listText_ + text_;
+        listText_ += text_;
+        v.text = std::move(listText_);
       }
     } else if (!text_.empty()) {
       v.nil = false;
-      v.text = text_;
+      v.text = std::move(text_);
     }
     if (ppState().bDebugExp && (depth_ == 0 || mode_ == ',')) traceResult(v);
     return v;
