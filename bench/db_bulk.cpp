@@ -3,9 +3,12 @@
 //   bulk_copy_sdf:   COPY TO ... SDF
 //   bulk_append_sdf: APPEND FROM ... SDF into an empty table
 //   bulk_sort:       SORT TO ... ON city, amount /D
-// Prints "<name> <seconds>" per step.
+// Each step runs kRepeats times and its best time counts (the first runs
+// of a fresh process pay for pages the system hands it, which says more
+// about the host than about the step). Prints "<name> <seconds>" per step.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,18 +37,35 @@ const char* const kCopy =
     "   COPY TO bulk SDF\n"
     "RETURN 1\n";
 
+const char* const kEmptyIn =
+    "PROCEDURE Main()\n"
+    "   IF SELECT('bulkin') > 0\n"
+    "      SELECT bulkin\n"
+    "   ELSE\n"
+    "      USE bulkin EXCLUSIVE NEW\n"
+    "   ENDIF\n"
+    "   ZAP\n"
+    "   SELECT bulk\n"
+    "RETURN 0\n";
+
 const char* const kAppend =
     "PROCEDURE Main()\n"
-    "   USE bulkin EXCLUSIVE NEW\n"
+    "   SELECT bulkin\n"
     "   APPEND FROM bulk SDF\n"
     "RETURN RECCOUNT()\n";
 
 const char* const kSort =
     "PROCEDURE Main()\n"
+    "   LOCAL nCount\n"
     "   SELECT bulk\n"
     "   SORT TO bulksort ON city, amount /D\n"
     "   USE bulksort NEW\n"
-    "RETURN RECCOUNT()\n";
+    "   nCount := RECCOUNT()\n"
+    "   USE\n"
+    "   SELECT bulk\n"
+    "RETURN nCount\n";
+
+constexpr int kRepeats = 5;
 
 double timed(const char* text, double expected) {
   auto t0 = std::chrono::steady_clock::now();
@@ -68,9 +88,13 @@ int main() {
   char dir[] = "/tmp/vx_bench_bulk_XXXXXX";
   if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
   timed(kBuild, 100000);
-  double copy = timed(kCopy, 1);
-  double append = timed(kAppend, 100000);
-  double sort = timed(kSort, 100000);
+  double copy = 1e9, append = 1e9, sort = 1e9;
+  for (int i = 0; i < kRepeats; ++i) {
+    copy = std::min(copy, timed(kCopy, 1));
+    timed(kEmptyIn, 0);
+    append = std::min(append, timed(kAppend, 100000));
+    sort = std::min(sort, timed(kSort, 100000));
+  }
   std::printf("bulk_copy_sdf %.6f\n", copy);
   std::printf("bulk_append_sdf %.6f\n", append);
   std::printf("bulk_sort %.6f\n", sort);

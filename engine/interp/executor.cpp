@@ -124,7 +124,10 @@ RunLine runLine(const Value& li) {
   if (li.isArray() && li.items().size() >= 2) {
     const auto& entry = li.items();
     r.jump = std::max<int64_t>(whole(entry[0]), 0);
-    if (entry[1].isBlock()) r.code = entry[1].blockRc();
+    if (entry[1].isBlock()) {
+      r.code = entry[1].blockRc();
+      r.direct = xrt::macro::directCode(*r.code);
+    }
     r.line = entry.size() > 2 ? static_cast<int>(whole(entry[2])) : 0;
   }
   return r;
@@ -241,6 +244,10 @@ void runProcedure(const Value& proc, xrt::Args args) {
   const std::vector<RunLine>& run = table->lines;
   const int64_t n = static_cast<int64_t>(run.size());
   xrt::Args noArgs;
+  // The lines run at one depth of the machine stack: checked once here for
+  // the lines run directly; when it is low, each line's block raises
+  // BASE/1301 as it runs.
+  const bool direct = !xrt::MachineStack::isLow();
   int64_t i = 1;
   int64_t jump = 0;
   // One protected section for all lines: a break abandons the line it
@@ -261,7 +268,7 @@ void runProcedure(const Value& proc, xrt::Args args) {
         frame.line = r.line;
         // The procedure's frame stands for its lines: no frame per line.
         // Used where it was made: copying a value just built stalls the CPU.
-        const Value result = r.code->eval(noArgs);
+        const Value result = direct && r.direct ? r.direct() : r.code->eval(noArgs);
         i = (jump != 0 && result.isLogical() && !result.asLogical()) ? jump + 1 : next;
         if (frame.returnRequested) break;
       }
@@ -419,11 +426,7 @@ int procLine(long level) {
   return st.aCallStack[st.nCallDepth - 1 - level]->line;
 }
 
-void setReturn(Value v) {
-  InterpState& st = interpState();
-  st.xProcResult = std::move(v);
-  if (CallFrame* f = st.top()) f->returnRequested = true;
-}
+void setReturn(Value v) { returnWith(interpState(), std::move(v)); }
 
 void callProcedure(const Value& proc, xrt::Args args) {
   InterpState& st = interpState();

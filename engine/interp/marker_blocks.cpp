@@ -91,13 +91,16 @@ struct DeclBlock : xrt::BlockData {
 
 struct ReturnBlock : xrt::BlockData {
   Value expr;  // block, or NIL for RETURN without a value
+  xrt::macro::DirectCode direct;  // expr's direct form, if it has one
   Value eval(xrt::Args&) override {
     Value v;
-    if (expr.isBlock()) {
+    if (direct && !xrt::MachineStack::isLow()) {
+      v = direct();
+    } else if (expr.isBlock()) {
       xrt::Args none;
       v = expr.blk().eval(none);
     }
-    setReturn(std::move(v));
+    returnWith(interpState(), std::move(v));
     return Value();
   }
 };
@@ -128,6 +131,7 @@ Value markerBlock(std::string_view stmt) {
         // The value expression compiles as any other statement would.
         b->expr = compileStatement(arg);
         if (!b->expr.isBlock()) return Value();
+        b->direct = xrt::macro::directCode(b->expr.blk());
       }
       return keep;
     }

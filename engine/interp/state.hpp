@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xrt/macro.hpp"
 #include "xrt/symbol.hpp"
 #include "xrt/value.hpp"
 
@@ -95,10 +96,13 @@ struct CallFrame {
   }
 };
 
-// A compiled line as an activation runs it.
-struct RunLine {
+// A compiled line as an activation runs it (a power of two in size: the
+// statement loop indexes them).
+struct alignas(64) RunLine {
   int64_t jump = 0;
   xrt::Rc<xrt::BlockData> code;
+  // code's expression, run without the block when it has the direct form.
+  xrt::macro::DirectCode direct;
   int line = 0;
   int64_t next = 0;  // the line that follows it, past unconditional jumps
 };
@@ -285,6 +289,12 @@ inline void withdrawPendingArgs(InterpState& st, const xrt::Value* args) {
     return;
   }
   keepUntakenArgs();
+}
+
+// Stores the running procedure's result and ends it after the current line.
+inline void returnWith(InterpState& st, xrt::Value&& v) {
+  st.xProcResult = std::move(v);
+  if (CallFrame* f = st.top()) f->returnRequested = true;
 }
 
 // The one instance, made on first use (so that it goes before the runtime's

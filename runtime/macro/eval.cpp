@@ -8,6 +8,7 @@
 #include "lexer.hpp"
 #include "xrt/error.hpp"
 #include "xrt/limits.hpp"
+#include "xrt/macro.hpp"
 #include "xrt/memvar.hpp"
 #include "xrt/object.hpp"
 #include "xrt/ops.hpp"
@@ -61,6 +62,14 @@ bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 [[gnu::always_inline]] inline const Value* plainName(const Node& n) {
   if (n.op != Op::Name || memvar::fieldHooks().get || !n.sym->memvar) return nullptr;
   return &n.sym->memvar->v;
+}
+
+// A constant, a parameter or a memory variable read in place; null when
+// the node must be evaluated.
+[[gnu::always_inline]] inline const Value* inPlace(const Node& n, Ctx& c) {
+  if (n.op == Op::Const) return &n.k;
+  if (n.op == Op::Param) return &c.slots[n.slot].deref();
+  return plainName(n);
 }
 
 // A constant, a parameter or a memory variable read in place; anything else
@@ -158,8 +167,8 @@ Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* s
   for (uint32_t k = first; k < n.kidCount; ++k) {
     uint32_t kid = c.prog->kid(n, k);
     const Node& a = c.prog->node(kid);
-    if (a.op == Op::Const) {
-      mark.push(a.k);
+    if (const Value* v = inPlace(a, c)) {
+      mark.push(*v);
       continue;
     }
     if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) {
@@ -341,6 +350,17 @@ constexpr int kMaxAppends = 8;
   if (n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
   if (tn.op == Op::Name) {
+    // name += / -= of numbers read in place: no code runs, the result is
+    // stored in the cell.
+    if (n.aux == Op::Plus || n.aux == Op::Minus) {
+      const Value* cur = plainName(tn);
+      const Value* by = inPlace(*n.second, c);
+      if (cur && by && cur->isNumber() && by->isNumber() && !memvar::fieldHooks().put) [[likely]] {
+        Value& cell = tn.sym->memvar->v;
+        cell = n.aux == Op::Plus ? plusOf(*cur, *by) : minusOf(*cur, *by);
+        return cell;
+      }
+    }
     // A name is its own place: read, then the operand, then written.
     Value old = readName(tn.sym);
     Value v = n.aux == Op::Plus ? plusOf(old, eval(*n.second, c)) : arith(n.aux, old, eval(*n.second, c));
@@ -382,22 +402,26 @@ constexpr int kMaxAppends = 8;
   return Value::array(std::move(items));
 }
 
-[[gnu::noinline]] Value evalRelational(const Node& n, Ctx& c) {
+// Two integers compared by a relational operator; false for Contains.
+[[gnu::always_inline]] inline bool integerRelation(Op op, int64_t x, int64_t y, bool& out) {
+  switch (op) {
+    case Op::Equal: case Op::ExactEqual: out = x == y; return true;
+    case Op::NotEqual: out = x != y; return true;
+    case Op::Less: out = x < y; return true;
+    case Op::LessEqual: out = x <= y; return true;
+    case Op::Greater: out = x > y; return true;
+    case Op::GreaterEqual: out = x >= y; return true;
+    default: return false;
+  }
+}
+
+[[gnu::noinline]] Value evalRelationalSlow(const Node& n, Ctx& c) {
   Operands o(n, c);
   const Value& a = *o.a;
   const Value& b = *o.b;
-  if (a.isInteger() && b.isInteger()) {
-    const int64_t x = a.asInteger(), y = b.asInteger();
-    switch (n.op) {
-      case Op::Equal: case Op::ExactEqual: return Value::logical(x == y);
-      case Op::NotEqual: return Value::logical(x != y);
-      case Op::Less: return Value::logical(x < y);
-      case Op::LessEqual: return Value::logical(x <= y);
-      case Op::Greater: return Value::logical(x > y);
-      case Op::GreaterEqual: return Value::logical(x >= y);
-      default: break;
-    }
-  }
+  bool r;
+  if (a.isInteger() && b.isInteger() && integerRelation(n.op, a.asInteger(), b.asInteger(), r))
+    return Value::logical(r);
   switch (n.op) {
     case Op::Equal: return ops::equal(a, b);
     case Op::ExactEqual: return ops::exactEqual(a, b);
@@ -408,6 +432,17 @@ constexpr int kMaxAppends = 8;
     case Op::GreaterEqual: return ops::greaterEqual(a, b);
     default: return ops::contains(a, b);
   }
+}
+
+// Operands read in place (no code runs between the two reads) and compared
+// as integers without temporaries; anything else by evalRelationalSlow().
+Value evalRelational(const Node& n, Ctx& c) {
+  const Value* a = inPlace(*n.first, c);
+  const Value* b = inPlace(*n.second, c);
+  bool r;
+  if (a && b && a->isInteger() && b->isInteger() && integerRelation(n.op, a->asInteger(), b->asInteger(), r))
+    [[likely]] return Value::logical(r);
+  return evalRelationalSlow(n, c);
 }
 
 // The receiver of a send that runs nothing before it takes the receiver: a
@@ -501,9 +536,22 @@ Value MacroBlock::eval(Args& args) {
   return evalBound(args);
 }
 
+DirectCode directCode(BlockData& b) {
+  if (b.kind != MacroBlock::kKind) return {};
+  auto& mb = static_cast<MacroBlock&>(b);
+  if (!mb.only || !mb.bound.empty()) return {};
+  return DirectCode{mb.only->run, mb.only, &mb.onlyCtx};
+}
+
+bool MacroBlock::namesInForce() const {
+  for (const BoundName& b : bound)
+    if (b.sym->memvar.get() != b.other.get()) return false;
+  return true;
+}
+
 Value MacroBlock::evalBound(Args& args) {
   if (only && bound.empty()) tooDeep("&");  // the machine stack is low
-  if (!bound.empty()) {
+  if (!bound.empty() && !namesInForce()) {
     BindNames names(bound);
     return evalParams(args);
   }
@@ -550,7 +598,7 @@ Value MacroBlock::runMethod(const Value& self, Args& args, bool inPlace) {
   const size_t passed = static_cast<size_t>(args.count()) + 1;
   Value* base = const_cast<Value*>(&self);
   std::optional<BindNames> names;
-  if (!bound.empty()) [[unlikely]] names.emplace(bound);
+  if (!bound.empty() && !namesInForce()) [[unlikely]] names.emplace(bound);
   if (inPlace && !d.anyCelled && params <= passed) {
     // Self and the arguments are the parameter slots as they lie.
     BlockFrameGuard frame(owner, Args(base, static_cast<int>(passed)));
@@ -615,17 +663,28 @@ namespace {
   return n.op == Op::Not ? ops::logicalNot(v) : ops::negate(v);
 }
 
+// a + b and a - b: operands that are read in place go without
+// temporaries, the rest through Operands.
 [[gnu::noinline]] Value evalPlus(const Node& n, Ctx& c) {
+  const Value* a = inPlace(*n.first, c);
+  const Value* b = inPlace(*n.second, c);
+  if (a && b) [[likely]] return plusOf(*a, *b);
   Operands o(n, c);
   return plusOf(*o.a, *o.b);
 }
 
 [[gnu::noinline]] Value evalMinus(const Node& n, Ctx& c) {
+  const Value* a = inPlace(*n.first, c);
+  const Value* b = inPlace(*n.second, c);
+  if (a && b) [[likely]] return minusOf(*a, *b);
   Operands o(n, c);
   return minusOf(*o.a, *o.b);
 }
 
 [[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {
+  const Value* a = inPlace(*n.first, c);
+  const Value* b = inPlace(*n.second, c);
+  if (a && b) return arith(n.op, *a, *b);
   Operands o(n, c);
   return arith(n.op, *o.a, *o.b);
 }

@@ -45,6 +45,10 @@ struct MacroBlock : BlockData {
   std::vector<Rc<VarCell>> captured;
   // The LOCALs and STATICs its names stood for when it was made.
   std::vector<BoundName> bound;
+  // Every bound name already shows its captured cell (the block runs in the
+  // activation that declared them, or inside a binding of them): binding
+  // them again would change nothing.
+  bool namesInForce() const;
   Value eval(Args& args) override;
   // eval() of any other block: its names bound, then evalParams().
   [[gnu::noinline]] Value evalBound(Args& args);
@@ -199,7 +203,8 @@ Symbol* macroCallName(const Node& n, Ctx& c);
 inline Value MacroBlock::runMethodInPlace(const Value& self, Args& args) {
   const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
   const int passed = args.count() + 1;
-  if (d.anyCelled || d.params > passed || !bound.empty()) [[unlikely]] return runMethod(self, args, true);
+  if (d.anyCelled || d.params > passed || (!bound.empty() && !namesInForce())) [[unlikely]]
+    return runMethod(self, args, true);
   // Self and the arguments are the parameter slots as they lie.
   Value* base = const_cast<Value*>(&self);
   BlockFrameGuard frame(owner, Args(base, passed));

@@ -41,6 +41,9 @@ const Node& second(const Node& n) { return *n.second; }
   }
 }
 
+// The node kinds readable() may read in place.
+bool readableKind(const Node& n) { return n.op == Op::Const || n.op == Op::Param || n.op == Op::Name; }
+
 // name := a + b and name := a - b of two integers read in place, the
 // result built in the variable's cell; anything else (strings, overflow,
 // fields, operands that must be evaluated) as the assignment's own handler
@@ -190,7 +193,10 @@ Handler choose(const Program& p, const Node& n) {
     case Op::Assign: {
       const Node& target = kidOf(p, n, 0);
       const Node& value = kidOf(p, n, 1);
-      if (target.op == Op::Name && target.sym && (value.op == Op::Plus || value.op == Op::Minus))
+      // Only operands that can be read in place: others leave its fast
+      // path at once.
+      if (target.op == Op::Name && target.sym && (value.op == Op::Plus || value.op == Op::Minus) &&
+          readableKind(kidOf(p, value, 0)) && readableKind(kidOf(p, value, 1)))
         return value.op == Op::Plus ? assignNameSum<true> : assignNameSum<false>;
       if (n.sym && dataOfParamShape(p, target)) return bumpShape(p, n) ? bumpDataOfParam : assignDataOfParam;
       break;

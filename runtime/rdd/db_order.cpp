@@ -54,10 +54,10 @@ Value bagName(WorkArea* a, size_t n) {
   return Value::string(o ? o->bagName : std::string());
 }
 
-bool addIndex(const Value& file) {
+bool addIndex(const Value& file, const Value& tag = Value()) {
   WorkArea* a = needArea("ORDLISTADD");
   if (!a || !file.isString()) return false;
-  return a->addOrder(textArg(file));
+  return a->addOrder(textArg(file), textArg(tag));
 }
 
 bool createIndex(const Value& bag, const Value& tag, const Value& keyText, const Value& keyBlock, bool unique) {
@@ -107,7 +107,8 @@ XRT_FUNC(ORDCREATE) { return Value::logical(createIndex(args[0], args[1], args[2
 XRT_FUNC(DBCREATEINDEX) { return Value::logical(createIndex(args[0], Value(), args[1], args[2], isTrue(args[3]))); }
 XRT_FUNC(__DBCREATINDEX) { return Value::logical(createIndex(args[0], Value(), args[1], args[2], isTrue(args[3]))); }
 
-XRT_FUNC(ORDLISTADD) { return Value::logical(addIndex(args[0])); }
+// ORDLISTADD(cBag, [cTag]): every tag of the bag, or the one named.
+XRT_FUNC(ORDLISTADD) { return Value::logical(addIndex(args[0], args[1])); }
 XRT_FUNC(DBSETINDEX) { return Value::logical(addIndex(args[0])); }
 XRT_FUNC(__DBSETINDEX) { return Value::logical(addIndex(args[0])); }
 

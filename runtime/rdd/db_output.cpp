@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "db_support.hpp"
 #include "dbf_fields.hpp"
@@ -89,6 +91,53 @@ void TableOutput::discard() {
   std::remove(tempPath_.c_str());
   removeMemos(tempPath_);
   tempPath_.clear();
+}
+
+RecordBatch::RecordBatch(WorkArea* area, size_t capacity) : area_(area) {
+  len_ = area->table().header().recordLen;
+  capacity_ = capacity ? capacity : (size_t{1} << 20) / len_ + 1;
+}
+
+char* RecordBatch::next() {
+  if (failed_ || (count_ == capacity_ && !flush())) return nullptr;
+  if (buf_.size() < (count_ + 1) * len_) buf_.resize(std::min(capacity_, std::max<size_t>(count_ * 2, 16)) * len_);
+  char* rec = buf_.data() + count_ * len_;
+  std::memset(rec, ' ', len_);
+  ++count_;
+  return rec;
+}
+
+bool RecordBatch::flush() {
+  if (failed_) return false;
+  if (!count_) return true;
+  WorkArea* a = area_;
+  DbfTable& t = a->table();
+  size_t n = count_;
+  count_ = 0;
+  if (t.readOnly()) {
+    a->append();  // raises the read-only error
+    failed_ = true;
+    return false;
+  }
+  if (!t.shared() && a->orders.empty()) {
+    a->goCold();
+    if (!t.appendBlock(buf_.data(), static_cast<uint32_t>(n))) {
+      dbfError(EG_WRITE, EDBF_WRITE, t.path(), errno);
+      failed_ = true;
+      return false;
+    }
+    a->goTo(t.recNo());
+    return true;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    a->append();
+    if (areas().lNetErr) {
+      failed_ = true;
+      return false;
+    }
+    std::memcpy(t.edit(), buf_.data() + i * len_, len_);
+  }
+  return true;
 }
 
 bool writeFileWhole(const std::string& path, std::string_view text) {

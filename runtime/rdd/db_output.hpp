@@ -40,6 +40,33 @@ class TableOutput {
   uint16_t area_ = 0;
 };
 
+class WorkArea;
+
+// Records appended to an area in batches: next() gives a blank record of
+// the area's layout (deletion flag first) to fill, and flush() (also
+// called by next() when the batch is full) appends the records: in one
+// write to an exclusive table without orders, else one by one through the
+// area (locks, index keys). The area ends on the last record appended.
+class RecordBatch {
+ public:
+  // capacity: records held before they are written (0: about a megabyte).
+  explicit RecordBatch(WorkArea* area, size_t capacity = 0);
+  RecordBatch(const RecordBatch&) = delete;
+  RecordBatch& operator=(const RecordBatch&) = delete;
+  // nullptr when appending failed (the error raised, or NETERR() set).
+  char* next();
+  // The record next() gave last, while it is not yet written.
+  char* last() { return count_ ? buf_.data() + (count_ - 1) * len_ : nullptr; }
+  bool flush();
+  bool failed() const { return failed_; }
+
+ private:
+  WorkArea* area_;
+  size_t len_, capacity_, count_ = 0;
+  std::vector<char> buf_;
+  bool failed_ = false;
+};
+
 // Writes text to path through a temporary file; false (errno set) on failure.
 bool writeFileWhole(const std::string& path, std::string_view text);
 

@@ -9,8 +9,9 @@
 #include "db_support.hpp"
 #include "db_transfer.hpp"
 #include "dbf_fields.hpp"
+#include "field_text.hpp"
+#include "key_sort.hpp"
 #include "names.hpp"
-#include "ntx_keys.hpp"
 #include "xrt/ops.hpp"
 
 namespace xrt::rdd {
@@ -37,78 +38,79 @@ std::vector<SortKey> sortKeys(WorkArea* a, const Value& specs) {
   return out;
 }
 
-// The fields of dst from the current records of the sources, by name.
-void fillFrom(WorkArea& dst, std::initializer_list<WorkArea*> sources) {
-  for (size_t i = 0; i < dst.fields().size(); ++i) {
-    const FieldDesc& f = dst.fields()[i];
-    for (WorkArea* s : sources) {
-      int from = s->fieldIndex(f.name);
-      if (from < 0 || s->fields()[static_cast<size_t>(from)].type != f.type) continue;
-      Value v = s->getField(from);
-      std::string probe;
-      if (f.type != 'N' || numberText(v, f.len, f.dec, probe)) dst.putField(static_cast<int>(i), v);
-      break;
+// Byte maps of the /C and /D flags: upper case, and inverted.
+struct KeyMaps {
+  unsigned char upper[256], inverted[256], both[256];
+  KeyMaps() {
+    for (int c = 0; c < 256; ++c) {
+      upper[c] = static_cast<unsigned char>(std::toupper(c));
+      inverted[c] = static_cast<unsigned char>(~c);
+      both[c] = static_cast<unsigned char>(~upper[c]);
     }
   }
-}
+};
 
-// The sort key of the current record: each key field in its index
-// encoding (byte order is value order), upper-cased for /C and with its
-// bytes inverted for /D, so that keys compare as byte strings.
-void sortKey(WorkArea* a, const std::vector<SortKey>& keys, std::string& out) {
-  out.clear();
-  std::string part;
+// The sort key of a record: each key field's bytes in an order that byte
+// order is value order, upper-cased for /C and inverted for /D.
+void appendKey(WorkArea* a, const std::vector<SortKey>& keys, const KeyMaps& maps, const char* rec, char* out) {
   for (const SortKey& k : keys) {
     const FieldDesc& f = a->fields()[static_cast<size_t>(k.field)];
-    KeyShape shape{f.type == 'M' ? 'C' : f.type, static_cast<uint16_t>(f.type == 'M' ? 0 : f.len),
-                   static_cast<uint16_t>(f.dec)};
-    if (!encodeKey(a->getField(k.field), shape, part)) part.assign(shape.size, ' ');
-    for (char& c : part) {
-      if (k.caseless) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (k.descending) c = static_cast<char>(~static_cast<unsigned char>(c));
-    }
-    out += part;
+    uint32_t n = writeSortKey(f, rec, out);
+    const unsigned char* map = k.caseless ? (k.descending ? maps.both : maps.upper) : k.descending ? maps.inverted : nullptr;
+    if (map)
+      for (uint32_t i = 0; i < n; ++i) out[i] = static_cast<char>(map[static_cast<unsigned char>(out[i])]);
+    out += n;
   }
 }
 
-// Copies the records of a's scope that pass bFor into d, ordered by the
-// sort keys as written: "NAME", "NAME/D" (descending), "NAME/C" (ignoring case).
-// Tables of one layout without memos copy their records' bytes.
+size_t keyWidth(WorkArea* a, const std::vector<SortKey>& keys) {
+  size_t w = 0;
+  for (const SortKey& k : keys) w += sortKeyWidth(a->fields()[static_cast<size_t>(k.field)]);
+  return w;
+}
+
+// Appends the records of a's scope that pass bFor to d, ordered by the
+// sort keys as written: "NAME", "NAME/D" (descending), "NAME/C" (ignoring
+// case); records of equal keys keep their order. The records' bytes are
+// taken during the scan and written in order; a destination of another
+// layout (memo fields) is filled field by field.
 void sortInto(WorkArea* a, WorkArea* d, const Value& specs, const Value& forBlock, const Value& whileBlock,
               const Value& next, const Value& record, bool rest) {
   std::vector<SortKey> keys = sortKeys(a, specs);
-  bool raw = sameLayout(*a, *d);
+  const KeyMaps maps;
   size_t recLen = a->table().header().recordLen;
-  struct Row {
-    std::string key;
-    uint32_t rec;
-    size_t at;  // of its bytes in `bytes` (raw copies)
-  };
-  std::vector<Row> rows;
-  std::string bytes;
-  eachInScope(a, whileBlock, next, record, rest, [&] {
-    if (!passes(forBlock)) return true;
-    Row r{{}, a->recNo(), bytes.size()};
-    sortKey(a, keys, r.key);
-    if (raw) bytes.append(a->table().record(), recLen);
-    rows.push_back(std::move(r));
+  size_t width = keyWidth(a, keys);
+  std::vector<char> keyBytes, recBytes;
+  size_t room = a->recCount();
+  uint32_t n = 0;
+  keyBytes.resize(room * width);
+  recBytes.resize(room * recLen);
+  eachRecordInScope(a, forBlock, whileBlock, next, record, rest, [&](const char* rec) {
+    if (n == room) {  // a shared table grown since the count was taken
+      room = room * 2 + 16;
+      keyBytes.resize(room * width);
+      recBytes.resize(room * recLen);
+    }
+    appendKey(a, keys, maps, rec, keyBytes.data() + size_t{n} * width);
+    std::memcpy(recBytes.data() + size_t{n} * recLen, rec, recLen);
+    ++n;
     return true;
   });
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.key < y.key; });
-  uint32_t keep = a->recNo();
-  AreaSwitch sw(a->number());
-  for (const Row& r : rows) {
-    if (raw) {
-      d->append();
-      if (areas().lNetErr) break;
-      std::memcpy(d->table().edit() + 1, bytes.data() + r.at + 1, recLen - 1);
-      continue;
-    }
-    a->goTo(r.rec);
-    d->append();
-    fillFrom(*d, {a});
+  std::vector<uint32_t> order = sortedOrder(keyBytes.data(), width, n);
+  bool raw = sameLayout(*a, *d);
+  FieldPlan plan(*d, d->fields(), {a});
+  MemoFile* memo = d->table().memo();
+  RecordBatch batch(d);
+  for (uint32_t k = 0; k < n; ++k) {
+    // The records are read in key order: fetch a few ahead.
+    if (k + 8 < n) __builtin_prefetch(recBytes.data() + size_t{order[k + 8]} * recLen);
+    char* rec = batch.next();
+    if (!rec) return;
+    const char* from = recBytes.data() + size_t{order[k]} * recLen;
+    if (raw) std::memcpy(rec + 1, from + 1, recLen - 1);
+    else plan.fill(rec, memo, {from});
   }
-  a->goTo(keep);
+  batch.flush();
 }
 
 }  // namespace
@@ -150,18 +152,24 @@ XRT_FUNC(__DBTOTAL) {
   TableOutput out;
   if (!out.create(textArg(args[0]), fields)) return Value::logical(false);
   WorkArea* d = areaAt(out.area());
+  FieldPlan plan(*d, d->fields(), {a});
+  RecordBatch batch(d);
   Value keyBlock = args[1], forBlock = args[3];
   bool open = false;
   Value groupKey;
   std::vector<double> sums(summed.size());
+  // The sums go into the group's record, the last one of the batch.
   auto finish = [&] {
-    if (!open) return;
+    char* rec = batch.last();
+    if (!open || !rec) return;
     for (size_t k = 0; k < summed.size(); ++k) {
       const FieldDesc& f = a->fields()[static_cast<size_t>(summed[k])];
       int at = d->fieldIndex(f.name);
-      Value v = Value::number(sums[k], 10, static_cast<int>(f.dec));
-      std::string probe;
-      if (at >= 0 && numberText(v, f.len, f.dec, probe)) d->putField(at, v);
+      if (at < 0) continue;
+      const FieldDesc& t = d->fields()[static_cast<size_t>(at)];
+      std::string text;
+      if (numberText(Value::number(sums[k], 10, static_cast<int>(f.dec)), t.len, t.dec, text))
+        std::memcpy(rec + t.offset, text.data(), t.len);
     }
   };
   eachInScope(a, args[4], args[5], args[6], isTrue(args[7]), [&] {
@@ -169,8 +177,9 @@ XRT_FUNC(__DBTOTAL) {
     Value key = evalBlock(keyBlock);
     if (!open || !ops::sameValue(key, groupKey, true)) {
       finish();
-      d->append();
-      fillFrom(*d, {a});
+      char* rec = batch.next();
+      if (!rec) return false;
+      plan.fill(rec, d->table().memo(), {a->table().record()});
       groupKey = key;
       open = true;
       std::fill(sums.begin(), sums.end(), 0.0);
@@ -179,6 +188,7 @@ XRT_FUNC(__DBTOTAL) {
     return true;
   });
   finish();
+  if (!batch.flush()) return Value::logical(false);
   return Value::logical(out.finish());
 }
 
@@ -217,15 +227,19 @@ XRT_FUNC(__DBJOIN) {
   TableOutput out;
   if (!out.create(textArg(args[1]), fields)) return Value::logical(false);
   WorkArea* d = areaAt(out.area());
+  FieldPlan plan(*d, d->fields(), {a, b});
+  RecordBatch batch(d);
   Value forBlock = args[3];
   AreaSwitch sw(a->number());
-  for (a->goTop(); !a->eof; a->skip(1)) {
+  for (a->goTop(); !a->eof && !batch.failed(); a->skip(1)) {
     for (b->goTop(); !b->eof; b->skip(1)) {
       if (!passes(forBlock)) continue;
-      d->append();
-      fillFrom(*d, {a, b});
+      char* rec = batch.next();
+      if (!rec) break;
+      plan.fill(rec, d->table().memo(), {a->table().record(), b->table().record()});
     }
   }
+  if (!batch.flush()) return Value::logical(false);
   return Value::logical(out.finish());
 }
 

@@ -18,12 +18,14 @@
 namespace xrt::rdd {
 namespace {
 
-// The fields of a structure array that a name list keeps (all of them for
-// an empty list), in the list's order.
+// The fields of a structure array that a list keeps (all of them for an
+// empty list), in the list's order. The list holds names, or structure
+// rows whose first element is the name.
 std::vector<FieldDesc> pickFields(const std::vector<FieldDesc>& all, const Value& names) {
   if (!names.isArray() || names.items().empty()) return all;
   std::vector<FieldDesc> out;
-  for (const Value& n : names.items()) {
+  for (const Value& item : names.items()) {
+    const Value& n = item.isArray() && !item.items().empty() ? item.items()[0] : item;
     if (!n.isString()) continue;
     std::string want = upper(textArg(n));
     // "alias->name" keeps the name.
@@ -38,23 +40,19 @@ std::vector<FieldDesc> pickFields(const std::vector<FieldDesc>& all, const Value
   return out;
 }
 
-// Copies the current record of src into a new record of dst, field by
-// field of the same name and type.
-void copyRecord(WorkArea& src, WorkArea& dst) {
-  dst.append();
-  if (areas().lNetErr) return;
-  for (size_t i = 0; i < dst.fields().size(); ++i) {
-    const FieldDesc& f = dst.fields()[i];
-    int from = src.fieldIndex(f.name);
-    if (from < 0 || src.fields()[static_cast<size_t>(from)].type != f.type) continue;
-    Value v = src.getField(from);
-    if (f.type == 'N') {
-      // A narrower field takes what fits; the rest stays blank.
-      std::string text;
-      if (!numberText(v, f.len, f.dec, text)) continue;
-    }
-    dst.putField(static_cast<int>(i), v);
-  }
+// The records of a's scope that pass forBlock appended to d, with the
+// fields of names (all of d's fields when empty).
+void copyScope(WorkArea* a, WorkArea* d, const Value& names, const Value& forBlock, const Value& whileBlock,
+               const Value& next, const Value& record, bool rest) {
+  FieldPlan plan(*d, pickFields(d->fields(), names), {a});
+  RecordBatch batch(d);
+  MemoFile* memo = d->table().memo();
+  eachRecordInScope(a, forBlock, whileBlock, next, record, rest, [&](const char* from) {
+    char* rec = batch.next();
+    if (rec) plan.fill(rec, memo, {from});
+    return rec != nullptr;
+  });
+  batch.flush();
 }
 
 // The values LIST shows: those of the blocks, or every field (a memo as
@@ -94,41 +92,62 @@ bool sameLayout(WorkArea& a, WorkArea& b) {
   return true;
 }
 
+FieldPlan::FieldPlan(WorkArea& dst, const std::vector<FieldDesc>& fields, std::initializer_list<WorkArea*> sources) {
+  for (const FieldDesc& want : fields) {
+    int at = dst.fieldIndex(want.name);
+    if (at < 0) continue;
+    const FieldDesc& t = dst.fields()[static_cast<size_t>(at)];
+    size_t source = 0;
+    for (WorkArea* s : sources) {
+      ++source;
+      int from = s->fieldIndex(t.name);
+      if (from < 0) continue;
+      const FieldDesc& g = s->fields()[static_cast<size_t>(from)];
+      if (g.type != t.type) continue;
+      How how = t.type == 'M'                       ? How::Memo
+                : g.len == t.len && g.dec == t.dec ? How::Bytes
+                : t.type == 'N'                     ? How::Number
+                                                    : How::Cut;
+      steps_.push_back({t, s, source - 1, from, how});
+      break;
+    }
+  }
+}
+
+void FieldPlan::fill(char* rec, MemoFile* memo, std::initializer_list<const char*> from) const {
+  for (const Step& s : steps_) {
+    const FieldDesc& g = s.from->fields()[static_cast<size_t>(s.field)];
+    const char* src = from.begin()[s.source];
+    char* to = rec + s.to.offset;
+    switch (s.how) {
+      case How::Bytes: std::memcpy(to, src + g.offset, s.to.len); break;
+      case How::Cut: {
+        uint32_t n = g.len < s.to.len ? g.len : s.to.len;
+        std::memcpy(to, src + g.offset, n);
+        std::memset(to + n, ' ', s.to.len - n);
+        break;
+      }
+      case How::Number: {
+        std::string text;
+        if (numberText(decodeField(g, src, nullptr), s.to.len, s.to.dec, text)) std::memcpy(to, text.data(), s.to.len);
+        break;
+      }
+      case How::Memo: encodeField(s.to, rec, decodeField(g, src, s.from->table().memo()), memo); break;
+    }
+  }
+}
+
 void appendRecords(WorkArea* a, WorkArea* s, const std::vector<FieldDesc>& keep, const Value& forBlock,
                    const Value& whileBlock, const Value& next, const Value& record, bool rest) {
-  // Each kept field with its place in both tables, found once; fields of
-  // one type and size copy their bytes, others go through their values.
-  struct Pair {
-    int to, from;
-    bool bytes;
-  };
-  std::vector<Pair> pairs;
-  for (const FieldDesc& f : keep) {
-    int at = a->fieldIndex(f.name), src = s->fieldIndex(f.name);
-    if (at < 0 || src < 0) continue;
-    const FieldDesc& t = a->fields()[static_cast<size_t>(at)];
-    const FieldDesc& g = s->fields()[static_cast<size_t>(src)];
-    if (g.type != t.type) continue;
-    pairs.push_back({at, src, t.type != 'M' && g.len == t.len && g.dec == t.dec});
-  }
-  eachInScope(s, whileBlock, next, record, rest, [&] {
-    if (!passes(forBlock)) return true;
-    a->append();
-    if (areas().lNetErr) return false;
-    for (const Pair& p : pairs) {
-      const FieldDesc& t = a->fields()[static_cast<size_t>(p.to)];
-      if (p.bytes) {
-        const FieldDesc& g = s->fields()[static_cast<size_t>(p.from)];
-        std::memcpy(a->table().edit() + t.offset, s->table().record() + g.offset, t.len);
-        continue;
-      }
-      Value v = s->getField(p.from);
-      std::string text;
-      if (t.type == 'N' && !numberText(v, t.len, t.dec, text)) continue;
-      a->putField(p.to, v);
-    }
-    return true;
+  FieldPlan plan(*a, keep, {s});
+  RecordBatch batch(a);
+  MemoFile* memo = a->table().memo();
+  eachRecordInScope(s, forBlock, whileBlock, next, record, rest, [&](const char* from) {
+    char* rec = batch.next();
+    if (rec) plan.fill(rec, memo, {from});
+    return rec != nullptr;
   });
+  batch.flush();
 }
 
 // __FLEDIT(aStruct, aNames) / __DBSTRUCTFILTER: the rows of a structure
@@ -239,12 +258,7 @@ XRT_FUNC(__DBCOPY) {
   if (!a) return Value::logical(false);
   TableOutput out;
   if (!out.create(textArg(args[0]), pickFields(a->fields(), args[1]))) return Value::logical(false);
-  WorkArea* d = areaAt(out.area());
-  Value forBlock = args[2];
-  eachInScope(a, args[3], args[4], args[5], isTrue(args[6]), [&] {
-    if (passes(forBlock)) copyRecord(*a, *d);
-    return true;
-  });
+  copyScope(a, areaAt(out.area()), Value(), args[2], args[3], args[4], args[5], isTrue(args[6]));
   return Value::logical(out.finish());
 }
 
@@ -270,12 +284,8 @@ XRT_FUNC(__DBAPP) {
 XRT_FUNC(__DBTRANS) {
   WorkArea* a = needArea("__DBTRANS");
   WorkArea* d = areaAt(areaOfArg(args[0]));
-  if (!a || !d) return Value();
-  Value forBlock = args[2];
-  eachInScope(a, args[3], args[4], args[5], isTrue(args[6]), [&] {
-    if (passes(forBlock)) copyRecord(*a, *d);
-    return true;
-  });
+  if (!a || !d || d == a) return Value();
+  copyScope(a, d, args[1], args[2], args[3], args[4], args[5], isTrue(args[6]));
   return Value();
 }
 
@@ -283,7 +293,11 @@ XRT_FUNC(__DBTRANS) {
 XRT_FUNC(__DBTRANSREC) {
   WorkArea* a = needArea("__DBTRANSREC");
   WorkArea* d = areaAt(areaOfArg(args[0]));
-  if (a && d && !a->eof) copyRecord(*a, *d);
+  if (!a || !d || d == a || a->eof) return Value();
+  FieldPlan plan(*d, pickFields(d->fields(), args[1]), {a});
+  RecordBatch batch(d, 1);
+  if (char* rec = batch.next()) plan.fill(rec, d->table().memo(), {a->table().record()});
+  batch.flush();
   return Value();
 }
 

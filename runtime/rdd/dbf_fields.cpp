@@ -76,17 +76,22 @@ bool numberText(const Value& v, uint32_t len, uint32_t dec, std::string& out) {
     out = fmt::str(v, static_cast<int>(len), static_cast<int>(dec));
     return out.size() == len && out.find('*') == std::string::npos;
   }
-  char digits[24];
   bool neg = scaled < 0;
   uint64_t mag = neg ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  out.assign(len, ' ');
+  return scaledText(mag, neg, len, dec, out.data());
+}
+
+bool scaledText(uint64_t mag, bool neg, uint32_t len, uint32_t dec, char* out) {
+  char digits[24];
   auto r = std::to_chars(digits, digits + sizeof digits, mag);
   size_t n = static_cast<size_t>(r.ptr - digits);
   // At least one digit before the point.
   size_t intDigits = n > dec ? n - dec : 1;
   size_t need = (neg ? 1 : 0) + intDigits + (dec ? dec + 1 : 0);
   if (need > len) return false;
-  out.assign(len, ' ');
-  char* p = out.data() + (len - need);
+  std::memset(out, ' ', len - need);
+  char* p = out + (len - need);
   if (neg) *p++ = '-';
   if (n > dec) {
     std::memcpy(p, digits, intDigits);

@@ -25,6 +25,10 @@ PutFault encodeField(const FieldDesc& f, char* rec, const Value& v, MemoFile* me
 // bytes with dec decimals, as STR(v, len, dec) gives it. False when it
 // does not fit.
 bool numberText(const Value& v, uint32_t len, uint32_t dec, std::string& out);
+// The digits of mag / 10^dec (negative when neg) right-aligned in the len
+// bytes at out, as numberText() writes them; false (out untouched) when
+// they do not fit.
+bool scaledText(uint64_t mag, bool neg, uint32_t len, uint32_t dec, char* out);
 
 // The block number a memo field holds (0 for none or junk).
 uint32_t memoBlock(const char* field, uint32_t len);

@@ -200,6 +200,30 @@ bool DbfTable::append(bool releaseLocks) {
   return true;
 }
 
+bool DbfTable::readRun(uint32_t first, uint32_t count, char* out) {
+  if (dirty_ && !write()) return false;
+  if (!shared_ && !window_.flush(file_, header_.recCount)) return false;
+  if (first < 1 || count == 0) return count == 0;
+  uint64_t at = header_.headerLen + uint64_t{first - 1} * header_.recordLen;
+  return file_.readAt(at, out, size_t{count} * header_.recordLen);
+}
+
+bool DbfTable::appendBlock(const char* records, uint32_t count) {
+  if (shared_ || file_.readOnly()) return false;
+  if (!count) return true;
+  if (dirty_ && !write()) return false;
+  if (!window_.drop(file_, header_.recCount)) return false;
+  size_t bytes = size_t{count} * header_.recordLen;
+  uint64_t at = header_.headerLen + uint64_t{header_.recCount} * header_.recordLen;
+  bool ok = file_.writeAt(at, records, bytes);
+  char eof = static_cast<char>(kEofByte);
+  ok = ok && file_.writeAt(at + bytes, &eof, 1);
+  if (!ok) return false;
+  header_.recCount += count;
+  headerDirty_ = true;
+  return load(header_.recCount);
+}
+
 bool DbfTable::setProductionIndex(bool on) {
   if (header_.productionIndex == on) return true;
   if (file_.readOnly()) return false;

@@ -67,6 +67,13 @@ class DbfTable {
   // the append lock, and the new record is locked (false when it cannot be);
   // releaseLocks drops the other record locks first, as Clipper does.
   bool append(bool releaseLocks = true);
+  // Copies records first .. first + count - 1 (deletion flag first) into
+  // out, from the file after writing what is pending; false when they
+  // cannot all be read.
+  bool readRun(uint32_t first, uint32_t count, char* out);
+  // Whole records (deletion flag first) after the last one, in one write;
+  // an exclusive open only. The current record becomes the last of them.
+  bool appendBlock(const char* records, uint32_t count);
   // Sets or clears the header's production-index flag (written at once).
   bool setProductionIndex(bool on);
   // Writes the header's count and date when they changed.

@@ -82,7 +82,7 @@ bool WorkArea::attachOrder(std::unique_ptr<OrderIndex> index, const std::string&
   return true;
 }
 
-bool WorkArea::addOrder(const std::string& file) {
+bool WorkArea::addOrder(const std::string& file, const std::string& tag) {
   goCold();
   const char* ext = cdx_ ? ".cdx" : ".ntx";
   auto path = findData(file, ext);
@@ -90,7 +90,7 @@ bool WorkArea::addOrder(const std::string& file) {
     dbfError(EG_OPEN, EDBF_OPEN_INDEX, withExtension(file, ext), 2);
     return false;
   }
-  if (hasExtension(*path, ".cdx")) return addBag(*path, true);
+  if (hasExtension(*path, ".cdx")) return addBag(*path, true, tag);
   for (const Order& o : orders)
     if (o.index->path() == *path) return true;
   NtxIndex::Fault fault;
@@ -109,27 +109,42 @@ bool WorkArea::addOrder(const std::string& file) {
 }
 
 // Every tag of a bag, in the order they were made.
-bool WorkArea::addBag(const std::string& path, bool focus) {
-  for (const Order& o : orders)
-    if (o.isTag && sameFile(o.index->path(), path)) return true;
-  CdxBag::Fault fault;
-  auto bag = CdxBag::open(path, table_->shared(), table_->readOnly(), fault);
-  if (!bag) {
-    if (fault == CdxBag::Fault::Corrupt) dbfError(EG_CORRUPTION, EDBF_CORRUPT, path);
-    else dbfError(EG_OPEN, EDBF_OPEN_INDEX, path, openOsCode());
+bool WorkArea::addBag(const std::string& path, bool focus, const std::string& tag) {
+  // A bag already in the list is read through the same object, so that its
+  // tags share one page cache and free list.
+  std::shared_ptr<CdxBag> bag;
+  auto listed = [&](const std::string& name) {
+    for (const Order& o : orders)
+      if (o.isTag && sameFile(o.index->path(), path) && (name.empty() || o.name() == name)) return true;
     return false;
+  };
+  for (const Order& o : orders)
+    if (o.isTag && sameFile(o.index->path(), path)) bag = static_cast<const CdxTag&>(*o.index).bag();
+  std::string wanted = upper(tag);
+  if (bag && !wanted.empty() && listed(wanted)) return true;
+  if (!bag) {
+    CdxBag::Fault fault;
+    bag = CdxBag::open(path, table_->shared(), table_->readOnly(), fault);
+    if (!bag) {
+      if (fault == CdxBag::Fault::Corrupt) dbfError(EG_CORRUPTION, EDBF_CORRUPT, path);
+      else dbfError(EG_OPEN, EDBF_OPEN_INDEX, path, openOsCode());
+      return false;
+    }
   }
   size_t firstNew = orders.size() + 1;
   std::vector<std::unique_ptr<CdxTag>> tags;
   try {
     bag->beginRead();
-    for (const CdxBag::TagEntry& t : bag->tags()) tags.push_back(std::make_unique<CdxTag>(bag, t.name, t.header));
+    for (const CdxBag::TagEntry& t : bag->tags())
+      if ((wanted.empty() && !listed(t.name)) || t.name == wanted)
+        tags.push_back(std::make_unique<CdxTag>(bag, t.name, t.header));
     bag->end();
   } catch (const IndexCorrupt&) {
     bag->end();
     dbfError(EG_CORRUPTION, EDBF_CORRUPT, path);
     return false;
   }
+  if (!wanted.empty() && tags.empty()) return false;  // no tag of that name in the bag
   for (auto& t : tags)
     if (!attachOrder(std::move(t), path, true)) {
       orders.resize(firstNew - 1);
@@ -149,7 +164,7 @@ bool WorkArea::openProductionBag() {
     dbfError(EG_OPEN, EDBF_OPEN_INDEX, path, 2);
     return false;
   }
-  return addBag(path, false);
+  return addBag(path, false, {});
 }
 
 void WorkArea::collectKeys(Order& o, const OrdCond& c, uint32_t keep, std::vector<NtxKeyRec>& keys) {
@@ -247,7 +262,7 @@ bool WorkArea::createTag(const std::string& path, Order o, const OrderDesc& d, s
   for (const Order& other : orders)
     if (other.isTag && sameFile(other.index->path(), path)) bag = static_cast<const CdxTag&>(*other.index).bag();
   if (!bag && std::filesystem::exists(path)) {
-    if (!addBag(path, false)) return false;
+    if (!addBag(path, false, {})) return false;
     for (const Order& other : orders)
       if (other.isTag && sameFile(other.index->path(), path)) bag = static_cast<const CdxTag&>(*other.index).bag();
     if (!bag) {

@@ -304,6 +304,15 @@ void WorkArea::settleBackward() {
 }
 
 void WorkArea::skip(int64_t n) {
+  // The common step of a scan: the next record in natural order, known to
+  // be there.
+  if (n == 1 && !order && !eof && !table_->dirty() && recNo() < table_->header().recCount) {
+    loadRecord(recNo() + 1);
+    found = bof = false;
+    if (!visible()) settleForward();
+    if (!relations.empty()) syncRelations();
+    return;
+  }
   goCold();
   found = false;
   if (n == 0) {

@@ -92,7 +92,7 @@ class WorkArea {
   // Opens an index file (an NTX file, or every tag of a CDX bag) into the
   // list; false with an error raised. Without a controlling order the
   // first one added takes control.
-  bool addOrder(const std::string& file);
+  bool addOrder(const std::string& file, const std::string& tag = {});
   // Opens the production bag (<table>.cdx) when the table's header says it
   // has one; no order takes control.
   bool openProductionBag();
@@ -132,7 +132,7 @@ class WorkArea {
 
  private:
   void loadRecord(uint32_t rec);
-  bool addBag(const std::string& path, bool focus);
+  bool addBag(const std::string& path, bool focus, const std::string& tag);
   bool attachOrder(std::unique_ptr<OrderIndex> index, const std::string& path, bool isTag);
   void collectKeys(Order& o, const OrdCond& c, uint32_t keep, std::vector<NtxKeyRec>& keys);
   bool createTag(const std::string& path, Order o, const OrderDesc& d, std::vector<NtxKeyRec> keys,

@@ -8,6 +8,23 @@
 
 namespace xrt::macro {
 
+struct Node;
+struct Ctx;
+
+// A compiled block of one expression, no parameters and no bound names, as
+// its caller may run it without the block: the expression's handler and the
+// context it runs in (both the block's; the caller keeps the block alive).
+// The caller checks the machine stack, as the block's eval() would.
+struct DirectCode {
+  Value (*run)(const Node&, Ctx&) = nullptr;
+  const Node* node = nullptr;
+  Ctx* ctx = nullptr;
+  explicit operator bool() const { return run != nullptr; }
+  Value operator()() const { return run(*node, *ctx); }
+};
+// The direct form of b; empty when b is not such a block.
+DirectCode directCode(BlockData& b);
+
 // Compiles text (an expression, a comma list, or a block literal such as
 // "{|| x := 1}") into a code block value. A text that does not compile
 // raises BASE/1449 "Syntax error" with operation "&" and the text as its

@@ -1,5 +1,5 @@
 // The ord* functions on tags: bags named and production, ORDCREATE with a
-// tag, focus by name and number, ORDLISTADD of a bag, ORDLISTCLEAR keeping
+// tag, focus by name and number, ORDLISTADD of a bag and of one tag, ORDLISTCLEAR keeping
 // the production bag, ORDDESTROY, scopes, DBORDERINFO, INDEX ON ... TO under
 // DBFCDX, a tag made again, ZAP, and the driver chosen by USE ... VIA.
 #include "dbinfo.ch"
@@ -45,6 +45,7 @@ ORDSCOPE(1, NIL)
 
 ORDLISTCLEAR()
 ? "cleared:", ORDCOUNT(), INDEXORD(), ORDNAME(1), ORDNAME(3)
+? "one tag:", ORDLISTADD("extra", "oldest"), ORDCOUNT(), ORDNAME(4), ORDLISTADD("extra", "nosuch"), ORDCOUNT()
 ORDLISTADD("extra")
 ? "bag added:", ORDCOUNT(), ORDNAME(4), ORDNAME(5), INDEXORD()
 ORDLISTADD("extra")
