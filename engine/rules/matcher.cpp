@@ -51,6 +51,9 @@ struct MatchScratch {
   std::vector<MatchValue> values;
   ExpCache cache;
   FailureTrack track;
+  // The last line put in capitals and its capitals: a later line that is a
+  // rest of it takes the tail of upperLine.
+  std::string upperSource;
   std::string upperLine;
   QuietLine quiet;
 };
@@ -150,6 +153,7 @@ class MatchCall {
   } snapshot_;
   enum class Quiet { Unknown, Yes, No } quiet_ = Quiet::Unknown;
   bool upperReady_ = false;
+  std::string_view upper_;
   int matched_ = 0;
 
   // The first token of the line, read once for the candidates whose first
@@ -234,11 +238,17 @@ class MatchCall {
 
   std::string_view upperLine() {
     if (!upperReady_) {
-      scratch_.upperLine.assign(line_);
-      for (char& ch : scratch_.upperLine) ch = toUpperAscii(ch);
+      const std::string& source = scratch_.upperSource;
+      const size_t n = line_.size();
+      if (n > source.size() || source.compare(source.size() - n, n, line_) != 0) {
+        scratch_.upperSource.assign(line_);
+        scratch_.upperLine.assign(line_);
+        for (char& ch : scratch_.upperLine) ch = toUpperAscii(ch);
+      }
+      upper_ = std::string_view(scratch_.upperLine).substr(scratch_.upperLine.size() - n);
       upperReady_ = true;
     }
-    return scratch_.upperLine;
+    return upper_;
   }
 
   bool quietLine() {
