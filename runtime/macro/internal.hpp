@@ -94,18 +94,13 @@ struct StackMark {
   [[gnu::noinline]] void grow(size_t n);
 };
 
-// Hashes std::string and string_view alike: the cache is searched by view.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view t) const noexcept { return std::hash<std::string_view>{}(t); }
-};
-
 struct MacroState {
-  // Texts compiled by & and TYPE.
-  std::unordered_map<std::string, Rc<Program>, TextHash, std::equal_to<>> cache;
+  // Texts compiled by & and TYPE, and their keys in the order they came.
+  std::unordered_map<std::string, Rc<Program>> cache;
+  std::vector<std::string> order;
   static constexpr size_t kCacheLimit = 2048;      // entries
   static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
-  size_t evictHand = 0;       // the bucket a full cache gives up an entry from next
+  size_t orderHand = 0;       // in order: the oldest entry of a full cache
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
   size_t liveText = 0;        // text bytes of the uncached run-time programs alive
   Value typeCatcher;          // TYPE()'s error block, made on first use
@@ -159,8 +154,6 @@ Value evalProgram(const Rc<Program>& p);
 
 // The compiled form of text from the cache; null when it does not compile.
 Rc<Program> cachedProgram(std::string_view text);
-// Drops one entry of the cache.
-void evictOne(MacroState& s);
 // Raises BASE/1449 for text; returns the error block's substitute.
 Value syntaxError(std::string_view text);
 

@@ -28,33 +28,39 @@ Rc<Program> cachedProgram(std::string_view text) {
     }
     return p;
   }
-  // One look-up: the entry is made first and filled (or dropped) after the
-  // parse, which compiles nothing else meanwhile. A full cache gives up one
-  // entry per new text, taken round the buckets, so that texts seen once
-  // neither cost a flush nor push out the ones in use.
-  if (s.cache.size() >= MacroState::kCacheLimit) {
-    auto found = s.cache.find(text);
+  // A full cache gives up its oldest entry for each new text, so that texts
+  // seen once neither cost a flush nor push out the ones in use.
+  std::string key(text);
+  if (s.order.size() >= MacroState::kCacheLimit) {
+    auto found = s.cache.find(key);
     if (found != s.cache.end()) return found->second;
-    evictOne(s);
+    Rc<Program> p = parse(text, nullptr);
+    if (!p) return p;
+    std::string& oldest = s.order[s.orderHand];
+    s.cache.erase(oldest);
+    oldest = key;
+    s.orderHand = (s.orderHand + 1) % MacroState::kCacheLimit;
+    s.cache.emplace(std::move(key), p);
+    return p;
   }
-  auto [it, fresh] = s.cache.try_emplace(std::string(text));
+  // One look-up: the entry is made first and filled (or dropped) after the
+  // parse, which compiles nothing else meanwhile.
+  auto [it, fresh] = s.cache.try_emplace(std::move(key));
   if (!fresh) return it->second;
-  Rc<Program> p = parse(text, nullptr);
-  if (p) it->second = p;
-  else s.cache.erase(it);
-  return p;
-}
-
-void evictOne(MacroState& s) {
-  const size_t buckets = s.cache.bucket_count();
-  for (size_t tried = 0; tried < buckets; ++tried) {
-    const size_t b = s.evictHand++ % buckets;
-    if (s.cache.bucket_size(b) == 0) continue;
-    // Moved out first: the program may be released by the erase.
-    Rc<Program> gone = std::move(s.cache.begin(b)->second);
-    s.cache.erase(s.cache.find(s.cache.begin(b)->first));
-    return;
+  Rc<Program> p;
+  try {
+    p = parse(text, nullptr);
+  } catch (...) {
+    s.cache.erase(it);
+    throw;
   }
+  if (!p) {
+    s.cache.erase(it);
+    return p;
+  }
+  it->second = p;
+  s.order.push_back(it->first);
+  return p;
 }
 
 Value syntaxError(std::string_view text) {

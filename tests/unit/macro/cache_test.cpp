@@ -35,7 +35,7 @@ TEST(CompileCache, FailedTextsLeaveNoEntry) {
   const size_t before = xrt::macro::state().cache.size();
   for (const char* bad : {"1 +", "(((", "{|x| ", "a b c"}) {
     EXPECT_FALSE(mt::run(bad).ok) << bad;
-    EXPECT_EQ(xrt::macro::state().cache.find(std::string_view(bad)), xrt::macro::state().cache.end()) << bad;
+    EXPECT_EQ(xrt::macro::state().cache.find(std::string(bad)), xrt::macro::state().cache.end()) << bad;
   }
   EXPECT_LE(xrt::macro::state().cache.size(), before);
 }
