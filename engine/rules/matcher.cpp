@@ -28,6 +28,7 @@ struct QuietLine {
   std::string text;
   size_t from = 0;                                  // rests from here on are quiet
   std::vector<std::pair<size_t, size_t>> strings;   // [open, close] of each literal
+  QuietProbes probes;
 
   // 1 quiet, 0 not, -1 line is no rest of text.
   int answer(std::string_view line) const {
@@ -40,7 +41,7 @@ struct QuietLine {
   }
   bool learn(std::string_view line) {
     text.assign(line);
-    from = quietFrom(line, &strings);
+    from = quietFrom(line, &strings, &probes);
     return from == 0;
   }
 };
@@ -93,7 +94,8 @@ class MatchCall {
     // A command word written short and followed at once by "(" is a call of
     // the function of that name (Decl(), Stat()), not the command.
     callSyntax_ = statement && blanks.empty() && !line.empty() && line[0] == '(';
-    quickFirst_ = key.size() < 4 && !observer_ && !debug_;
+    quickFirst_ = !observer_ && !debug_;
+    shortKey_ = key.size() < 4;
     // Defines are left out: after them the flag goes on to the statement's
     // first token, wherever it stands.
     // Nor does it look at lines longer than kFilteredLineLimit (a runaway
@@ -161,10 +163,39 @@ class MatchCall {
   uint32_t firstHead_ = 0;
   bool quickFirst_ = false;
 
+  // A key shorter than four characters is the whole key of every entry of
+  // its bucket.
+  bool shortKey_ = false;
+  bool keyFits(const Rule& rule) const {
+    if (shortKey_) return true;
+    if (!keyMatches(rule.match, key_)) return false;
+    return !(callSyntax_ && !rule.match.exact && key_.size() < rule.match.key.size());
+  }
+  bool headMismatch(size_t c) const {
+    const uint32_t head = table_.filter(cands_[c]).firstHead;
+    return head && head != firstHead_;
+  }
+  // A candidate's first anchor did not take the first token: the blanks and
+  // the flag are as reading that token leaves them.
+  void firstAnchorFailed() {
+    blanks_ = firstBlanks_;
+    setArrayPrefix(firstFlag_);
+    replayFrom_ = kNone;
+  }
+
   // The candidates from the last one down; the 1-based rule index, 0, or
   // kRestart.
   int loop() {
     for (size_t c = cands_.size(); c-- > 0;) {
+      if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
+        // A run of entries whose first anchor cannot take the first token
+        // (a bucket that grows with every class declared): each whose key
+        // fits fails at once and leaves the state as the last one does.
+        bool fits = keyFits(table_.at(cands_[c]));
+        for (; c > 0 && headMismatch(c - 1); --c) fits = fits || keyFits(table_.at(cands_[c - 1]));
+        if (fits) firstAnchorFailed();
+        continue;
+      }
       switch (step(c, filtering_)) {
         case Step::Next: continue;
         case Step::Matched: return matched_;
@@ -224,18 +255,12 @@ class MatchCall {
     // A key shorter than four characters is the whole key of every entry of
     // its bucket; an entry whose first anchor cannot take the first token
     // fails as the test below fails it.
-    if (quickFirst_ && first_ == First::Read) {
-      const uint32_t head = table_.filter(idx).firstHead;
-      if (head && head != firstHead_) {
-        blanks_ = firstBlanks_;
-        setArrayPrefix(firstFlag_);
-        replayFrom_ = kNone;
-        return Step::Next;
-      }
+    if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
+      if (keyFits(table_.at(idx))) firstAnchorFailed();
+      return Step::Next;
     }
     const Rule& rule = table_.at(idx);
-    if (!keyMatches(rule.match, key_)) return Step::Next;
-    if (callSyntax_ && !rule.match.exact && key_.size() < rule.match.key.size()) return Step::Next;
+    if (!keyFits(rule)) return Step::Next;
     const int candidate = static_cast<int>(idx) + 1;
     if (observer_) observer_->tried(table_, idx, key_, line_);
     const auto& markers = rule.match.markers;
@@ -256,11 +281,9 @@ class MatchCall {
       }
       if (first_ == First::None) return Step::Next;
       if (!anchorMatches(firstToken_, *markers[0].anchor)) {
-        blanks_ = firstBlanks_;
-        setArrayPrefix(firstFlag_);
         // The blanks and the flag are as the skipped candidates would have
         // left them after this one; the saved remainders play no part here.
-        replayFrom_ = kNone;
+        firstAnchorFailed();
         if (observer_) observer_->failed({MatchFailure::Reason::Element, 1, line_, {}});
         return Step::Next;
       }
@@ -287,7 +310,8 @@ class MatchCall {
       matched_ = candidate;
       return Step::Matched;
     }
-    if (filtering && !filterAdmits(table_.filter(idx), upperLine()) && quietLine()) {
+    if (filtering && table_.filter(idx).checksLine() && !filterAdmits(table_.filter(idx), upperLine()) &&
+        quietLine()) {
       if (replayFrom_ == kNone) {
         replayFrom_ = c;
         snapshot_.blanks = blanks_;

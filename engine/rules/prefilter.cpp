@@ -77,6 +77,19 @@ bool identifierTokenAt(std::string_view line, size_t i, std::string_view anchor)
   return line.compare(i, r, anchor.substr(0, r)) == 0;
 }
 
+// Some "{" of line follows a character that can end an expression: not at
+// the start, and not after a comma, an opening bracket or an operator, after
+// which the scanner reads the "{" as an operand (or fails without it).
+bool braceAfterOperand(std::string_view line) {
+  constexpr CharSet kNoOperandEnd(",(=*/^<>$%#!@");
+  for (size_t at = line.find('{'); at != std::string_view::npos; at = line.find('{', at + 1)) {
+    size_t p = at;
+    while (p > 0 && (line[p - 1] == ' ' || line[p - 1] == '\t')) --p;
+    if (p > 0 && !kNoOperandEnd.has(line[p - 1])) return true;
+  }
+  return false;
+}
+
 bool holdsToken(std::string_view line, std::string_view anchor) {
   if (!isIdentStart(anchor[0])) return line.find(anchor) != std::string_view::npos;
   const std::string_view head = anchor.substr(0, std::min<size_t>(anchor.size(), 4));
@@ -97,6 +110,9 @@ RuleFilter ruleFilter(const Rule& rule) {
     for (const MatchMarker& m : mk)
       if (m.id > 0 && static_cast<size_t>(m.number()) > rule.result.valueSlots) return f;
   if (!stopperJumpsKeepAnchors(mk)) return f;
+  // The first element is always read first, from the start of the line.
+  f.braceAfterOperand = mk.size() >= 2 && mk[0].level == 0 && !mk[0].anchor && mk[0].type == kRegular &&
+                        mk[0].id > 0 && mk[1].level == 0 && mk[1].anchor && *mk[1].anchor == "{";
   for (const MatchMarker& m : mk) {
     if (m.level != 0 || !m.anchor || !searchable(*m.anchor)) continue;
     // A marker whose slot another element fills first is passed over unread.
@@ -115,7 +131,7 @@ RuleFilter ruleFilter(const Rule& rule) {
 bool filterAdmits(const RuleFilter& filter, std::string_view upperLine) {
   for (const std::string& literal : filter.literals)
     if (!holdsToken(upperLine, literal)) return false;
-  return true;
+  return !filter.braceAfterOperand || braceAfterOperand(upperLine);
 }
 
 }  // namespace vx

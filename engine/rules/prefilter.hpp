@@ -21,6 +21,14 @@ struct RuleFilter {
   // element is a mandatory anchor (0 otherwise): a first token with other
   // first bytes fails it.
   uint32_t firstHead = 0;
+  // The rule begins with an expression marker followed at once by the
+  // anchor "{" (the Class{ args } forms): a successful attempt reads that
+  // "{" right after the expression, so some "{" of the line follows a token
+  // that can end an operand.
+  bool braceAfterOperand = false;
+
+  // False when every line passes.
+  bool checksLine() const { return !literals.empty() || braceAfterOperand; }
 };
 
 // The first four bytes of text (fewer padded with zeros), as firstHead holds them.

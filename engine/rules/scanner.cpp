@@ -94,11 +94,12 @@ class ExpScanner {
     } else if (mode_ == ',') {
       if (!text_.empty() || !listText_.empty()) {
         v.nil = false;
-        v.text = listText_ + text_;
+        listText_ += text_;
+        v.text = std::move(listText_);
       }
     } else if (!text_.empty()) {
       v.nil = false;
-      v.text = text_;
+      v.text = std::move(text_);
     }
     if (ppState().bDebugExp && (depth_ == 0 || mode_ == ',')) traceResult(v);
     return v;
@@ -630,7 +631,23 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
 
 namespace vx {
 
-size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* strings) {
+const QuietProbes::Result* QuietProbes::find(std::string_view rest, bool flagIn) const {
+  auto [from, to] = entries_.equal_range(std::hash<std::string_view>{}(rest));
+  for (auto it = from; it != to; ++it)
+    if (it->second.flagIn == flagIn && it->second.rest == rest) return &it->second.result;
+  return nullptr;
+}
+
+void QuietProbes::add(std::string_view rest, bool flagIn, const Result& r) {
+  if (bytes_ + rest.size() > kMostBytes) {
+    entries_.clear();
+    bytes_ = 0;
+  }
+  bytes_ += rest.size() + sizeof(Entry);
+  entries_.emplace(std::hash<std::string_view>{}(rest), Entry{std::string(rest), flagIn, r});
+}
+
+size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* strings, QuietProbes* probes) {
   if (strings) strings->clear();
   if (ppState().bDebugExp) return text.size() + 1;
   constexpr CharSet kQuietChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ .\\+-*/:=^!()]{}@,|<>#%?$~");
@@ -662,13 +679,23 @@ size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* 
   size_t scanned = 0;
   for (size_t at : openers) {
     if (at < from || at < scanned) continue;
-    std::string_view rest = text.substr(at);
-    int failures = 0;
-    ExpScanner(rest, '<', nullptr, 0, &failures).run();
-    if (failures)
+    const std::string_view rest = text.substr(at);
+    const bool flagIn = arrayPrefix();
+    QuietProbes::Result r;
+    if (const QuietProbes::Result* known = probes ? probes->find(rest, flagIn) : nullptr) {
+      r = *known;
+      setArrayPrefix(r.flagOut);
+    } else {
+      std::string_view left = rest;
+      int failures = 0;
+      ExpScanner(left, '<', nullptr, 0, &failures).run();
+      r = {left.size(), arrayPrefix(), failures > 0};
+      if (probes) probes->add(rest, flagIn, r);
+    }
+    if (r.failed)
       from = at + 1;
     else
-      scanned = text.size() - rest.size();
+      scanned = text.size() - r.endTail;
   }
   setArrayPrefix(flag);
   return from;

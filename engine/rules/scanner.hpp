@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,33 @@ bool scansQuietly(std::string_view text);
 // of text that begins outside a string literal is quiet (text.size() + 1
 // while the expression trace is on). strings receives the [open, close]
 // positions of the literals.
-size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* strings);
+//
+// probes, when given, remembers group scans by the text they begin at (a
+// scan reads nothing before its bracket): a later line holding the same
+// rest, as rewrites of a statement and lines of similar source do, takes
+// the result from there instead of scanning again.
+class QuietProbes {
+ public:
+  struct Result {
+    size_t endTail = 0;  // the length of the text the scan left
+    bool flagOut = false;
+    bool failed = false;
+  };
+  const Result* find(std::string_view rest, bool flagIn) const;
+  void add(std::string_view rest, bool flagIn, const Result& r);
+
+ private:
+  struct Entry {
+    std::string rest;
+    bool flagIn;
+    Result result;
+  };
+  static constexpr size_t kMostBytes = 1 << 20;
+  std::unordered_multimap<size_t, Entry> entries_;
+  size_t bytes_ = 0;
+};
+size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* strings,
+                 QuietProbes* probes = nullptr);
 
 // Compares a token of the line (bare, in capitals) with a rule word.
 bool wordMatches(std::string_view token, std::string_view word, bool exact);

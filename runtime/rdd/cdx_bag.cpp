@@ -230,31 +230,18 @@ void CdxBag::checkVersion() {
 }
 
 void CdxBag::beginRead() {
-  if (!shared_ || bracket_++) return;
-  file_.lockWait(lockpos::kIndex, 1, false);
-  writing_ = false;
-  checkVersion();
+  lock_.beginRead(file_, shared_, [this] { checkVersion(); });
 }
 
 void CdxBag::beginWrite() {
-  if (!shared_) return;
-  if (bracket_++) {
-    if (!writing_) throw IndexCorrupt();  // a write inside a read bracket is a caller fault
-    return;
-  }
-  file_.lockWait(lockpos::kIndex, 1, true);
-  writing_ = true;
-  checkVersion();
+  lock_.beginWrite(file_, shared_, [this] { checkVersion(); });
 }
 
 void CdxBag::end() {
-  if (!shared_ || --bracket_) return;
-  if (writing_) {
+  lock_.end(file_, shared_, [this] {
     wr32(writable(0) + kVersionField, ++version_);
     flush();
-  }
-  file_.unlock(lockpos::kIndex, 1);
-  writing_ = false;
+  });
 }
 
 }  // namespace xrt::rdd

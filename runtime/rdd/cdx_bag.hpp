@@ -11,6 +11,7 @@
 
 #include "cdx_format.hpp"
 #include "file_io.hpp"
+#include "index_lock.hpp"
 #include "order_index.hpp"
 
 namespace xrt::rdd {
@@ -84,8 +85,7 @@ class CdxBag {
   size_t cached_ = 0;
   uint32_t version_ = 0;
   uint64_t generation_ = 0;
-  int bracket_ = 0;
-  bool writing_ = false;
+  IndexLock lock_;
 };
 
 }  // namespace xrt::rdd

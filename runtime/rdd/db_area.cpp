@@ -52,14 +52,7 @@ XRT_FUNC(DBUSEAREA) {
   std::string driver = upper(textArg(args[1]));
   const char* rdd = driver.empty() ? t.cDefaultRdd : driverNamed(driver);
   if (!rdd) {
-    ErrorInfo e;
-    e.subSystem = "DBCMD";
-    e.genCode = EG_ARG;
-    e.subCode = 1015;
-    e.description = "Argument error";
-    e.operation = driver;
-    e.canDefault = true;
-    raise(e);
+    unknownDriver(driver);
     return Value();
   }
   bool cdx = std::string(rdd) == "DBFCDX";

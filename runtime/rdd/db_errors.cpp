@@ -49,4 +49,15 @@ void notInUse(const std::string& operation) {
   raise(e);
 }
 
+void unknownDriver(const std::string& name) {
+  ErrorInfo e;
+  e.subSystem = "DBCMD";
+  e.genCode = EG_ARG;
+  e.subCode = 1015;
+  e.description = "Argument error";
+  e.operation = name;
+  e.canDefault = true;
+  raise(e);
+}
+
 }  // namespace xrt::rdd

@@ -25,5 +25,7 @@ bool noAliasError(const std::string& alias);
 [[noreturn]] void noFieldError(const std::string& name);
 // BASE/2001 "Work area not in use" for an operation that needs a table.
 void notInUse(const std::string& operation);
+// DBCMD/1015 "Argument error" for a driver name no driver answers to.
+void unknownDriver(const std::string& name);
 
 }  // namespace xrt::rdd

@@ -11,6 +11,7 @@
 #include "dbf_fields.hpp"
 #include "dbf_table.hpp"
 #include "names.hpp"
+#include "workarea.hpp"
 
 namespace xrt::rdd {
 namespace {
@@ -53,6 +54,10 @@ bool TableOutput::create(const std::string& name, std::vector<FieldDesc> fields)
   DbfHeader h;
   h.fields = std::move(fields);
   for (const FieldDesc& f : h.fields) hasMemo_ = hasMemo_ || f.type == 'M';
+  // The table takes the memo format of the driver of the area the command
+  // runs in (the default driver's when none is open): FPT under DBFCDX.
+  const WorkArea* from = currentArea();
+  if (from ? from->cdx() : std::string(areas().cDefaultRdd) == "DBFCDX") h.fptMemo = true;
   if (!checkFields(h.fields).empty() || !DbfTable::create(tempPath_, std::move(h))) {
     int err = errno;
     std::remove(tempPath_.c_str());

@@ -451,32 +451,19 @@ void NtxIndex::checkVersion() {
 }
 
 void NtxIndex::beginRead() {
-  if (!shared_ || bracket_++) return;
-  file_.lockWait(lockpos::kIndex, 1, false);
-  writing_ = false;
-  checkVersion();
+  lock_.beginRead(file_, shared_, [this] { checkVersion(); });
 }
 
 void NtxIndex::beginWrite() {
-  if (!shared_) return;
-  if (bracket_++) {
-    if (!writing_) throw NtxCorrupt();  // a write inside a read bracket is a caller fault
-    return;
-  }
-  file_.lockWait(lockpos::kIndex, 1, true);
-  writing_ = true;
-  checkVersion();
+  lock_.beginWrite(file_, shared_, [this] { checkVersion(); });
 }
 
 void NtxIndex::end() {
-  if (!shared_ || --bracket_) return;
-  if (writing_) {
+  lock_.end(file_, shared_, [this] {
     ++h_.version;
     headerDirty_ = true;
     flush();
-  }
-  file_.unlock(lockpos::kIndex, 1);
-  writing_ = false;
+  });
 }
 
 }  // namespace xrt::rdd

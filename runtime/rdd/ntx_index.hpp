@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "file_io.hpp"
+#include "index_lock.hpp"
 #include "ntx_format.hpp"
 #include "order_index.hpp"
 
@@ -120,8 +121,7 @@ class NtxIndex final : public OrderIndex {
   bool on_ = false;
   uint32_t curRec_ = 0;
   std::array<unsigned char, kNtxMaxKey> curKey_{};
-  int bracket_ = 0;
-  bool writing_ = false;
+  IndexLock lock_;
 };
 
 }  // namespace xrt::rdd

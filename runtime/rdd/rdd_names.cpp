@@ -11,16 +11,8 @@ Value setDefault(Args& args) {
   if (args[0].isString()) {
     std::string want = upper(textArg(args[0]));
     if (const char* name = driverNamed(want)) areas().cDefaultRdd = name;
-    else {
-      ErrorInfo e;
-      e.subSystem = "DBCMD";
-      e.genCode = EG_ARG;
-      e.subCode = 1015;
-      e.description = "Argument error";
-      e.operation = want;
-      e.canDefault = true;
-      raise(e);
-    }
+    else
+      unknownDriver(want);
   }
   return Value::string(old);
 }

@@ -11,6 +11,7 @@
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/expect.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pass=0; fail=0
@@ -21,26 +22,6 @@ if [ -x "$bin/host-c" ] && "$bin/tarrow-regsvr" "$bin/../lib/libtarrow.so" >/dev
 else
   echo "classes: no component host, the TInterpreter runs are skipped"
 fi
-# check_messages NAME STDERR-FILE [LABEL]: the messages against NAME.err.
-check_messages() {
-  local name=${3:-$1} stderr=$2 expectErr="$here/classes/$1.err"
-  [ -f "$expectErr" ] || expectErr=/dev/null
-  mapfile -t want <"$expectErr"
-  mapfile -t got <"$stderr"
-  if [ ${#want[@]} -ne ${#got[@]} ]; then
-    ok=0
-    echo "FAIL: $name: ${#got[@]} messages, expected ${#want[@]}"
-    head -20 "$stderr"
-    return
-  fi
-  for i in "${!want[@]}"; do
-    if [[ "${got[$i]}" != *"${want[$i]}"* ]]; then
-      ok=0
-      echo "FAIL: $name: message $((i + 1)): ${got[$i]}"
-      echo "      expected a part: ${want[$i]}"
-    fi
-  done
-}
 for prg in "$here"/classes/*.prg; do
   name=$(basename "$prg" .prg)
   dir="$work/$name"
@@ -48,25 +29,17 @@ for prg in "$here"/classes/*.prg; do
   cp "$prg" "$dir/"
   (cd "$dir" && timeout 60 "$bin/vx" "$name.prg" -R >"$work/$name.stdout" 2>"$work/$name.stderr" </dev/null)
   ok=1
-  if ! cmp -s "$here/classes/$name.out" "$work/$name.stdout"; then
-    ok=0
-    echo "FAIL: $name: stdout differs"
-    diff <(cat -A "$here/classes/$name.out") <(cat -A "$work/$name.stdout") | head -20
-  fi
-  check_messages "$name" "$work/$name.stderr"
+  expect_same "$name" "$here/classes/$name.out" "$work/$name.stdout" 20
+  expect_messages "$name" "$here/classes/$name.err" "$work/$name.stderr"
   if [ -n "$host" ]; then
     (cd "$dir" && timeout 60 "$host" "$name.prg" >"$work/$name.host" 2>"$work/$name.hosterr" </dev/null)
     # What the script printed: the text before host-c's preprocessed part.
     /usr/bin/python3 -c 'import sys; t = open(sys.argv[1], "rb").read(); i = t.rfind(b"\n--- preprocessed ---\n"); sys.stdout.buffer.write(t[:i] if i >= 0 else b"<no output>")' "$work/$name.host" >"$work/$name.hostout"
     sed -E 's/^(#error .*) \[[^]]*\]$/\1 /' "$here/classes/$name.out" >"$work/$name.textout"
-    if ! cmp -s "$work/$name.textout" "$work/$name.hostout"; then
-      ok=0
-      echo "FAIL: $name: the TInterpreter's output differs"
-      diff <(cat -A "$work/$name.textout") <(cat -A "$work/$name.hostout") | head -20
-    fi
-    check_messages "$name" "$work/$name.hosterr" "$name (TInterpreter)"
+    expect_same "$name (TInterpreter)" "$work/$name.textout" "$work/$name.hostout" 20
+    expect_messages "$name (TInterpreter)" "$here/classes/$name.err" "$work/$name.hosterr"
   fi
-  if [ $ok -eq 1 ]; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
+  tally
 done
 echo "classes: $pass passed, $fail failed"
 [ $fail -eq 0 ]

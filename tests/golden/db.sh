@@ -6,6 +6,7 @@
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/expect.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pass=0; fail=0
@@ -18,13 +19,9 @@ for prg in "$here"/db/*.prg; do
   dir="$work/$name"; mkdir -p "$dir"
   cp "$prg" "$dir/"
   (cd "$dir" && timeout 120 "$bin/vx" "$name.prg" -R >"$dir/out" 2>&1 </dev/null)
-  if cmp -s "$here/db/$name.out" "$dir/out"; then
-    pass=$((pass + 1))
-  else
-    fail=$((fail + 1))
-    echo "FAIL: $name"
-    diff "$here/db/$name.out" "$dir/out" | head -30
-  fi
+  ok=1
+  expect_same "$name" "$here/db/$name.out" "$dir/out" 30
+  tally
 done
 echo "db: $pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -4,7 +4,8 @@
 # checked by cdxcheck.py); the ord* functions on tags; two work areas and
 # two processes sharing a bag; python3-dbfread and python3-dbf reading the
 # DBF and FPT files, and a FoxPro table from python3-dbf indexed; damaged
-# bags reported as corruption with every record kept.
+# bags reported as corruption with every record kept; tables COPY TO and
+# SORT TO write from a DBFCDX area keep FPT memos.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)/db_cdx
@@ -98,6 +99,16 @@ t.close()
 print(open("pyt.dbf", "rb").read()[28] & 1)
 PY
 same "python3-dbf reads the table vx indexed" "$here/pyread.out" pyread.got
+
+# COPY TO and SORT TO from a DBFCDX area: FPT memos python3-dbfread reads.
+cp "$here/bulk.prg" .
+timeout 60 "$bin/vx" bulk.prg -R </dev/null >bulk.got 2>&1
+"$py" - >>bulk.got 2>&1 <<'PY'
+import dbfread
+for name in ("dst", "srt", "one"):
+    print(name, [(r["NAME"], r["QTY"], r["NOTE"]) for r in dbfread.DBF(name + ".dbf")])
+PY
+same "bulk output from DBFCDX, read by python3-dbfread" "$here/bulk.out" bulk.got
 
 # Damaged bags: each case is reported as the driver's corruption error, no
 # walk runs away, and every record (and the change made) is in the table.

@@ -10,6 +10,7 @@
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/expect.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pass=0; fail=0
@@ -22,35 +23,15 @@ for prg in "$here"/lang/*.prg; do
   (cd "$dir" && timeout 120 "$bin/vx" "$name.prg" -R >"$work/$name.stdout" 2>"$work/$name.stderr" </dev/null
    echo $? >"$work/$name.code")
   ok=1
-  if ! cmp -s "$here/lang/$name.out" "$work/$name.stdout"; then
-    ok=0
-    echo "FAIL: $name: stdout differs"
-    diff <(cat -A "$here/lang/$name.out") <(cat -A "$work/$name.stdout") | head -20
-  fi
-  expectErr="$here/lang/$name.err"
-  [ -f "$expectErr" ] || expectErr=/dev/null
-  mapfile -t want <"$expectErr"
-  mapfile -t got <"$work/$name.stderr"
-  if [ ${#want[@]} -ne ${#got[@]} ]; then
-    ok=0
-    echo "FAIL: $name: ${#got[@]} messages, expected ${#want[@]}"
-    head -20 "$work/$name.stderr"
-  else
-    for i in "${!want[@]}"; do
-      if [[ "${got[$i]}" != *"${want[$i]}"* ]]; then
-        ok=0
-        echo "FAIL: $name: message $((i + 1)): ${got[$i]}"
-        echo "      expected a part: ${want[$i]}"
-      fi
-    done
-  fi
+  expect_same "$name" "$here/lang/$name.out" "$work/$name.stdout" 20
+  expect_messages "$name" "$here/lang/$name.err" "$work/$name.stderr"
   status=0
   [ -f "$here/lang/$name.status" ] && status=$(cat "$here/lang/$name.status")
   if [ "$(cat "$work/$name.code")" != "$status" ]; then
     ok=0
     echo "FAIL: $name: exit status $(cat "$work/$name.code"), expected $status"
   fi
-  if [ $ok -eq 1 ]; then pass=$((pass + 1)); else fail=$((fail + 1)); fi
+  tally
 done
 echo "lang (vx): $pass passed, $fail failed"
 runner="$bin/../tests/test_interp"

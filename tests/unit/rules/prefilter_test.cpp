@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "pp/support.hpp"
+#include "pp/chars.hpp"
+#include "pp/ppstate.hpp"
+#include "rules/matcher.hpp"
 #include "rules/prefilter.hpp"
 #include "rules/ruleset.hpp"
 #include "rules/scanner.hpp"
@@ -65,6 +68,51 @@ TEST_F(Prefilter, LinesHoldAnAnchorAsTheMatcherReadsTokens) {
   }
 }
 
+// The Class{ args } forms: the "{" must follow the expression at once, so
+// a line whose every "{" follows a comma, a bracket or an operator cannot
+// take them. Each line is also matched with the filter off: a line the
+// filter turns away never matches.
+TEST_F(Prefilter, BraceMustFollowAnOperand) {
+  const char* directive = "( <class> { [<args,...>] } => ( <class>():New( <args> )";
+  const vx::RuleFilter f = filterOf(directive, false);
+  ASSERT_TRUE(f.braceAfterOperand);
+  EXPECT_TRUE(filterOf("= <class> { [<args,...>] } => x").braceAfterOperand);
+  EXPECT_FALSE(filterOf("FOO <x> TO { => y").braceAfterOperand);
+  EXPECT_FALSE(filterOf("FOO <x> , { => y").braceAfterOperand);
+  vx::RuleTable table;
+  table.append(vx::shareRule(*vx::compileRule(directive, false)));
+  struct Case {
+    const char* rest;  // after the key "("
+    bool admits;
+    bool matches;
+  } cases[] = {
+      {" TFoo{ 1, 2 } )", true, true},
+      {" TFoo():Cls { } )", true, true},
+      {" x++ { 1 } )", true, true},
+      {" \"a\" { 1 } )", true, true},
+      {" a, {|x| x} )", false, false},
+      {" a := { 1 } )", false, false},
+      {" f( {} ) + g( x, {} ) )", false, false},
+      {" {} )", false, false},
+      {" a == {} )", false, false},
+      {" a * {1} - b )", false, false},
+      {" f( a ) )", false, false},
+      {" a ) + f( {} )", false, false},
+      {" a ) + b { 1 }", true, false},  // admitted, but the expression ends at ")"
+  };
+  auto& st = vx::ppState();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest);
+    std::string upper(c.rest);
+    for (char& ch : upper) ch = vx::toUpperAscii(ch);
+    EXPECT_EQ(vx::filterAdmits(f, upper), c.admits);
+    st.bRulePrefilter = false;
+    std::string line(c.rest);
+    EXPECT_EQ(vx::matchRule("(", line, table, false, true) > 0, c.matches);
+    st.bRulePrefilter = true;
+  }
+}
+
 TEST_F(Prefilter, QuietLinesAreThoseNoScanReportsOn) {
   struct Case {
     const char* text;
@@ -90,6 +138,15 @@ TEST_F(Prefilter, QuietLinesAreThoseNoScanReportsOn) {
   EXPECT_EQ(vx::quietFrom("x[1] + f( 2 )", nullptr), 2u);
   EXPECT_EQ(vx::quietFrom("f( 1 + g( 2 )", nullptr), 2u);
   EXPECT_EQ(vx::quietFrom("'a' + \"b", nullptr), 7u);
+  // Remembered group scans answer as scanning does, for lines that share
+  // rests (failing groups included) and for the same line again.
+  vx::QuietProbes probes;
+  for (int round = 0; round < 2; ++round)
+    for (const char* text : {"x + f( a b )", "y := f( a b )", "f( 1 ) + g( {|x| x}, {} )", "z := g( {|x| x}, {} )",
+                             "(a) (b", "q (a) (b", "f( 1 + g( 2 )", "h( 1 + g( 2 )"}) {
+      SCOPED_TRACE(text);
+      EXPECT_EQ(vx::quietFrom(text, nullptr, &probes), vx::quietFrom(text, nullptr));
+    }
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(console.empty());
 }
