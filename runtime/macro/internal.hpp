@@ -95,9 +95,12 @@ struct StackMark {
 };
 
 struct MacroState {
-  std::unordered_map<std::string, Rc<Program>> cache;  // texts compiled by & and TYPE
+  // Texts compiled by & and TYPE, and their keys in the order they came.
+  std::unordered_map<std::string, Rc<Program>> cache;
+  std::vector<std::string> order;
   static constexpr size_t kCacheLimit = 2048;      // entries
   static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
+  size_t orderHand = 0;       // in order: the oldest entry of a full cache
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
   size_t liveText = 0;        // text bytes of the uncached run-time programs alive
   Value typeCatcher;          // TYPE()'s error block, made on first use

@@ -28,23 +28,38 @@ Rc<Program> cachedProgram(std::string_view text) {
     }
     return p;
   }
-  if (s.cache.size() < MacroState::kCacheLimit) {
-    // One look-up: the entry is made first and filled (or dropped) after
-    // the parse, which compiles nothing else meanwhile.
-    auto [it, fresh] = s.cache.try_emplace(std::string(text));
-    if (!fresh) return it->second;
+  // A full cache gives up its oldest entry for each new text, so that texts
+  // seen once neither cost a flush nor push out the ones in use.
+  std::string key(text);
+  if (s.order.size() >= MacroState::kCacheLimit) {
+    auto found = s.cache.find(key);
+    if (found != s.cache.end()) return found->second;
     Rc<Program> p = parse(text, nullptr);
-    if (p) it->second = p;
-    else s.cache.erase(it);
+    if (!p) return p;
+    std::string& oldest = s.order[s.orderHand];
+    s.cache.erase(oldest);
+    oldest = key;
+    s.orderHand = (s.orderHand + 1) % MacroState::kCacheLimit;
+    s.cache.emplace(std::move(key), p);
     return p;
   }
-  std::string key(text);
-  auto it = s.cache.find(key);
-  if (it != s.cache.end()) return it->second;
-  Rc<Program> p = parse(text, nullptr);
-  if (!p) return p;
-  s.cache.clear();
-  s.cache.emplace(std::move(key), p);
+  // One look-up: the entry is made first and filled (or dropped) after the
+  // parse, which compiles nothing else meanwhile.
+  auto [it, fresh] = s.cache.try_emplace(std::move(key));
+  if (!fresh) return it->second;
+  Rc<Program> p;
+  try {
+    p = parse(text, nullptr);
+  } catch (...) {
+    s.cache.erase(it);
+    throw;
+  }
+  if (!p) {
+    s.cache.erase(it);
+    return p;
+  }
+  it->second = p;
+  s.order.push_back(it->first);
   return p;
 }
 
