@@ -422,8 +422,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
               std::string_view id = walk.substr(start, stop - start);
               acc.append(walk.substr(0, start));
               if (tables.defines.candidates(id)) {
-                rest.assign(walk.substr(stop));
-                if (const int idx = matchRule(id, rest, tables.defines, false, false); idx > 0) {
+                if (const int idx = matchRule(id, walk.substr(stop), rest, tables.defines, false, false); idx > 0) {
                   const size_t inert = inertEnd == std::string::npos ? acc.size() : inertEnd;
                   takeOutput(indent, acc, rest, true, 'D', tables.defines, idx);
                   nextInertPrefix = inert;
@@ -448,8 +447,8 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                 for (char& c : key) c = toUpperAscii(c);
               }
               if (maybe && tables.translates.candidates(key)) {
-                rest.assign(walk.substr(used));
-                int idx = matchRule(token, rest, tables.translates, false, true, NoMatchNext::LineReadNext);
+                int idx =
+                    matchRule(token, walk.substr(used), rest, tables.translates, false, true, NoMatchNext::LineReadNext);
                 if (idx > 0) {
                   if (acc.empty()) {
                     std::vector<int>& startTranslates = chains[chain].startTranslates;
@@ -472,8 +471,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
           if (!tables.commands.empty()) {
             size_t used = nextToken(st, token);
             if (used != std::string_view::npos && used > 0) {
-              rest.assign(st.substr(used));
-              if (const int idx = matchRule(token, rest, tables.commands, true, true); idx > 0) {
+              if (const int idx = matchRule(token, st.substr(used), rest, tables.commands, true, true); idx > 0) {
                 takeOutput(indent, {}, rest, true, 'C', tables.commands, idx);
                 return;
               }

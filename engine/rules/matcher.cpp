@@ -51,6 +51,9 @@ struct MatchScratch {
   std::vector<MatchValue> values;
   ExpCache cache;
   FailureTrack track;
+  // The last line put in capitals and its capitals: a later line that is a
+  // rest of it takes the tail of upperLine.
+  std::string upperSource;
   std::string upperLine;
   QuietLine quiet;
 };
@@ -77,10 +80,11 @@ MatchScratch& matchScratch() {
 // candidates were skipped, makes the call start again without skipping.
 class MatchCall {
  public:
-  MatchCall(const std::string& key, std::string& line, std::string& blanks, const RuleTable& table,
-            const std::vector<uint32_t>& cands, bool statement, bool upper, NoMatchNext next)
+  MatchCall(const std::string& key, std::string_view line, std::string& result, std::string& blanks,
+            const RuleTable& table, const std::vector<uint32_t>& cands, bool statement, bool upper, NoMatchNext next)
       : key_(key),
         line_(line),
+        result_(result),
         blanks_(blanks),
         table_(table),
         cands_(cands),
@@ -118,7 +122,7 @@ class MatchCall {
       replayFrom_ = kNone;
       found = loop();
     }
-    if (debug_ && found <= 0) debugLine("No Prospects, returning: " + line_, true);
+    if (debug_ && found <= 0) debugLine("No Prospects, returning: " + std::string(line_), true);
     return found > 0 ? found : 0;
   }
 
@@ -129,7 +133,8 @@ class MatchCall {
   enum class Step { Next, Matched, Aborted, Restart };
 
   const std::string& key_;
-  std::string& line_;
+  const std::string_view line_;
+  std::string& result_;
   std::string& blanks_;
   const RuleTable& table_;
   const std::vector<uint32_t>& cands_;
@@ -150,6 +155,7 @@ class MatchCall {
   } snapshot_;
   enum class Quiet { Unknown, Yes, No } quiet_ = Quiet::Unknown;
   bool upperReady_ = false;
+  std::string_view upper_;
   int matched_ = 0;
 
   // The first token of the line, read once for the candidates whose first
@@ -234,11 +240,17 @@ class MatchCall {
 
   std::string_view upperLine() {
     if (!upperReady_) {
-      scratch_.upperLine.assign(line_);
-      for (char& ch : scratch_.upperLine) ch = toUpperAscii(ch);
+      const std::string& source = scratch_.upperSource;
+      const size_t n = line_.size();
+      if (n > source.size() || source.compare(source.size() - n, n, line_) != 0) {
+        scratch_.upperSource.assign(line_);
+        scratch_.upperLine.assign(line_);
+        for (char& ch : scratch_.upperLine) ch = toUpperAscii(ch);
+      }
+      upper_ = std::string_view(scratch_.upperLine).substr(scratch_.upperLine.size() - n);
       upperReady_ = true;
     }
-    return scratch_.upperLine;
+    return upper_;
   }
 
   bool quietLine() {
@@ -284,18 +296,18 @@ class MatchCall {
         // The blanks and the flag are as the skipped candidates would have
         // left them after this one; the saved remainders play no part here.
         firstAnchorFailed();
-        if (observer_) observer_->failed({MatchFailure::Reason::Element, 1, line_, {}});
+        if (observer_) observer_->failed({MatchFailure::Reason::Element, 1, std::string(line_), {}});
         return Step::Next;
       }
     }
-    if (debug_) debugLine("KEY: " + key_ + " Matching Rule: " + padNum(candidate, 3) + " with: " + line_, true);
+    if (debug_) debugLine("KEY: " + key_ + " Matching Rule: " + padNum(candidate, 3) + " with: " + std::string(line_), true);
     if (markers.empty()) {
       if (statement_ && !isBlankText(line_)) {
         if (debug_) {
-          debugValues({"***1 Unmatched remainder: >", line_, "<"}, false);
+          debugValues({"***1 Unmatched remainder: >", std::string(line_), "<"}, false);
           debugLine("Statement failed", true);
         }
-        if (observer_) observer_->failed({MatchFailure::Reason::TextAfterKey, 0, line_, {}});
+        if (observer_) observer_->failed({MatchFailure::Reason::TextAfterKey, 0, std::string(line_), {}});
         return Step::Next;
       }
       if (const Step s = settle(c); s != Step::Next) return s;
@@ -305,8 +317,8 @@ class MatchCall {
       std::string out = vxOut(rule.result, values);
       out += blanks_;
       if (!statement_) out += line_;
-      line_ = std::move(out);
-      if (debug_) debugValues({"TRANSLATED to:", line_}, true);
+      result_ = std::move(out);
+      if (debug_) debugValues({"TRANSLATED to:", result_}, true);
       matched_ = candidate;
       return Step::Matched;
     }
@@ -340,8 +352,8 @@ class MatchCall {
       replayFrom_ = kNone;
     }
     if (ok) {
-      line_ = std::move(out);
-      if (debug_) debugValues({"TRANSLATED to:", line_}, true);
+      result_ = std::move(out);
+      if (debug_) debugValues({"TRANSLATED to:", result_}, true);
       matched_ = candidate;
       return Step::Matched;
     }
@@ -354,8 +366,8 @@ class MatchCall {
 
 bool ruleKeyMatches(const RuleEntry& rule, std::string_view key) { return keyMatches(rule, key); }
 
-int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table, bool statement, bool upper,
-              NoMatchNext next) {
+int matchRule(std::string_view keyIn, std::string_view line, std::string& result, const RuleTable& table,
+              bool statement, bool upper, NoMatchNext next) {
   if (table.empty() || keyIn.empty()) return 0;
   std::string_view bare = trimRight(keyIn);
   std::string blanks(keyIn.size() - bare.size(), ' ');
@@ -363,13 +375,21 @@ int matchRule(std::string_view keyIn, std::string& line, const RuleTable& table,
   if (upper)
     for (char& c : key) c = toUpperAscii(c);
   const bool debug = ppState().bDebugMatch;
-  if (debug) debugLine("Matching Key: '" + key + "' Line: " + line, true);
+  if (debug) debugLine("Matching Key: '" + key + "' Line: " + std::string(line), true);
   const auto* cands = table.candidates(key);
   if (!cands) {
-    if (debug) debugLine("No Prospects, returning: " + line, true);
+    if (debug) debugLine("No Prospects, returning: " + std::string(line), true);
     return 0;
   }
-  return MatchCall(key, line, blanks, table, *cands, statement, upper, next).run();
+  return MatchCall(key, line, result, blanks, table, *cands, statement, upper, next).run();
+}
+
+int matchRule(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper,
+              NoMatchNext next) {
+  std::string result;
+  const int idx = matchRule(key, std::string_view(line), result, table, statement, upper, next);
+  if (idx > 0) line = std::move(result);
+  return idx;
 }
 
 }  // namespace vx

@@ -20,6 +20,10 @@ enum class NoMatchNext { FlagMatters, LineReadNext };
 // or 0 (line unchanged).
 int matchRule(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper,
               NoMatchNext next = NoMatchNext::FlagMatters);
+// The same on a view of the line: the rule's output followed by the
+// unconsumed rest goes to result (untouched when no rule applies).
+int matchRule(std::string_view key, std::string_view line, std::string& result, const RuleTable& table,
+              bool statement, bool upper, NoMatchNext next = NoMatchNext::FlagMatters);
 
 inline int MATCHRULE(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper) {
   return matchRule(key, line, table, statement, upper);

@@ -654,7 +654,9 @@ size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* 
   // One past the last place a scan may report at: a character the tokenizer
   // stops at, a quote that does not close, "[" or "&", a group that fails.
   size_t from = 0;
-  std::vector<size_t> openers;
+  std::vector<size_t> ownOpeners;
+  std::vector<size_t>& openers = probes ? probes->openers() : ownOpeners;
+  openers.clear();
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"' || c == '\'') {

@@ -55,8 +55,12 @@ class QuietProbes {
   };
   const Result* find(std::string_view rest, bool flagIn) const;
   void add(std::string_view rest, bool flagIn, const Result& r);
+  // The opening brackets of the text quietFrom works on, kept between calls
+  // so that its buffer is reused.
+  std::vector<size_t>& openers() { return openers_; }
 
  private:
+  std::vector<size_t> openers_;
   struct Entry {
     std::string rest;
     bool flagIn;
