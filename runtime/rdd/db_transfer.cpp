@@ -40,21 +40,6 @@ std::vector<FieldDesc> pickFields(const std::vector<FieldDesc>& all, const Value
   return out;
 }
 
-// The records of a's scope that pass forBlock appended to d, with the
-// fields of names (all of d's fields when empty).
-void copyScope(WorkArea* a, WorkArea* d, const Value& names, const Value& forBlock, const Value& whileBlock,
-               const Value& next, const Value& record, bool rest) {
-  FieldPlan plan(*d, pickFields(d->fields(), names), {a});
-  RecordBatch batch(d);
-  MemoFile* memo = d->table().memo();
-  eachRecordInScope(a, forBlock, whileBlock, next, record, rest, [&](const char* from) {
-    char* rec = batch.next();
-    if (rec) plan.fill(rec, memo, {from});
-    return rec != nullptr;
-  });
-  batch.flush();
-}
-
 // The values LIST shows: those of the blocks, or every field (a memo as
 // "Memo") when there are none.
 std::string recordLine(WorkArea& a, const Value& blocks) {
@@ -258,7 +243,8 @@ XRT_FUNC(__DBCOPY) {
   if (!a) return Value::logical(false);
   TableOutput out;
   if (!out.create(textArg(args[0]), pickFields(a->fields(), args[1]))) return Value::logical(false);
-  copyScope(a, areaAt(out.area()), Value(), args[2], args[3], args[4], args[5], isTrue(args[6]));
+  WorkArea* d = areaAt(out.area());
+  appendRecords(d, a, d->fields(), args[2], args[3], args[4], args[5], isTrue(args[6]));
   return Value::logical(out.finish());
 }
 
@@ -285,7 +271,7 @@ XRT_FUNC(__DBTRANS) {
   WorkArea* a = needArea("__DBTRANS");
   WorkArea* d = areaAt(areaOfArg(args[0]));
   if (!a || !d || d == a) return Value();
-  copyScope(a, d, args[1], args[2], args[3], args[4], args[5], isTrue(args[6]));
+  appendRecords(d, a, pickFields(d->fields(), args[1]), args[2], args[3], args[4], args[5], isTrue(args[6]));
   return Value();
 }
 
