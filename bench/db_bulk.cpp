@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "interp/driver.hpp"
+#include "timed_script.hpp"
 #include "pp/messages.hpp"
 #include "xrt/xrt.hpp"
 
@@ -67,16 +68,7 @@ const char* const kSort =
 
 constexpr int kRepeats = 5;
 
-double timed(const char* text, double expected) {
-  auto t0 = std::chrono::steady_clock::now();
-  xrt::Value r = vx::runText(xrt::Value::string(text), true, xrt::Value());
-  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (!r.isNumber() || r.asDouble() != expected) {
-    std::fprintf(stderr, "wrong result %g (expected %g)\n", r.isNumber() ? r.asDouble() : -1.0, expected);
-    std::exit(1);
-  }
-  return s;
-}
+using bench::timedScript;
 
 }  // namespace
 
@@ -87,13 +79,13 @@ int main() {
   });
   char dir[] = "/tmp/vx_bench_bulk_XXXXXX";
   if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
-  timed(kBuild, 100000);
+  timedScript(kBuild, 100000);
   double copy = 1e9, append = 1e9, sort = 1e9;
   for (int i = 0; i < kRepeats; ++i) {
-    copy = std::min(copy, timed(kCopy, 1));
-    timed(kEmptyIn, 0);
-    append = std::min(append, timed(kAppend, 100000));
-    sort = std::min(sort, timed(kSort, 100000));
+    copy = std::min(copy, timedScript(kCopy, 1));
+    timedScript(kEmptyIn, 0);
+    append = std::min(append, timedScript(kAppend, 100000));
+    sort = std::min(sort, timedScript(kSort, 100000));
   }
   std::printf("bulk_copy_sdf %.6f\n", copy);
   std::printf("bulk_append_sdf %.6f\n", append);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "interp/driver.hpp"
+#include "timed_script.hpp"
 #include "pp/messages.hpp"
 #include "xrt/xrt.hpp"
 
@@ -56,16 +57,7 @@ const char* const kScan =
     "   CLOSE ALL\n"
     "RETURN nSum\n";
 
-double timed(const char* text, double expected) {
-  auto t0 = std::chrono::steady_clock::now();
-  xrt::Value r = vx::runText(xrt::Value::string(text), true, xrt::Value());
-  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (!r.isNumber() || r.asDouble() != expected) {
-    std::fprintf(stderr, "wrong result %g (expected %g)\n", r.isNumber() ? r.asDouble() : -1.0, expected);
-    std::exit(1);
-  }
-  return s;
-}
+using bench::timedScript;
 
 double peakMegabytes() {
   std::ifstream in("/proc/self/status");
@@ -84,9 +76,9 @@ int main() {
   });
   char dir[] = "/tmp/vx_bench_db_XXXXXX";
   if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
-  double append = timed(kAppend, 100000);
-  double seek = timed(kSeek, 20000);
-  double scan = timed(kScan, 1250012500.0);
+  double append = timedScript(kAppend, 100000);
+  double seek = timedScript(kSeek, 20000);
+  double scan = timedScript(kScan, 1250012500.0);
   std::printf("db_append %.6f\n", append);
   std::printf("db_seek %.6f\n", seek);
   std::printf("db_scan %.6f\n", scan);
