@@ -332,7 +332,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i, {}});
   Producer producer;
   std::vector<std::string> output;
-  std::string token, key, rest, acc, next;
+  std::string token, rest, acc, next;
   const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
   const size_t workLimit = kRewriteWork + kRewriteWorkPerByte * line.size();
   size_t work = 0;
@@ -441,12 +441,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             while (true) {
               size_t used = nextToken(walk, token);
               if (used == std::string_view::npos || used == 0) break;
-              bool maybe = !token.empty() && tables.translates.mayStartWith(toUpperAscii(token[0]));
-              if (maybe) {
-                key.assign(trimRight(token));
-                for (char& c : key) c = toUpperAscii(c);
-              }
-              if (maybe && tables.translates.candidates(key)) {
+              if (!token.empty() && tables.translates.mayStartWith(toUpperAscii(token[0]))) {
                 int idx =
                     matchRule(token, walk.substr(used), rest, tables.translates, false, true, NoMatchNext::LineReadNext);
                 if (idx > 0) {

@@ -47,6 +47,8 @@ struct QuietLine {
 };
 
 struct MatchScratch {
+  std::string key;     // the call's key, in capitals when the table wants them
+  std::string blanks;  // the blanks after the last token read
   std::vector<std::string_view> saved;
   std::vector<MatchValue> values;
   ExpCache cache;
@@ -189,6 +191,27 @@ class MatchCall {
     replayFrom_ = kNone;
   }
 
+  // Reads the first token of the line once, leaving the flag alone.
+  void readFirst() {
+    if (first_ != First::Unread) return;
+    const bool flag = arrayPrefix();
+    size_t used = nextToken(line_, firstToken_);
+    if (used == std::string_view::npos) {
+      first_ = First::None;
+    } else {
+      first_ = First::Read;
+      firstBlanks_.assign(dropTrailingWs(firstToken_), ' ');
+      for (char& ch : firstToken_) ch = toUpperAscii(ch);
+      firstFlag_ = arrayPrefix();
+      firstHead_ = textHead(firstToken_);
+    }
+    setArrayPrefix(flag);
+  }
+
+  bool admits(const RuleFilter& filter) {
+    return filterAdmitsBrace(filter, line_) && (filter.literals.empty() || filterAdmitsLiterals(filter, upperLine()));
+  }
+
   // The candidates from the last one down; the 1-based rule index, 0, or
   // kRestart.
   int loop() {
@@ -277,20 +300,7 @@ class MatchCall {
     if (observer_) observer_->tried(table_, idx, key_, line_);
     const auto& markers = rule.match.markers;
     if (!debug_ && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
-      if (first_ == First::Unread) {
-        const bool flag = arrayPrefix();
-        size_t used = nextToken(line_, firstToken_);
-        if (used == std::string_view::npos) {
-          first_ = First::None;
-        } else {
-          first_ = First::Read;
-          firstBlanks_.assign(dropTrailingWs(firstToken_), ' ');
-          for (char& ch : firstToken_) ch = toUpperAscii(ch);
-          firstFlag_ = arrayPrefix();
-          firstHead_ = textHead(firstToken_);
-        }
-        setArrayPrefix(flag);
-      }
+      readFirst();
       if (first_ == First::None) return Step::Next;
       if (!anchorMatches(firstToken_, *markers[0].anchor)) {
         // The blanks and the flag are as the skipped candidates would have
@@ -322,8 +332,7 @@ class MatchCall {
       matched_ = candidate;
       return Step::Matched;
     }
-    if (filtering && table_.filter(idx).checksLine() && !filterAdmits(table_.filter(idx), upperLine()) &&
-        quietLine()) {
+    if (filtering && table_.filter(idx).checksLine() && !admits(table_.filter(idx)) && quietLine()) {
       if (replayFrom_ == kNone) {
         replayFrom_ = c;
         snapshot_.blanks = blanks_;
@@ -370,8 +379,9 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
               bool statement, bool upper, NoMatchNext next) {
   if (table.empty() || keyIn.empty()) return 0;
   std::string_view bare = trimRight(keyIn);
-  std::string blanks(keyIn.size() - bare.size(), ' ');
-  std::string key(bare);
+  MatchScratch& scratch = matchScratch();
+  std::string& key = scratch.key;
+  key.assign(bare);
   if (upper)
     for (char& c : key) c = toUpperAscii(c);
   const bool debug = ppState().bDebugMatch;
@@ -381,6 +391,8 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
     if (debug) debugLine("No Prospects, returning: " + std::string(line), true);
     return 0;
   }
+  std::string& blanks = scratch.blanks;
+  blanks.assign(keyIn.size() - bare.size(), ' ');
   return MatchCall(key, line, result, blanks, table, *cands, statement, upper, next).run();
 }
 
