@@ -209,7 +209,29 @@ class MatchCall {
   }
 
   bool admits(const RuleFilter& filter) {
-    return filterAdmitsBrace(filter, line_) && (filter.literals.empty() || filterAdmitsLiterals(filter, upperLine()));
+    if (!filterAdmitsBrace(filter, line_)) return false;
+    for (const std::string& literal : filter.literals)
+      if (!lineHolds(literal)) return false;
+    return true;
+  }
+
+  // The literal checks of the call, remembered by text: the candidates of
+  // one bucket share their anchors (every METHOD entry a class declaration
+  // adds looks for _CLASS_IMPLEMENTATION_).
+  struct LiteralSeen {  // left unset until used: a call often reads none
+    const char* data;
+    size_t size;
+    bool held;
+  };
+  static constexpr size_t kLiteralsSeen = 16;
+  LiteralSeen literalsSeen_[kLiteralsSeen];
+  size_t literalsSeenCount_ = 0;
+  bool lineHolds(std::string_view literal) {
+    for (size_t i = 0; i < literalsSeenCount_; ++i)
+      if (std::string_view(literalsSeen_[i].data, literalsSeen_[i].size) == literal) return literalsSeen_[i].held;
+    const bool held = holdsLiteral(upperLine(), literal);
+    if (literalsSeenCount_ < kLiteralsSeen) literalsSeen_[literalsSeenCount_++] = {literal.data(), literal.size(), held};
+    return held;
   }
 
   // The candidates from the last one down; the 1-based rule index, 0, or

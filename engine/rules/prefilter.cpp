@@ -132,6 +132,8 @@ bool filterAdmitsBrace(const RuleFilter& filter, std::string_view line) {
   return !filter.braceAfterOperand || braceAfterOperand(line);
 }
 
+bool holdsLiteral(std::string_view upperLine, std::string_view literal) { return holdsToken(upperLine, literal); }
+
 bool filterAdmitsLiterals(const RuleFilter& filter, std::string_view upperLine) {
   for (const std::string& literal : filter.literals)
     if (!holdsToken(upperLine, literal)) return false;

@@ -47,5 +47,7 @@ bool filterAdmits(const RuleFilter& filter, std::string_view upperLine);
 // written), the literals do.
 bool filterAdmitsBrace(const RuleFilter& filter, std::string_view line);
 bool filterAdmitsLiterals(const RuleFilter& filter, std::string_view upperLine);
+// One literal of a filter: upperLine holds it as a token.
+bool holdsLiteral(std::string_view upperLine, std::string_view literal);
 
 }  // namespace vx
