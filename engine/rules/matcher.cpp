@@ -21,6 +21,10 @@ namespace {
 
 using namespace matching;
 
+// The prefilter leaves lines longer than this alone (a runaway rewrite grows
+// them): its scans of the line would cost more than the attempts they save.
+constexpr size_t kFilteredLineLimit = 4096;
+
 // The last line whose quiet rests the prefilter worked out: a later line
 // that is a rest of it (the translate pass calls with ever shorter rests of
 // one statement) is answered without a scan.
@@ -58,11 +62,92 @@ struct MatchScratch {
   std::string upperSource;
   std::string upperLine;
   QuietLine quiet;
+  std::string firstToken;  // the first token of a call's line, for the check before setup
+
+  // line in capitals, from the tail of the last line when it is a rest of it.
+  std::string_view upperOf(std::string_view line) {
+    const size_t n = line.size();
+    if (n > upperSource.size() || upperSource.compare(upperSource.size() - n, n, line) != 0) {
+      upperSource.assign(line);
+      upperLine.assign(line);
+      for (char& ch : upperLine) ch = toUpperAscii(ch);
+    }
+    return std::string_view(upperLine).substr(upperLine.size() - n);
+  }
+  bool quietRest(std::string_view line) {
+    int known = quiet.answer(line);
+    if (known < 0) known = quiet.learn(line) ? 1 : 0;
+    return known == 1;
+  }
 };
 
 MatchScratch& matchScratch() {
   static MatchScratch s;
   return s;
+}
+
+// The first token of line in capitals without its blanks (false when line
+// has none); the flag reading it leaves goes to flagAfter, the flag itself
+// is left alone.
+bool readFirstToken(std::string_view line, std::string& upper, size_t& blanks, bool& flagAfter) {
+  const bool flag = arrayPrefix();
+  const size_t used = nextToken(line, upper);
+  bool read = false;
+  if (used != std::string_view::npos) {
+    read = true;
+    blanks = dropTrailingWs(upper);
+    for (char& ch : upper) ch = toUpperAscii(ch);
+    flagAfter = arrayPrefix();
+  }
+  setArrayPrefix(flag);
+  return read;
+}
+
+// The filters may skip candidates on this call (see MatchCall).
+bool filteringCall(bool upper, std::string_view line) {
+  const auto& st = ppState();
+  return upper && st.bRulePrefilter && !st.matchObserver && !st.bDebugMatch && !st.bDebugExp &&
+         line.size() <= kFilteredLineLimit;
+}
+
+// A call of the translate pass (the caller reads the line next, so no
+// replay is owed) whose every candidate fails before an attempt, as the
+// candidate loop finds: its key does not fit, its first anchor cannot take
+// the first token, or its filter turns the quiet line away. Answered before
+// any setup; the flag ends as the loop leaves it.
+bool rejectedBeforeSetup(const std::string& key, std::string_view line, const RuleTable& table,
+                         const std::vector<uint32_t>& cands, MatchScratch& scratch) {
+  enum class First { Unread, None, Read } first = First::Unread;
+  bool flagAfter = false, anchorFailed = false;
+  uint32_t head = 0;
+  const bool shortKey = key.size() < 4;
+  for (size_t c = cands.size(); c-- > 0;) {
+    const size_t idx = cands[c];
+    const Rule& rule = table.at(idx);
+    if (!shortKey && !keyMatches(rule.match, key)) continue;
+    const auto& markers = rule.match.markers;
+    if (markers.empty()) return false;
+    const RuleFilter& filter = table.filter(idx);
+    if (markers[0].level == 0 && markers[0].anchor) {
+      if (first == First::Unread) {
+        size_t blanks = 0;
+        first = readFirstToken(line, scratch.firstToken, blanks, flagAfter) ? First::Read : First::None;
+        head = textHead(scratch.firstToken);
+      }
+      if (first == First::None) continue;
+      if ((filter.firstHead && filter.firstHead != head) || !anchorMatches(scratch.firstToken, *markers[0].anchor)) {
+        anchorFailed = true;
+        continue;
+      }
+      return false;
+    }
+    if (!filter.checksLine()) return false;
+    const bool admitted = filterAdmitsBrace(filter, line) &&
+                          (filter.literals.empty() || filterAdmitsLiterals(filter, scratch.upperOf(line)));
+    if (admitted || !scratch.quietRest(line)) return false;
+  }
+  if (anchorFailed) setArrayPrefix(flagAfter);
+  return true;
 }
 
 // One MATCHRULE call: the candidates, newest first.
@@ -107,8 +192,7 @@ class MatchCall {
     // Nor does it look at lines longer than kFilteredLineLimit (a runaway
     // rewrite grows them), where its scans of the line would cost more than
     // the attempts they save.
-    filtering_ = upper && ppState().bRulePrefilter && !observer_ && !debug_ && !ppState().bDebugExp &&
-                 line.size() <= kFilteredLineLimit;
+    filtering_ = filteringCall(upper, line);
   }
 
   int run() {
@@ -129,7 +213,6 @@ class MatchCall {
   }
 
  private:
-  static constexpr size_t kFilteredLineLimit = 4096;
   static constexpr int kRestart = -1;
   static constexpr size_t kNone = static_cast<size_t>(-1);
   enum class Step { Next, Matched, Aborted, Restart };
@@ -194,18 +277,14 @@ class MatchCall {
   // Reads the first token of the line once, leaving the flag alone.
   void readFirst() {
     if (first_ != First::Unread) return;
-    const bool flag = arrayPrefix();
-    size_t used = nextToken(line_, firstToken_);
-    if (used == std::string_view::npos) {
-      first_ = First::None;
-    } else {
+    size_t blanks = 0;
+    if (readFirstToken(line_, firstToken_, blanks, firstFlag_)) {
       first_ = First::Read;
-      firstBlanks_.assign(dropTrailingWs(firstToken_), ' ');
-      for (char& ch : firstToken_) ch = toUpperAscii(ch);
-      firstFlag_ = arrayPrefix();
+      firstBlanks_.assign(blanks, ' ');
       firstHead_ = textHead(firstToken_);
+    } else {
+      first_ = First::None;
     }
-    setArrayPrefix(flag);
   }
 
   bool admits(const RuleFilter& filter) {
@@ -285,25 +364,14 @@ class MatchCall {
 
   std::string_view upperLine() {
     if (!upperReady_) {
-      const std::string& source = scratch_.upperSource;
-      const size_t n = line_.size();
-      if (n > source.size() || source.compare(source.size() - n, n, line_) != 0) {
-        scratch_.upperSource.assign(line_);
-        scratch_.upperLine.assign(line_);
-        for (char& ch : scratch_.upperLine) ch = toUpperAscii(ch);
-      }
-      upper_ = std::string_view(scratch_.upperLine).substr(scratch_.upperLine.size() - n);
+      upper_ = scratch_.upperOf(line_);
       upperReady_ = true;
     }
     return upper_;
   }
 
   bool quietLine() {
-    if (quiet_ == Quiet::Unknown) {
-      int known = scratch_.quiet.answer(line_);
-      if (known < 0) known = scratch_.quiet.learn(line_) ? 1 : 0;
-      quiet_ = known ? Quiet::Yes : Quiet::No;
-    }
+    if (quiet_ == Quiet::Unknown) quiet_ = scratch_.quietRest(line_) ? Quiet::Yes : Quiet::No;
     return quiet_ == Quiet::Yes;
   }
 
@@ -413,6 +481,9 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
     if (debug) debugLine("No Prospects, returning: " + std::string(line), true);
     return 0;
   }
+  if (next == NoMatchNext::LineReadNext && filteringCall(upper, line) && !statement &&
+      rejectedBeforeSetup(key, line, table, *cands, scratch))
+    return 0;
   std::string& blanks = scratch.blanks;
   blanks.assign(keyIn.size() - bare.size(), ' ');
   return MatchCall(key, line, result, blanks, table, *cands, statement, upper, next).run();
