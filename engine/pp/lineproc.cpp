@@ -50,6 +50,30 @@ bool abbreviates(std::string_view word, std::string_view keyword, size_t minLen 
   return word.size() >= minLen && word.size() <= keyword.size() && keyword.substr(0, word.size()) == word;
 }
 
+// Where identifiers of the define pass's scan ended, the oldest given up
+// first when many are kept: a later scan may begin at any of them.
+class ScanStops {
+ public:
+  void clear() { count_ = 0; }
+  void push(size_t at) {
+    if (count_ == kMost) {
+      std::copy(stops_ + kMost / 2, stops_ + kMost, stops_);
+      count_ = kMost / 2;
+    }
+    stops_[count_++] = at;
+  }
+  // The last stop before limit (0 when none is kept), dropping the later ones.
+  size_t keepBefore(size_t limit) {
+    while (count_ > 0 && stops_[count_ - 1] >= limit) --count_;
+    return count_ ? stops_[count_ - 1] : 0;
+  }
+
+ private:
+  static constexpr size_t kMost = 32;
+  size_t stops_[kMost];
+  size_t count_ = 0;
+};
+
 struct CycleError {
   std::string token;
 };
@@ -362,7 +386,25 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     seenTexts.push_back(h);
   };
 
-  size_t nextInertPrefix = 0;
+  // The define pass over the current statement: the identifiers before
+  // defineFrom name no define, and a scan may begin there; defineStops holds
+  // where each of them ended (a scan may begin there too). After a pass that
+  // rewrote nothing, defineFirstCandidate is where its first identifier
+  // naming a define began (npos when none did).
+  size_t defineFrom = 0;
+  size_t defineFirstCandidate = std::string::npos;
+  ScanStops defineStops;
+  // A rewrite kept the first `same` characters of the statement: the define
+  // pass takes up again where the scan before had read only those, and no
+  // identifier before names a define.
+  auto keepDefineScanBefore = [&](size_t same) {
+    defineFrom = defineFirstCandidate < same ? defineFirstCandidate : defineStops.keepBefore(same);
+  };
+  auto restartDefineScan = [&] {
+    defineFrom = 0;
+    defineStops.clear();
+  };
+
   while (true) {
     if (repeated || chains[chain].rewrites > kRewriteBudget ||
         (chains[chain].rewrites > 0 && current.size() > textLimit) || work > workLimit) {
@@ -370,8 +412,6 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       consoleLine(current);
       throw xrt::Break{xrt::Value()};
     }
-    // Valid for the text a define rewrite has just produced only.
-    const size_t inertPrefix = std::exchange(nextInertPrefix, 0);
     std::string_view text = current;
     std::string_view indentView = extractLeadingWs(text);
     if (text.empty()) {
@@ -382,6 +422,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       pending.pop_back();
       if (explaining) ex->nextStatement(current);
       seenTexts.clear();
+      restartDefineScan();
       continue;
     }
     if (s.cLastInclude) {
@@ -409,11 +450,13 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             return;
           }
           std::string_view st = statement;
-          // Define pass. After a define rewrite the text before it is
-          // rescanned only from its first identifier that names a define:
-          // the identifiers before that one name none, so they cannot match.
+          // Define pass, from where the scans of the text before found
+          // nothing: after a define rewrite, the first identifier before it
+          // that names a define (the identifiers before that one name none,
+          // so they cannot match); after a translate rewrite, the place the
+          // scan had reached within the text the rewrite kept.
           if (!tables.defines.empty()) {
-            const size_t skip = std::min(inertPrefix, st.size());
+            const size_t skip = std::min(defineFrom, st.size());
             acc.assign(st.substr(0, skip));
             std::string_view walk = st.substr(skip);
             size_t start = 0, stop = 0;
@@ -425,14 +468,16 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                 if (const int idx = matchRule(id, walk.substr(stop), rest, tables.defines, false, false); idx > 0) {
                   const size_t inert = inertEnd == std::string::npos ? acc.size() : inertEnd;
                   takeOutput(indent, acc, rest, true, 'D', tables.defines, idx);
-                  nextInertPrefix = inert;
+                  defineFrom = inert;
                   return;
                 }
                 if (inertEnd == std::string::npos) inertEnd = acc.size();
               }
               acc.append(id);
+              if (inertEnd == std::string::npos) defineStops.push(acc.size());
               walk = walk.substr(stop);
             }
+            defineFirstCandidate = inertEnd;
           }
           // Translate pass.
           if (!tables.translates.empty()) {
@@ -454,7 +499,13 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                       }
                     startTranslates.push_back(idx);
                   }
+                  // The tokens before the rule's key are written as read
+                  // (a quoted string may change its quotes): the text is
+                  // kept up to the first character that differs.
+                  const size_t kept = static_cast<size_t>(
+                      std::mismatch(acc.begin(), acc.end(), st.begin(), st.end()).first - acc.begin());
                   takeOutput(indent, acc, rest, false, 'T', tables.translates, idx);
+                  keepDefineScanBefore(kept);
                   return;
                 }
               }
@@ -468,6 +519,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             if (used != std::string_view::npos && used > 0) {
               if (const int idx = matchRule(token, st.substr(used), rest, tables.commands, true, true); idx > 0) {
                 takeOutput(indent, {}, rest, true, 'C', tables.commands, idx);
+                restartDefineScan();
                 return;
               }
             }
