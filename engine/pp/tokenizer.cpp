@@ -25,25 +25,27 @@ void unexpectedCharacter(std::string_view rest) {
   waitKey();
 }
 
-// Length of the token at the start of s (no leading blanks, s not empty) and
-// its text written into token. Rewritten forms (quotes, brackets, .NOT.) are
-// written out; otherwise the token is s.substr(0, length).
-size_t scanToken(std::string_view s, std::string& token) {
+// Length of the token at the start of s (no leading blanks, s not empty).
+// A token the tokenizer writes anew (quotes, brackets, .NOT., the logical
+// words in capitals) is written into token and rewritten set; otherwise the
+// token is s.substr(0, length) and token is left alone.
+size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
   const size_t n = s.size();
   const char c = s[0];
-  auto take = [&](size_t len) {
-    token.assign(s.data(), len);
+  auto write = [&](std::string_view text, size_t len) {
+    token.assign(text);
+    rewritten = true;
     return len;
   };
-  if (n >= 2 && isTwoCharOperator(c, s[1])) return take(2);
+  if (n >= 2 && isTwoCharOperator(c, s[1])) return 2;
   if (n >= 2 && c == '[' && s[1] == '[') {
     size_t close = s.find("]]", 2);
-    return close == std::string_view::npos ? take(1) : take(close + 2);
+    return close == std::string_view::npos ? 1 : close + 2;
   }
   if (isLetter(c) || c == '_') {
     size_t i = 1;
     while (i < n && isIdentChar(s[i])) ++i;
-    return take(i);
+    return i;
   }
   if (isDigit(c)) {
     size_t i = 1;
@@ -52,81 +54,67 @@ size_t scanToken(std::string_view s, std::string& token) {
       i += 2;
       while (i < n && (isDigit(s[i]) || s[i] == '\\')) ++i;
     }
-    return take(i);
+    return i;
   }
   if (c == '.') {
     if (n >= 2 && isDigit(s[1])) {
       size_t i = 1;
       while (i < n && isDigit(s[i])) ++i;
-      return take(i);
+      return i;
     }
-    if (n >= 5 && startsWithUpper(s, ".AND.")) {
-      token.assign(".AND.");
-      return 5;
-    }
-    if (n >= 5 && startsWithUpper(s, ".NOT.")) {
-      token.assign("!");
-      return 5;
-    }
-    if (n >= 4 && startsWithUpper(s, ".OR.")) {
-      token.assign(".OR.");
-      return 4;
-    }
-    if (n >= 3 && startsWithUpper(s, ".T.")) {
-      token.assign(".T.");
-      return 3;
-    }
-    if (n >= 3 && startsWithUpper(s, ".F.")) {
-      token.assign(".F.");
-      return 3;
-    }
-    return take(1);
+    if (n >= 5 && startsWithUpper(s, ".AND.")) return write(".AND.", 5);
+    if (n >= 5 && startsWithUpper(s, ".NOT.")) return write("!", 5);
+    if (n >= 4 && startsWithUpper(s, ".OR.")) return write(".OR.", 4);
+    if (n >= 3 && startsWithUpper(s, ".T.")) return write(".T.", 3);
+    if (n >= 3 && startsWithUpper(s, ".F.")) return write(".F.", 3);
+    return 1;
   }
   if (c == '"') {
     size_t close = s.find('"', 1);
-    return close == std::string_view::npos ? take(1) : take(close + 1);
+    return close == std::string_view::npos ? 1 : close + 1;
   }
   if (c == '\'') {
     size_t close = s.find('\'', 1);
-    if (close == std::string_view::npos) return take(1);
-    take(close + 1);
-    if (token.find('"') == std::string::npos) {
-      token.front() = '"';
-      token.back() = '"';
-    }
+    if (close == std::string_view::npos) return 1;
+    std::string_view text = s.substr(0, close + 1);
+    if (text.find('"') != std::string_view::npos) return close + 1;
+    write(text, close + 1);
+    token.front() = '"';
+    token.back() = '"';
     return close + 1;
   }
   if (c == '[') {
-    if (ppState().bArrayPrefix) return take(1);
+    if (ppState().bArrayPrefix) return 1;
     size_t close = s.find(']', 1);
-    if (close == std::string_view::npos) return take(1);
-    take(close + 1);
+    if (close == std::string_view::npos) return 1;
     std::string_view inner = s.substr(1, close - 1);
     if (inner.find('"') == std::string_view::npos) {
+      write(s.substr(0, close + 1), close + 1);
       token.front() = '"';
       token.back() = '"';
     } else if (inner.find('\'') == std::string_view::npos) {
+      write(s.substr(0, close + 1), close + 1);
       token.front() = '\'';
       token.back() = '\'';
     }
     return close + 1;
   }
-  if (c == '\\') return take(n >= 2 ? 2 : 1);
-  if (kSingleTokens.has(c)) return take(1);
+  if (c == '\\') return n >= 2 ? 2 : 1;
+  if (kSingleTokens.has(c)) return 1;
   unexpectedCharacter(s);
-  return take(1);
+  return 1;
 }
 
-bool flagAfter(std::string_view token) {
-  if (token.empty()) return true;
-  const char c = token[0];
-  if (c == '.') {
-    size_t n = token.size();
-    while (n > 0 && token[n - 1] == ' ') --n;
-    return !(n > 1 && token[n - 1] == '.');
-  }
+// The array-prefix flag after a token of text (its blanks cut): an index may
+// follow a name, a number, a closing bracket and the like.
+[[gnu::always_inline]] inline bool flagAfterText(std::string_view text) {
+  if (text.empty()) return true;
+  const char c = text[0];
+  if (c == '.') return !(text.size() > 1 && text.back() == '.');
   return isLetter(c) || isDigit(c) || kSubscriptable.has(c);
 }
+
+bool flagAfter(std::string_view token) { return flagAfterText(trimRight(token)); }
 
 }  // namespace
 
@@ -135,17 +123,26 @@ size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
   size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
   size_t end = start;
+  bool flag = true;
   if (start == line.size()) {
     token.clear();
   } else {
-    end = start + scanToken(line.substr(start), token);
+    bool rewritten = false;
+    end = start + scanToken(line.substr(start), token, rewritten);
     const size_t blanksFrom = end;
     while (end < line.size() && line[end] == ' ') ++end;
-    token.append(end - blanksFrom, ' ');
+    if (rewritten) {
+      if (!keepFlag) flag = flagAfterText(token);
+      token.append(end - blanksFrom, ' ');
+    } else {
+      // The token and its blanks as written.
+      token.assign(line.data() + start, end - start);
+      if (!keepFlag) flag = flagAfterText(line.substr(start, blanksFrom - start));
+    }
   }
   if (!keepFlag) {
     auto& st = ppState();
-    st.bArrayPrefix = flagAfter(token);
+    st.bArrayPrefix = flag;
     ++st.nArrayPrefixWrites;
   }
   return end;

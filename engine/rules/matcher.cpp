@@ -358,6 +358,12 @@ class MatchCall {
     return Step::Next;
   }
 
+  static bool readsAnAnchor(const std::vector<MatchMarker>& markers) {
+    for (const MatchMarker& m : markers)
+      if (m.anchor) return true;
+    return false;
+  }
+
   // Makes the state exact before candidate c runs an attempt or writes its
   // output.
   Step settle(size_t c) { return replayFrom_ == kNone ? Step::Next : replay(c + 1); }
@@ -432,6 +438,11 @@ class MatchCall {
       skipped_ = true;
       return Step::Next;
     }
+    // An attempt that cannot read an anchor never sets the blanks itself:
+    // after skipped candidates it would be tried again once they are
+    // replayed, so they are replayed before it instead.
+    if (replayFrom_ != kNone && !readsAnAnchor(markers))
+      if (const Step s = settle(c); s != Step::Next) return s;
     std::string out;
     if (observer_) scratch_.track.observer = observer_;
     Attempt attempt(rule, line_, blanks_, scratch_.saved, statement_, candidate, scratch_.values, scratch_.cache, key_,
