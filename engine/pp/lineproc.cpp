@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "pp/chars.hpp"
@@ -72,6 +73,42 @@ class ScanStops {
   static constexpr size_t kMost = 32;
   size_t stops_[kMost];
   size_t count_ = 0;
+};
+
+// The working texts of VX_PREPROLINE, kept from line to line so that
+// steady use allocates nothing: one set per nesting level (an #include
+// preprocesses its lines within a directive of the including line).
+struct LineBuffers {
+  std::string token, rest, acc, next;
+  std::vector<std::string_view> pieces;
+  std::vector<size_t> seenTexts;
+};
+
+struct LineBufferPool {
+  std::vector<std::unique_ptr<LineBuffers>> levels;
+  size_t depth = 0;
+};
+
+LineBufferPool& lineBufferPool() {
+  static LineBufferPool pool;
+  return pool;
+}
+
+// The buffers of one VX_PREPROLINE call, given back when it ends.
+class LineBufferLease {
+ public:
+  LineBufferLease() : pool_(lineBufferPool()) {
+    if (pool_.depth == pool_.levels.size()) pool_.levels.push_back(std::make_unique<LineBuffers>());
+    buffers_ = pool_.levels[pool_.depth++].get();
+  }
+  ~LineBufferLease() { --pool_.depth; }
+  LineBufferLease(const LineBufferLease&) = delete;
+  LineBufferLease& operator=(const LineBufferLease&) = delete;
+  LineBuffers& operator*() const { return *buffers_; }
+
+ private:
+  LineBufferPool& pool_;
+  LineBuffers* buffers_;
 };
 
 struct CycleError {
@@ -341,7 +378,9 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     Producer producer;
   };
   std::vector<Pending> pending;
-  std::vector<std::string_view> pieces;
+  const LineBufferLease lease;
+  LineBuffers& buffers = *lease;
+  std::vector<std::string_view>& pieces = buffers.pieces;
   std::vector<Chain> chains;
   std::string current;
   size_t chain = 0;
@@ -355,13 +394,23 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   current.assign(pieces.front());
   for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i, {}});
   Producer producer;
-  std::vector<std::string> output;
-  std::string token, rest, acc, next;
+  // The output statements, joined as they are done.
+  std::string result;
+  size_t outputCount = 0;
+  auto emit = [&](std::string_view statement) {
+    if (outputCount++) result += " ;";
+    result += statement;
+  };
+  std::string& token = buffers.token;
+  std::string& rest = buffers.rest;
+  std::string& acc = buffers.acc;
+  std::string& next = buffers.next;
   const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
   const size_t workLimit = kRewriteWork + kRewriteWorkPerByte * line.size();
   size_t work = 0;
   // Hashes of the texts the current statement has been rewritten to.
-  std::vector<size_t> seenTexts;
+  std::vector<size_t>& seenTexts = buffers.seenTexts;
+  seenTexts.clear();
   bool repeated = false;
 
   // Puts the pieces of a rule's output in place: the first continues the
@@ -426,7 +475,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       continue;
     }
     if (s.cLastInclude) {
-      if (!source.empty()) output.push_back("#line " + numberText + " \"" + upperCopy(source) + "\"");
+      if (!source.empty()) emit("#line " + numberText + " \"" + upperCopy(source) + "\"");
       s.cLastInclude.reset();
     }
     // Views into current; a rule's output replaces current only after its
@@ -541,16 +590,11 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     }
     if (finished) {
       if (explaining) ex->statementDone(current);
-      output.push_back(std::move(current));  // indent + statement
+      emit(current);  // indent + statement
       current.clear();
     }
   }
 
-  std::string result;
-  for (size_t i = 0; i < output.size(); ++i) {
-    if (i) result += " ;";
-    result += output[i];
-  }
   if (ex) ex->lineEnd(explaining, &result);
   lineEnd.observer = nullptr;
   if (s.bCompileMode && s.compileLine) s.compileLine(result, number ? static_cast<int>(*number) : 0);
