@@ -248,8 +248,7 @@ class MatchCall {
   // token does not fit, leaving the blanks and the array-prefix flag as
   // reading the token leaves them.
   enum class First { Unread, None, Read } first_ = First::Unread;
-  std::string firstToken_;
-  std::string firstBlanks_;
+  size_t firstBlanks_ = 0;
   bool firstFlag_ = false;
   uint32_t firstHead_ = 0;
   bool quickFirst_ = false;
@@ -269,7 +268,7 @@ class MatchCall {
   // A candidate's first anchor did not take the first token: the blanks and
   // the flag are as reading that token leaves them.
   void firstAnchorFailed() {
-    blanks_ = firstBlanks_;
+    blanks_.assign(firstBlanks_, ' ');
     setArrayPrefix(firstFlag_);
     replayFrom_ = kNone;
   }
@@ -278,10 +277,10 @@ class MatchCall {
   void readFirst() {
     if (first_ != First::Unread) return;
     size_t blanks = 0;
-    if (readFirstToken(line_, firstToken_, blanks, firstFlag_)) {
+    if (readFirstToken(line_, scratch_.firstToken, blanks, firstFlag_)) {
       first_ = First::Read;
-      firstBlanks_.assign(blanks, ' ');
-      firstHead_ = textHead(firstToken_);
+      firstBlanks_ = blanks;
+      firstHead_ = textHead(scratch_.firstToken);
     } else {
       first_ = First::None;
     }
@@ -398,7 +397,7 @@ class MatchCall {
     if (!debug_ && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
       readFirst();
       if (first_ == First::None) return Step::Next;
-      if (!anchorMatches(firstToken_, *markers[0].anchor)) {
+      if (!anchorMatches(scratch_.firstToken, *markers[0].anchor)) {
         // The blanks and the flag are as the skipped candidates would have
         // left them after this one; the saved remainders play no part here.
         firstAnchorFailed();
