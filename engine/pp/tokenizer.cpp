@@ -237,11 +237,5 @@ void dropExtraTrailingWs(std::string& line) {
 
 bool flagAfterToken(std::string_view token) { return flagAfter(token); }
 
-void setArrayPrefix(bool on) {
-  auto& st = ppState();
-  st.bArrayPrefix = on;
-  ++st.nArrayPrefixWrites;
-}
-bool arrayPrefix() { return ppState().bArrayPrefix; }
 
 }  // namespace vx

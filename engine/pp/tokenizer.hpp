@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pp/ppstate.hpp"
+
 namespace vx {
 
 // NEXTTOKEN: reads the next token of line into token (its characters and
@@ -34,8 +36,14 @@ void dropExtraTrailingWs(std::string& line);
 // The array-prefix flag that reading token leaves.
 bool flagAfterToken(std::string_view token);
 
-void setArrayPrefix(bool on);
-bool arrayPrefix();
+// The array-prefix flag: whether a "[" next would follow an operand (an
+// index) rather than begin a string. Read and set on every token.
+inline void setArrayPrefix(bool on) {
+  auto& st = ppState();
+  st.bArrayPrefix = on;
+  ++st.nArrayPrefixWrites;
+}
+inline bool arrayPrefix() { return ppState().bArrayPrefix; }
 
 // The documented names.
 inline size_t NEXTTOKEN(std::string_view line, std::string& token, bool keepFlag = false) {

@@ -104,7 +104,7 @@ bool readFirstToken(std::string_view line, std::string& upper, size_t& blanks, b
 }
 
 // The filters may skip candidates on this call (see MatchCall).
-bool filteringCall(bool upper, std::string_view line) {
+inline bool filteringCall(bool upper, std::string_view line) {
   const auto& st = ppState();
   return upper && st.bRulePrefilter && !st.matchObserver && !st.bDebugMatch && !st.bDebugExp &&
          line.size() <= kFilteredLineLimit;
@@ -256,7 +256,7 @@ class MatchCall {
   // A key shorter than four characters is the whole key of every entry of
   // its bucket.
   bool shortKey_ = false;
-  bool keyFits(const Rule& rule) const {
+  [[gnu::always_inline]] bool keyFits(const Rule& rule) const {
     if (shortKey_) return true;
     if (!keyMatches(rule.match, key_)) return false;
     return !(callSyntax_ && !rule.match.exact && key_.size() < rule.match.key.size());
