@@ -530,20 +530,27 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
           }
           // Translate pass.
           if (!tables.translates.empty()) {
+            // The tokens read so far, as read: the statement's own text up
+            // to the first token the tokenizer writes anew (acc holds them
+            // from then on).
             acc.clear();
+            bool asWritten = true;
+            size_t at = 0;
             std::string_view walk = st;
             while (true) {
-              size_t used = nextToken(walk, token);
+              std::string_view tok;
+              size_t used = nextTokenView(walk, token, tok);
               if (used == std::string_view::npos || used == 0) break;
-              if (!token.empty() && tables.translates.mayStartWith(toUpperAscii(token[0]))) {
+              if (!tok.empty() && tables.translates.mayStartWith(toUpperAscii(tok[0]))) {
                 int idx =
-                    matchRule(token, walk.substr(used), rest, tables.translates, false, true, NoMatchNext::LineReadNext);
+                    matchRule(tok, walk.substr(used), rest, tables.translates, false, true, NoMatchNext::LineReadNext);
                 if (idx > 0) {
+                  if (asWritten) acc.assign(st.substr(0, at));
                   if (acc.empty()) {
                     std::vector<int>& startTranslates = chains[chain].startTranslates;
                     for (int applied : startTranslates)
                       if (applied == idx) {
-                        cycle = CycleError{std::string(trimRight(token))};
+                        cycle = CycleError{std::string(trimRight(tok))};
                         return;
                       }
                     startTranslates.push_back(idx);
@@ -558,8 +565,13 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                   return;
                 }
               }
-              acc.append(token);
+              if (asWritten && tok.data() == token.data()) {
+                acc.assign(st.substr(0, at));
+                asWritten = false;
+              }
+              if (!asWritten) acc.append(tok);
               walk = walk.substr(used);
+              at += used;
             }
           }
           // Command pass.

@@ -118,25 +118,26 @@ bool flagAfter(std::string_view token) { return flagAfterText(trimRight(token));
 
 }  // namespace
 
-size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
+size_t nextTokenView(std::string_view line, std::string& buffer, std::string_view& text, bool keepFlag) {
   if (line.empty()) return std::string_view::npos;
   size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
   size_t end = start;
   bool flag = true;
   if (start == line.size()) {
-    token.clear();
+    text = line.substr(start);
   } else {
     bool rewritten = false;
-    end = start + scanToken(line.substr(start), token, rewritten);
+    end = start + scanToken(line.substr(start), buffer, rewritten);
     const size_t blanksFrom = end;
     while (end < line.size() && line[end] == ' ') ++end;
     if (rewritten) {
-      if (!keepFlag) flag = flagAfterText(token);
-      token.append(end - blanksFrom, ' ');
+      if (!keepFlag) flag = flagAfterText(buffer);
+      buffer.append(end - blanksFrom, ' ');
+      text = buffer;
     } else {
       // The token and its blanks as written.
-      token.assign(line.data() + start, end - start);
+      text = line.substr(start, end - start);
       if (!keepFlag) flag = flagAfterText(line.substr(start, blanksFrom - start));
     }
   }
@@ -146,6 +147,13 @@ size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
     ++st.nArrayPrefixWrites;
   }
   return end;
+}
+
+size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
+  std::string_view text;
+  const size_t used = nextTokenView(line, token, text, keepFlag);
+  if (used != std::string_view::npos && text.data() != token.data()) token.assign(text);
+  return used;
 }
 
 bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {

@@ -16,6 +16,10 @@ namespace vx {
 // nothing). Returns the number of characters consumed, or npos when line is
 // empty (NIL). Unless keepFlag, updates the array-prefix flag.
 size_t nextToken(std::string_view line, std::string& token, bool keepFlag = false);
+// The same without a copy: text receives the token and its blanks as a view
+// of line, or of buffer when the tokenizer writes the token anew (quotes,
+// brackets, .NOT. and the like).
+size_t nextTokenView(std::string_view line, std::string& buffer, std::string_view& text, bool keepFlag = false);
 
 // NEXTIDENTIFIER: finds the next identifier. Returns false when there is
 // none; else [start, stop) is the identifier, line.substr(0, start) the
