@@ -123,6 +123,16 @@ bool rejectedBeforeSetup(const std::string& key, std::string_view line, const Ru
   const bool shortKey = key.size() < 4;
   for (size_t c = cands.size(); c-- > 0;) {
     const size_t idx = cands[c];
+    if (first == First::Read && shortKey) {
+      // Once the first token is read, an entry whose first anchor begins
+      // otherwise fails on the filter alone (a key under four characters
+      // is the whole key of every entry of its bucket).
+      const uint32_t entryHead = table.filter(idx).firstHead;
+      if (entryHead && entryHead != head) {
+        anchorFailed = true;
+        continue;
+      }
+    }
     const Rule& rule = table.at(idx);
     if (!shortKey && !keyMatches(rule.match, key)) continue;
     const auto& markers = rule.match.markers;
