@@ -416,27 +416,7 @@ class MatchCall {
       }
     }
     if (debug_) debugLine("KEY: " + key_ + " Matching Rule: " + padNum(candidate, 3) + " with: " + std::string(line_), true);
-    if (markers.empty()) {
-      if (statement_ && !isBlankText(line_)) {
-        if (debug_) {
-          debugValues({"***1 Unmatched remainder: >", std::string(line_), "<"}, false);
-          debugLine("Statement failed", true);
-        }
-        if (observer_) observer_->failed({MatchFailure::Reason::TextAfterKey, 0, std::string(line_), {}});
-        return Step::Next;
-      }
-      if (const Step s = settle(c); s != Step::Next) return s;
-      std::vector<MatchValue>& values = scratch_.values;
-      values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
-      if (observer_) observer_->matched(values);
-      std::string out = vxOut(rule.result, values);
-      out += blanks_;
-      if (!statement_) out += line_;
-      result_ = std::move(out);
-      if (debug_) debugValues({"TRANSLATED to:", result_}, true);
-      matched_ = candidate;
-      return Step::Matched;
-    }
+    if (markers.empty()) return whole(c, rule, candidate);
     if (filtering && table_.filter(idx).checksLine() && !admits(table_.filter(idx)) && quietLine()) {
       if (replayFrom_ == kNone) {
         replayFrom_ = c;
@@ -447,6 +427,36 @@ class MatchCall {
       skipped_ = true;
       return Step::Next;
     }
+    return runAttempt(c, rule, candidate);
+  }
+
+  // A rule of no elements after its key: the whole of it is the key.
+  [[gnu::noinline]] Step whole(size_t c, const Rule& rule, int candidate) {
+    if (statement_ && !isBlankText(line_)) {
+      if (debug_) {
+        debugValues({"***1 Unmatched remainder: >", std::string(line_), "<"}, false);
+        debugLine("Statement failed", true);
+      }
+      if (observer_) observer_->failed({MatchFailure::Reason::TextAfterKey, 0, std::string(line_), {}});
+      return Step::Next;
+    }
+    if (const Step s = settle(c); s != Step::Next) return s;
+    std::vector<MatchValue>& values = scratch_.values;
+    values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
+    if (observer_) observer_->matched(values);
+    std::string out = vxOut(rule.result, values);
+    out += blanks_;
+    if (!statement_) out += line_;
+    result_ = std::move(out);
+    if (debug_) debugValues({"TRANSLATED to:", result_}, true);
+    matched_ = candidate;
+    return Step::Matched;
+  }
+
+  // An attempt of candidate c, kept apart from the checks before it so that
+  // those stay light.
+  [[gnu::noinline]] Step runAttempt(size_t c, const Rule& rule, int candidate) {
+    const auto& markers = rule.match.markers;
     // An attempt that cannot read an anchor never sets the blanks itself:
     // after skipped candidates it would be tried again once they are
     // replayed, so they are replayed before it instead.
