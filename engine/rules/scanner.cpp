@@ -218,7 +218,9 @@ class ExpScanner {
   }
 
   void debugLevel(const char* which, std::string_view t, std::string_view n) {
-    if (!ppState().bDebugExp) return;
+    if (ppState().bDebugExp) traceLevel(which, t, n);
+  }
+  [[gnu::noinline]] void traceLevel(const char* which, std::string_view t, std::string_view n) {
     consoleLine(std::string(which) + " Level - Token: '" + std::string(t) + "' Next: '" + std::string(n) + "'");
     waitKey();
   }
@@ -278,13 +280,13 @@ class ExpScanner {
             if (!P.empty() && P[0] == '.') {
               std::string dot(P);
               text_ += dot;
-              operandEnd_ = std::string(trimRight(dot));
+              operandEnd_.assign(trimRight(dot));
               consumePeeked(true);
               if (dot == ".") {
                 std::string_view Q = peek();
                 if (!Q.empty() && (isLetter(Q[0]) || isDigit(Q[0]) || Q[0] == '_')) {
                   text_ += Q;
-                  operandEnd_ = std::string(trimRight(Q));
+                  operandEnd_.assign(trimRight(Q));
                   consumePeeked(true);
                 }
               }
@@ -381,7 +383,7 @@ class ExpScanner {
           std::string S;
           if (take(S, used) && trimRight(S).size() > 1) {
             text_ += S;
-            operandEnd_ = std::string(trimRight(S));
+            operandEnd_.assign(trimRight(S));
             if (!second()) return;
             continue;
           }
@@ -441,7 +443,7 @@ class ExpScanner {
         return;
       }
       text_ += T;
-      operandEnd_ = std::string(t);
+      operandEnd_.assign(t);
       if (!second()) return;
     }
   }
