@@ -12,6 +12,7 @@ namespace xrt::macro {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 char up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -45,7 +46,12 @@ int constIntWidth(int64_t v) {
 }
 
 void Lexer::next(Token& t, bool afterOperand) {
-  while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\r' || s_[p_] == '\n')) ++p_;
+  {
+    size_t p = p_;
+    const size_t size = s_.size();
+    while (p < size && isBlank(s_[p])) ++p;
+    p_ = p;
+  }
   if (p_ >= s_.size()) {
     t.kind = Tok::End;
     t.text = s_.substr(p_, 0);
@@ -164,22 +170,30 @@ void Lexer::number(Token& t) {
   }
   // The digits as one integer m (while it has at most 19 significant
   // digits), the decimals counted apart.
+  const size_t size = s_.size();
+  size_t p = p_;
   uint64_t m = 0;
-  size_t significant = 0, intDigits = 0, frac = 0;
-  auto digit = [&](char c) {
-    const auto d = static_cast<unsigned>(c - '0');
-    if (significant || d) {
-      if (significant < kMaxExactDigits) m = m * 10 + d;
+  size_t significant = 0;
+  auto digits = [&] {
+    for (; p < size && isDigit(b[p]); ++p) {
+      if (significant < kMaxExactDigits) m = m * 10 + static_cast<unsigned>(b[p] - '0');
       ++significant;
     }
   };
-  while (p_ < s_.size() && isDigit(s_[p_])) digit(s_[p_++]), ++intDigits;
+  while (p < size && b[p] == '0') ++p;
+  digits();
+  const size_t intDigits = p - start;
   bool point = false;
-  if (p_ < s_.size() && s_[p_] == '.' && !(p_ + 1 < s_.size() && isIdentStart(s_[p_ + 1]))) {
+  size_t frac = 0;
+  if (p < size && b[p] == '.' && !(p + 1 < size && isIdentStart(b[p + 1]))) {
     point = true;
-    ++p_;
-    while (p_ < s_.size() && isDigit(s_[p_])) digit(s_[p_++]), ++frac;
+    const size_t fracStart = ++p;
+    if (!significant)
+      while (p < size && b[p] == '0') ++p;
+    digits();
+    frac = p - fracStart;
   }
+  p_ = p;
   t.kind = Tok::Number;
   t.text = s_.substr(start, p_ - start);
   const bool exact = significant <= kMaxExactDigits;

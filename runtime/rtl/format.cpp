@@ -91,13 +91,22 @@ std::string padLeft(std::string s, int width) {
 
 std::string formatNumber(const Value& n, int width, int decimals) {
   if (n.isInteger() && decimals == 0) {
-    // The digits straight into place: an integer has no "0." to drop.
+    // The digits from the right, then the blanks: an integer has no "0."
+    // to drop.
+    const int64_t v = n.asInteger();
+    uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, n.asInteger()).ptr;
-    const auto len = static_cast<size_t>(end - digits);
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    do {
+      *--first = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (v < 0) *--first = '-';
+    const auto len = static_cast<size_t>(end - first);
     if (static_cast<int>(len) > width) return std::string(static_cast<size_t>(width), '*');
     std::string out(static_cast<size_t>(width), ' ');
-    std::memcpy(out.data() + (static_cast<size_t>(width) - len), digits, len);
+    std::memcpy(out.data() + (static_cast<size_t>(width) - len), first, len);
     return out;
   }
   double d = n.asDouble();
