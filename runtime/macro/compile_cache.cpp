@@ -24,8 +24,12 @@ uint64_t CompileCache::hash(std::string_view text) {
     h = mix(h ^ w);
   }
   if (n) {
+    // The last 8 bytes of a longer text (read again in part), else the few
+    // there are.
     uint64_t w = 0;
-    std::memcpy(&w, p, n);
+    if (text.size() >= 8) std::memcpy(&w, text.data() + text.size() - 8, 8);
+    else
+      for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<uint8_t>(p[i]);
     h = mix(h ^ w);
   }
   return mix(h);
