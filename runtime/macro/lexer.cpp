@@ -168,32 +168,30 @@ void Lexer::number(Token& t) {
       return;
     }
   }
-  // The digits as one integer m (while it has at most 19 significant
-  // digits), the decimals counted apart.
-  const size_t size = s_.size();
-  size_t p = p_;
+  // The digits as one integer m, exact while there are at most 19
+  // significant ones; the decimals counted apart.
+  const char* q = b + p_;
+  const char* const end = b + s_.size();
   uint64_t m = 0;
-  size_t significant = 0;
   auto digits = [&] {
-    for (; p < size && isDigit(b[p]); ++p) {
-      if (significant < kMaxExactDigits) m = m * 10 + static_cast<unsigned>(b[p] - '0');
-      ++significant;
-    }
+    const char* from = q;
+    for (; q < end && isDigit(*q); ++q) m = m * 10 + static_cast<unsigned>(*q - '0');
+    return static_cast<size_t>(q - from);
   };
-  while (p < size && b[p] == '0') ++p;
-  digits();
-  const size_t intDigits = p - start;
+  while (q < end && *q == '0') ++q;
+  size_t significant = digits();
+  const auto intDigits = static_cast<size_t>(q - (b + start));
   bool point = false;
   size_t frac = 0;
-  if (p < size && b[p] == '.' && !(p + 1 < size && isIdentStart(b[p + 1]))) {
+  if (q < end && *q == '.' && !(q + 1 < end && isIdentStart(q[1]))) {
     point = true;
-    const size_t fracStart = ++p;
+    const char* fracStart = ++q;
     if (!significant)
-      while (p < size && b[p] == '0') ++p;
-    digits();
-    frac = p - fracStart;
+      while (q < end && *q == '0') ++q;
+    significant += digits();
+    frac = static_cast<size_t>(q - fracStart);
   }
-  p_ = p;
+  p_ = static_cast<size_t>(q - b);
   t.kind = Tok::Number;
   t.text = s_.substr(start, p_ - start);
   const bool exact = significant <= kMaxExactDigits;
