@@ -173,13 +173,10 @@ void Lexer::number(Token& t) {
   const char* q = b + p_;
   const char* const end = b + s_.size();
   uint64_t m = 0;
-  auto digits = [&] {
-    const char* from = q;
-    for (; q < end && isDigit(*q); ++q) m = m * 10 + static_cast<unsigned>(*q - '0');
-    return static_cast<size_t>(q - from);
-  };
   while (q < end && *q == '0') ++q;
-  size_t significant = digits();
+  const char* from = q;
+  for (; q < end && isDigit(*q); ++q) m = m * 10 + static_cast<unsigned>(*q - '0');
+  auto significant = static_cast<size_t>(q - from);
   const auto intDigits = static_cast<size_t>(q - (b + start));
   bool point = false;
   size_t frac = 0;
@@ -188,7 +185,9 @@ void Lexer::number(Token& t) {
     const char* fracStart = ++q;
     if (!significant)
       while (q < end && *q == '0') ++q;
-    significant += digits();
+    from = q;
+    for (; q < end && isDigit(*q); ++q) m = m * 10 + static_cast<unsigned>(*q - '0');
+    significant += static_cast<size_t>(q - from);
     frac = static_cast<size_t>(q - fracStart);
   }
   p_ = static_cast<size_t>(q - b);
