@@ -13,6 +13,7 @@
 
 namespace xrt::macro {
 
+// A block definition while its text is parsed (BlockDef with its arrays).
 struct DraftBlock {
   int32_t params = 0;
   std::vector<bool> celled;

@@ -1,7 +1,7 @@
 // Recursive-descent parser of the expression grammar with precedence
 // climbing, name resolution of block parameters (with captures for nested
 // blocks) and constant folding. It builds in reused work space and lays the
-// result out as one Program allocation (program_layout.cpp).
+// result out as one Program allocation (draft.cpp).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
