@@ -367,12 +367,6 @@ class MatchCall {
     return Step::Next;
   }
 
-  static bool readsAnAnchor(const std::vector<MatchMarker>& markers) {
-    for (const MatchMarker& m : markers)
-      if (m.anchor) return true;
-    return false;
-  }
-
   // Makes the state exact before candidate c runs an attempt or writes its
   // output.
   Step settle(size_t c) { return replayFrom_ == kNone ? Step::Next : replay(c + 1); }
@@ -456,12 +450,6 @@ class MatchCall {
   // An attempt of candidate c, kept apart from the checks before it so that
   // those stay light.
   [[gnu::noinline]] Step runAttempt(size_t c, const Rule& rule, int candidate) {
-    const auto& markers = rule.match.markers;
-    // An attempt that cannot read an anchor never sets the blanks itself:
-    // after skipped candidates it would be tried again once they are
-    // replayed, so they are replayed before it instead.
-    if (replayFrom_ != kNone && !readsAnAnchor(markers))
-      if (const Step s = settle(c); s != Step::Next) return s;
     std::string out;
     if (observer_) scratch_.track.observer = observer_;
     Attempt attempt(rule, line_, blanks_, scratch_.saved, statement_, candidate, scratch_.values, scratch_.cache, key_,
@@ -472,13 +460,18 @@ class MatchCall {
     if (replayFrom_ != kNone) {
       // On a quiet line the attempt went as it would have after the skipped
       // candidates; when it also set the blanks and the flag itself, they are
-      // exact now. Otherwise the skipped candidates are tried and this one
-      // again after them.
+      // exact now. Otherwise they are made exact when they count: before a
+      // match writes its output (the skipped candidates are tried and this
+      // one again after them) or when the call ends; a failed attempt leaves
+      // them owed, and a replay tries it again in its turn.
       if (!attempt.readAnchorBlanks() || ppState().nArrayPrefixWrites == writes) {
-        if (const Step s = replay(c + 1); s != Step::Next) return s;
-        return step(c, false);
+        if (ok) {
+          if (const Step s = replay(c + 1); s != Step::Next) return s;
+          return step(c, false);
+        }
+      } else {
+        replayFrom_ = kNone;
       }
-      replayFrom_ = kNone;
     }
     if (ok) {
       result_ = std::move(out);
