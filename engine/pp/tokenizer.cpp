@@ -1,5 +1,7 @@
 #include "pp/tokenizer.hpp"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "pp/chars.hpp"
@@ -156,37 +158,65 @@ size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
   return used;
 }
 
+namespace {
+
+// What each byte is to the identifier scan: a delimiter, a quote, a dot, a
+// character that may begin an identifier (a letter, "_", a byte above 127)
+// or one that may only go on with it.
+enum class IdClass : uint8_t { Other, Delimiter, Quote, Dot, Start };
+
+constexpr std::array<IdClass, 256> idClasses() {
+  std::array<IdClass, 256> classes{};
+  for (size_t b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    classes[b] = kIdentifierDelimiters.has(c)  ? IdClass::Delimiter
+                 : c == '"' || c == '\''       ? IdClass::Quote
+                 : c == '.'                    ? IdClass::Dot
+                 : isLetter(c) || c == '_'     ? IdClass::Start
+                                               : IdClass::Other;
+  }
+  return classes;
+}
+constexpr std::array<IdClass, 256> kIdClass = idClasses();
+
+}  // namespace
+
 bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   const size_t n = line.size();
   size_t idStart = std::string_view::npos;
   size_t i = 0;
   for (; i < n; ++i) {
     const char c = line[i];
-    if (kIdentifierDelimiters.has(c)) {
-      if (idStart != std::string_view::npos) break;
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      size_t close = line.find(c, i + 1);
-      if (close == std::string_view::npos) {
-        i = n;
-        break;
+    switch (kIdClass[static_cast<unsigned char>(c)]) {
+      case IdClass::Other: continue;
+      case IdClass::Start:
+        if (idStart == std::string_view::npos) idStart = i;
+        continue;
+      case IdClass::Delimiter:
+        if (idStart != std::string_view::npos) break;
+        continue;
+      case IdClass::Quote: {
+        size_t close = line.find(c, i + 1);
+        if (close == std::string_view::npos) {
+          i = n;
+          break;
+        }
+        i = close;
+        continue;
       }
-      i = close;
-      continue;
+      case IdClass::Dot: {
+        if (idStart != std::string_view::npos) break;
+        std::string_view at = line.substr(i);
+        if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F."))
+          i += 2;
+        else if (startsWithUpper(at, ".OR."))
+          i += 3;
+        else if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT."))
+          i += 4;
+        continue;
+      }
     }
-    if (c == '.') {
-      if (idStart != std::string_view::npos) break;
-      std::string_view at = line.substr(i);
-      if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F."))
-        i += 2;
-      else if (startsWithUpper(at, ".OR."))
-        i += 3;
-      else if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT."))
-        i += 4;
-      continue;
-    }
-    if (idStart == std::string_view::npos && (isLetter(c) || c == '_')) idStart = i;
+    break;
   }
   if (idStart == std::string_view::npos) return false;
   start = idStart;
