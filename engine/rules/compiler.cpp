@@ -436,19 +436,31 @@ void finish(std::vector<MatchMarker>& markers, std::vector<ResultItem>& items, s
     if (mk.anchor) mk.anchor = withoutBackslashes(*mk.anchor);
 }
 
+// The key of a directive's text (its first token) and the text after it.
+std::string_view splitKey(std::string_view text, bool upper, std::string& key) {
+  std::string_view rest = trimLeft(text);
+  size_t used = nextToken(rest, key);
+  if (used == std::string_view::npos) used = 0;
+  rest.remove_prefix(used);
+  if (!key.empty() && key[0] == '\\') key = key.size() > 1 ? key.substr(1, 1) : std::string();
+  dropTrailingWs(key);
+  if (upper)
+    for (char& c : key) c = toUpperAscii(c);
+  return rest;
+}
+
 }  // namespace
+
+std::string ruleKey(std::string_view text, bool upper) {
+  std::string key;
+  splitKey(text, upper, key);
+  return key;
+}
 
 std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper, RuleSite site) {
   const std::string directive(text);
-  std::string_view rest = trimLeft(text);
-  std::string token;
-  size_t used = nextToken(rest, token);
-  if (used == std::string_view::npos) used = 0;
-  rest.remove_prefix(used);
-  std::string key = token;
-  if (!key.empty() && key[0] == '\\') key = key.size() > 1 ? key.substr(1, 1) : std::string();
-  dropTrailingWs(key);
-  if (upper) key = upperCopy(key);
+  std::string key;
+  std::string_view rest = splitKey(text, upper, key);
 
   size_t arrow = rest.find("=>");
   if (arrow == std::string_view::npos) {

@@ -19,23 +19,54 @@ void RuleTable::noteFirstByte(std::string_view key) {
   firstBytes_[u >> 6] |= uint64_t{1} << (u & 63);
 }
 
+std::string_view RuleTable::key(size_t i) const {
+  return entries_[i] ? std::string_view(entries_[i]->match.key) : std::string_view(builtins_[i]->key());
+}
+
+const RulePtr& RuleTable::builtinRule(size_t i) const { return builtins_[i]->rule(); }
+const RuleFilter& RuleTable::builtinFilter(size_t i) const { return builtins_[i]->filter(); }
+
+void RuleTable::index(std::string_view key, size_t position) {
+  noteFirstByte(key);
+  index_[bucketOf(key)].push_back(static_cast<uint32_t>(position));
+}
+
 void RuleTable::append(RulePtr rule) {
-  noteFirstByte(rule->match.key);
-  index_[bucketOf(rule->match.key)].push_back(static_cast<uint32_t>(entries_.size()));
+  index(rule->match.key, entries_.size());
   filters_.push_back(ruleFilter(*rule));
   entries_.push_back(std::move(rule));
+  builtins_.push_back(nullptr);
+}
+
+void RuleTable::appendBuiltins(const std::vector<BuiltinEntry>& entries) {
+  const size_t n = entries_.size() + entries.size();
+  entries_.reserve(n);
+  filters_.reserve(n);
+  builtins_.reserve(n);
+  for (const BuiltinEntry& e : entries) {
+    index(e.key(), entries_.size());
+    entries_.emplace_back();
+    filters_.emplace_back();
+    builtins_.push_back(&e);
+  }
 }
 
 void RuleTable::appendAll(const std::vector<RulePtr>& rules) {
-  entries_.reserve(entries_.size() + rules.size());
-  filters_.reserve(filters_.size() + rules.size());
   for (const auto& r : rules) append(r);
 }
 
+std::vector<RulePtr> RuleTable::entries() const {
+  std::vector<RulePtr> all;
+  all.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) all.push_back(ptr(i));
+  return all;
+}
+
 void RuleTable::replace(size_t i, RulePtr rule) {
-  bool sameKey = entries_[i]->match.key == rule->match.key;
+  bool sameKey = key(i) == rule->match.key;
   filters_[i] = ruleFilter(*rule);
   entries_[i] = std::move(rule);
+  builtins_[i] = nullptr;
   if (!sameKey) rebuildIndex();
 }
 
@@ -43,7 +74,7 @@ void RuleTable::remove(size_t i) {
   // The index loses position i and the later positions move down one; the
   // order within each bucket stays ascending.
   const auto at = static_cast<uint32_t>(i);
-  auto bucket = index_.find(bucketOf(entries_[i]->match.key));
+  auto bucket = index_.find(bucketOf(key(i)));
   if (bucket != index_.end()) {
     auto& positions = bucket->second;
     positions.erase(std::find(positions.begin(), positions.end(), at));
@@ -54,13 +85,15 @@ void RuleTable::remove(size_t i) {
       if (p > at) --p;
   entries_.erase(entries_.begin() + static_cast<long>(i));
   filters_.erase(filters_.begin() + static_cast<long>(i));
+  builtins_.erase(builtins_.begin() + static_cast<long>(i));
   for (auto& b : firstBytes_) b = 0;
-  for (const auto& e : entries_) noteFirstByte(e->match.key);
+  for (size_t k = 0; k < entries_.size(); ++k) noteFirstByte(key(k));
 }
 
 void RuleTable::clear() {
   entries_.clear();
   filters_.clear();
+  builtins_.clear();
   index_.clear();
   for (auto& b : firstBytes_) b = 0;
 }
@@ -68,9 +101,7 @@ void RuleTable::clear() {
 void RuleTable::rebuildIndex() {
   index_.clear();
   for (auto& b : firstBytes_) b = 0;
-  for (const auto& e : entries_) noteFirstByte(e->match.key);
-  for (size_t i = 0; i < entries_.size(); ++i)
-    index_[bucketOf(entries_[i]->match.key)].push_back(static_cast<uint32_t>(i));
+  for (size_t i = 0; i < entries_.size(); ++i) index(key(i), i);
 }
 
 const std::vector<uint32_t>* RuleTable::candidates(std::string_view key) const {
@@ -83,7 +114,7 @@ long RuleTable::findExact(std::string_view key) const {
   const auto* c = candidates(key);
   if (!c) return -1;
   for (uint32_t i : *c)
-    if (entries_[i]->match.key == key) return static_cast<long>(i);
+    if (this->key(i) == key) return static_cast<long>(i);
   return -1;
 }
 
@@ -94,11 +125,11 @@ RuleTables& ruleTables() {
 
 namespace {
 
-void appendSet(const RuleSet& set) {
+void appendSet(const BuiltinSet& set) {
   auto& t = ruleTables();
-  t.defines.appendAll(set.defines);
-  t.translates.appendAll(set.translates);
-  t.commands.appendAll(set.commands);
+  t.defines.appendBuiltins(set.defines);
+  t.translates.appendBuiltins(set.translates);
+  t.commands.appendBuiltins(set.commands);
 }
 
 }  // namespace
@@ -108,12 +139,12 @@ void initStandardRules() {
   t.defines.clear();
   t.translates.clear();
   t.commands.clear();
-  appendSet(standardRuleSet());
+  appendSet(standardBuiltins());
 }
 
-void appendRuntimeRules() { appendSet(runtimeRuleSet()); }
-void appendClassRules() { appendSet(classRuleSet()); }
-void appendFiveWinRules() { appendSet(fiveWinRuleSet()); }
+void appendRuntimeRules() { appendSet(runtimeBuiltins()); }
+void appendClassRules() { appendSet(classBuiltins()); }
+void appendFiveWinRules() { appendSet(fiveWinBuiltins()); }
 
 void VX_RESETRULES() {
   auto& t = ruleTables();

@@ -19,16 +19,23 @@
 
 namespace vx {
 
+class BuiltinEntry;
+
 class RuleTable {
  public:
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  const Rule& at(size_t i) const { return *entries_[i]; }  // 0-based
-  const RulePtr& ptr(size_t i) const { return entries_[i]; }
-  const RuleFilter& filter(size_t i) const { return filters_[i]; }  // 0-based
-  const std::vector<RulePtr>& entries() const { return entries_; }
+  const Rule& at(size_t i) const { return *ptr(i); }  // 0-based
+  const RulePtr& ptr(size_t i) const { return entries_[i] ? entries_[i] : builtinRule(i); }
+  const RuleFilter& filter(size_t i) const { return entries_[i] ? filters_[i] : builtinFilter(i); }  // 0-based
+  // The key of entry i, read without compiling a built-in entry.
+  std::string_view key(size_t i) const;
+  // Every entry, built-in ones compiled.
+  std::vector<RulePtr> entries() const;
 
   void append(RulePtr rule);
+  // Built-in entries are compiled when first read.
+  void appendBuiltins(const std::vector<BuiltinEntry>& entries);
   void appendAll(const std::vector<RulePtr>& rules);
   void replace(size_t i, RulePtr rule);
   void remove(size_t i);
@@ -48,9 +55,15 @@ class RuleTable {
 
  private:
   static uint64_t bucketOf(std::string_view key);
+  const RulePtr& builtinRule(size_t i) const;
+  const RuleFilter& builtinFilter(size_t i) const;
+  void index(std::string_view key, size_t position);
   void rebuildIndex();
+  // Entry i is entries_[i] with filters_[i], or, while entries_[i] is null,
+  // the built-in entry builtins_[i].
   std::vector<RulePtr> entries_;
   std::vector<RuleFilter> filters_;
+  std::vector<const BuiltinEntry*> builtins_;
   std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
   uint64_t firstBytes_[4] = {0, 0, 0, 0};
   void noteFirstByte(std::string_view key);
