@@ -7,14 +7,31 @@
 namespace xrt {
 namespace {
 
+// Names are looked up by view: the keys view the names held by the symbols
+// (stable addresses), so entering a name copies it once.
 struct SymbolTable {
+  SymbolTable() { byName.reserve(2048); }  // the registered functions, without rehashing
   std::deque<Symbol> symbols;  // stable addresses
-  std::unordered_map<std::string, Symbol*> byName;
+  std::unordered_map<std::string_view, Symbol*> byName;
 };
 
 SymbolTable& table() {
   static SymbolTable t;
   return t;
+}
+
+// name in upper case, in buffer when it fits, else in spill.
+std::string_view upperView(std::string_view name, char (&buffer)[64], std::string& spill) {
+  char* out = buffer;
+  if (name.size() > sizeof buffer) {
+    spill.resize(name.size());
+    out = spill.data();
+  }
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return {out, name.size()};
 }
 
 }  // namespace
@@ -28,19 +45,23 @@ std::string upper(std::string_view s) {
 
 Symbol* findSymbol(std::string_view name) {
   auto& t = table();
-  auto it = t.byName.find(upper(name));
+  char buffer[64];
+  std::string spill;
+  auto it = t.byName.find(upperView(name, buffer, spill));
   return it == t.byName.end() ? nullptr : it->second;
 }
 
 Symbol* intern(std::string_view name) {
   auto& t = table();
-  std::string key = upper(name);
+  char buffer[64];
+  std::string spill;
+  const std::string_view key = upperView(name, buffer, spill);
   auto it = t.byName.find(key);
   if (it != t.byName.end()) return it->second;
   Symbol& s = t.symbols.emplace_back();
   s.name = key;
   s.index = static_cast<uint32_t>(t.symbols.size() - 1);
-  t.byName.emplace(std::move(key), &s);
+  t.byName.emplace(s.name, &s);
   return &s;
 }
 
