@@ -1,12 +1,29 @@
 #include <stdexcept>
 
+#include "pp/ppstate.hpp"
 #include "rules/ruleset.hpp"
 
 namespace vx {
+namespace {
+
+// The tokenizer's array-prefix state, put back when the scope ends.
+struct ArrayPrefixKept {
+  PreprocessorState& st = ppState();
+  const bool flag = st.bArrayPrefix;
+  const unsigned long writes = st.nArrayPrefixWrites;
+  ~ArrayPrefixKept() {
+    st.bArrayPrefix = flag;
+    st.nArrayPrefixWrites = writes;
+  }
+};
+
+}  // namespace
 
 void BuiltinEntry::compile() const {
   std::call_once(once_, [this] {
+    ArrayPrefixKept kept;
     Rule rule = build_(position_);
+    arrayPrefixAfter_ = ppState().bArrayPrefix;
     // The tables filed the entry under key_: a rule under another key could
     // never be found there.
     if (rule.match.key != key_)

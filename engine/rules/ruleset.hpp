@@ -20,6 +20,8 @@ namespace vx {
 
 // One entry of a built-in set: its key at once, its rule and filter on the
 // first read (safe from any thread; the rule object never changes after).
+// An entry may be compiled in the middle of a match: compiling it leaves the
+// tokenizer's array-prefix flag (and its write count) as it found them.
 class BuiltinEntry {
  public:
   // Builds the rule of position (the set's own numbering of its texts).
@@ -39,6 +41,11 @@ class BuiltinEntry {
     if (!ready_.load(std::memory_order_acquire)) compile();
     return filter_;
   }
+  // The array-prefix flag as compiling the entry's text sets it.
+  bool arrayPrefixAfter() const {
+    if (!ready_.load(std::memory_order_acquire)) compile();
+    return arrayPrefixAfter_;
+  }
 
  private:
   void compile() const;
@@ -49,6 +56,7 @@ class BuiltinEntry {
   mutable std::atomic<bool> ready_{false};
   mutable RulePtr rule_;
   mutable RuleFilter filter_;
+  mutable bool arrayPrefixAfter_ = false;
 };
 
 // A built-in set as the tables load it.

@@ -23,9 +23,6 @@ std::string_view RuleTable::key(size_t i) const {
   return entries_[i] ? std::string_view(entries_[i]->match.key) : std::string_view(builtins_[i]->key());
 }
 
-const RulePtr& RuleTable::builtinRule(size_t i) const { return builtins_[i]->rule(); }
-const RuleFilter& RuleTable::builtinFilter(size_t i) const { return builtins_[i]->filter(); }
-
 void RuleTable::index(std::string_view key, size_t position) {
   noteFirstByte(key);
   index_[bucketOf(key)].push_back(static_cast<uint32_t>(position));

@@ -16,18 +16,17 @@
 
 #include "rules/prefilter.hpp"
 #include "rules/rule.hpp"
+#include "rules/ruleset.hpp"
 
 namespace vx {
-
-class BuiltinEntry;
 
 class RuleTable {
  public:
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   const Rule& at(size_t i) const { return *ptr(i); }  // 0-based
-  const RulePtr& ptr(size_t i) const { return entries_[i] ? entries_[i] : builtinRule(i); }
-  const RuleFilter& filter(size_t i) const { return entries_[i] ? filters_[i] : builtinFilter(i); }  // 0-based
+  const RulePtr& ptr(size_t i) const { return entries_[i] ? entries_[i] : builtins_[i]->rule(); }
+  const RuleFilter& filter(size_t i) const { return entries_[i] ? filters_[i] : builtins_[i]->filter(); }  // 0-based
   // The key of entry i, read without compiling a built-in entry.
   std::string_view key(size_t i) const;
   // Every entry, built-in ones compiled.
@@ -55,8 +54,6 @@ class RuleTable {
 
  private:
   static uint64_t bucketOf(std::string_view key);
-  const RulePtr& builtinRule(size_t i) const;
-  const RuleFilter& builtinFilter(size_t i) const;
   void index(std::string_view key, size_t position);
   void rebuildIndex();
   // Entry i is entries_[i] with filters_[i], or, while entries_[i] is null,

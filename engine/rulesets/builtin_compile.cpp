@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pp/tokenizer.hpp"
 #include "rules/ruleset.hpp"
 #include "xrt/error.hpp"
 
@@ -49,6 +50,8 @@ void layOutRules(std::span<const RuleText> texts, BuiltinEntry::Builder build, B
     e.define(ruleKey(texts[k].text), build, k + 1);
   }
 }
+
+void settleArrayPrefix(const BuiltinEntry& last) { setArrayPrefix(last.arrayPrefixAfter()); }
 
 ResultEntry removingResult(int valueSlots) {
   ResultEntry r;

@@ -42,6 +42,11 @@ std::vector<BuiltinEntry> layOutTable(std::span<const char* const> texts, Builti
 // kinds: each is built by build(its 1-based position in the list).
 void layOutRules(std::span<const RuleText> texts, BuiltinEntry::Builder build, BuiltinSet& set);
 
+// Ends the first load of a set: the tokenizer's array-prefix flag is left as
+// compiling last, the set's last directive, sets it (what compiling the
+// whole set at its first load left).
+void settleArrayPrefix(const BuiltinEntry& last);
+
 // A result that removes what it matched. valueSlots < 0: { NIL, NIL, NIL };
 // otherwise no items and a value vector of that many slots.
 ResultEntry removingResult(int valueSlots = -1);

@@ -67,6 +67,7 @@ BuiltinSet layOutClassSet() {
   set.defines = layOutTable(kClassDefines, classDefine, true);
   set.translates = layOutTable(kClassTranslates, classTranslate, false);
   set.commands = layOutTable(kClassCommands, classCommand, false);
+  settleArrayPrefix(set.commands.back());  // the last directive of the set
   return set;
 }
 

@@ -50,6 +50,7 @@ BuiltinSet layOutFiveWinSet() {
   BuiltinSet set;
   set.defines = layOutTable(kFiveWinDefines, fiveWinDefine, true);
   layOutRules(kFiveWinRules, fiveWinRule, set);
+  settleArrayPrefix(set.commands.back());  // the last directive of the set
   return set;
 }
 

@@ -40,6 +40,7 @@ Rule runtimeRule(size_t position) {
 BuiltinSet layOutRuntimeSet() {
   BuiltinSet set;
   layOutRules(kRuntimeRules, runtimeRule, set);
+  settleArrayPrefix(set.commands.back());  // the last directive of the set
   return set;
 }
 

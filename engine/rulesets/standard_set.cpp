@@ -161,6 +161,7 @@ BuiltinSet layOutStandardSet() {
   BuiltinSet set;
   set.defines = layOutTable(kStandardDefines, standardDefine, true);
   set.commands = layOutTable(kStandardCommands, standardCommand, false);
+  settleArrayPrefix(set.commands.back());  // the last directive of the set
   return set;
 }
 

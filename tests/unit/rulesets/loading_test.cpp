@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "pp/ppstate.hpp"
+#include "pp/tokenizer.hpp"
 #include "rules/ruleset.hpp"
 #include "rules/tables.hpp"
 
@@ -58,6 +60,18 @@ TEST(BuiltinSetLoading, AnEntryIsCompiledOnItsFirstReadOnly) {
   EXPECT_EQ(table.findExact("HIDE"), 1);
   EXPECT_EQ(table.key(0), "SHOW");
   EXPECT_EQ(builds, 0);
+
+  // The read may come in the middle of a match: the tokenizer's state stays.
+  for (const bool flag : {false, true}) {
+    std::vector<vx::BuiltinEntry> fresh(1);
+    fresh[0].define(flag ? "SHOW" : "HIDE", countedRule, flag ? 1 : 2);
+    vx::setArrayPrefix(flag);
+    const unsigned long writes = vx::ppState().nArrayPrefixWrites;
+    ASSERT_TRUE(fresh[0].rule());
+    EXPECT_EQ(vx::arrayPrefix(), flag);
+    EXPECT_EQ(vx::ppState().nArrayPrefixWrites, writes);
+  }
+  builds = 0;
 
   const vx::RulePtr& shown = table.ptr(0);
   EXPECT_EQ(builds, 1);
