@@ -19,12 +19,12 @@ std::string upperCopy(std::string_view s) {
   return u;
 }
 
-std::string withoutBackslashes(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s)
-    if (c != '\\') out += c;
-  return out;
+void upperInPlace(std::string& s) {
+  for (char& c : s) c = toUpperAscii(c);
+}
+
+void dropBackslashes(std::string& s) {
+  if (s.find('\\') != std::string::npos) std::erase(s, '\\');
 }
 
 void skipBlanks(std::string_view& s) {
@@ -36,6 +36,11 @@ class PatternScanner {
  public:
   std::vector<MatchMarker> markers;
   std::vector<std::string> names;
+
+  PatternScanner() {
+    markers.reserve(8);
+    names.reserve(4);
+  }
 
   // False after a reported pattern error; throws Break for an open clause.
   bool scan(std::string_view p) {
@@ -94,6 +99,7 @@ class PatternScanner {
 
  private:
   std::optional<std::string> pending_;
+  std::string token_;
   int level_ = 0;
   int counter_ = 0;
 
@@ -117,12 +123,12 @@ class PatternScanner {
     if (n >= 2 && isTwoCharOperator(c, p[1])) return literal = std::string(p.substr(0, 2)), used = 2, true;
     if (n >= 2 && c == '\\') return literal = std::string(1, p[1]), used = 2, true;
     if (isLetter(c) || c == '_' || c == '.' || isDigit(c)) {
-      std::string token;
-      nextToken(p, token);
-      std::string_view bare = trimRight(token);
+      nextToken(p, token_);
+      std::string_view bare = trimRight(token_);
       used = bare.size();
       if (used == 0) used = 1;
-      literal = (c == '.' || isDigit(c)) ? std::string(bare) : upperCopy(bare);
+      literal.assign(bare);
+      if (c != '.' && !isDigit(c)) upperInPlace(literal);
       return true;
     }
     if (c == ']' && level_ == 0) return literal = "]", used = 1, true;
@@ -209,7 +215,7 @@ struct MarkerForm {
 // Phase 3: the result template.
 class ResultScanner {
  public:
-  ResultScanner(const std::vector<std::string>& names) : names_(names) {}
+  ResultScanner(const std::vector<std::string>& names) : names_(names) { items.reserve(8); }
   std::vector<ResultItem> items;
 
   void scan(std::string_view t) {
@@ -230,7 +236,7 @@ class ResultScanner {
         if (close != npos) open = marker = npos;
       }
       if (close != npos) {
-        if (close > 0) addLiteral(clause_, pending_ + std::string(t.substr(0, close)));
+        if (close > 0) addLiteral(clause_, pendingAnd(t.substr(0, close)));
         clause_ = 0;
         t.remove_prefix(close + 1);
         pending_ = std::string(leadingBlanks(t));
@@ -241,13 +247,13 @@ class ResultScanner {
           breakLine();
         }
         clause_ = -1;
-        if (open > 0) addLiteral(0, pending_ + std::string(t.substr(0, open)));
+        if (open > 0) addLiteral(0, pendingAnd(t.substr(0, open)));
         t.remove_prefix(open + 1);
         skipBlanks(t);
       } else if (marker != npos) {
         scanMarker(t, marker);
       } else {
-        addLiteral(0, pending_ + std::string(t));
+        addLiteral(0, pendingAnd(t));
         t = {};
       }
     }
@@ -265,6 +271,14 @@ class ResultScanner {
   int clause_ = 0;
   std::string pending_;
 
+  // The pending blanks followed by text.
+  std::string pendingAnd(std::string_view text) const {
+    std::string s;
+    s.reserve(pending_.size() + text.size());
+    s += pending_;
+    s += text;
+    return s;
+  }
   static std::string_view leadingBlanks(std::string_view t) {
     size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
@@ -300,7 +314,7 @@ class ResultScanner {
     }
     std::string_view before = t.substr(0, dumb ? at - 1 : at);
     if (!before.empty()) {
-      std::string text = pending_ + std::string(before);
+      std::string text = pendingAnd(before);
       size_t n = text.size();
       while (n > 1 && text[n - 1] == ' ' && text[n - 2] == ' ') --n;
       text.resize(n);
@@ -403,7 +417,7 @@ void finish(std::vector<MatchMarker>& markers, std::vector<ResultItem>& items, s
     } else if (it.group == -1) {
       it.group = current;
     }
-    if (!it.isMarker) it.text = withoutBackslashes(it.text);
+    if (!it.isMarker) dropBackslashes(it.text);
   }
 
   auto contribute = [](const MatchMarker& mk, std::vector<std::string>& out) {
@@ -433,7 +447,7 @@ void finish(std::vector<MatchMarker>& markers, std::vector<ResultItem>& items, s
     if (!stoppers.empty()) mk.words = std::move(stoppers);
   }
   for (auto& mk : markers)
-    if (mk.anchor) mk.anchor = withoutBackslashes(*mk.anchor);
+    if (mk.anchor) dropBackslashes(*mk.anchor);
 }
 
 // The key of a directive's text (its first token) and the text after it.
@@ -458,7 +472,7 @@ std::string ruleKey(std::string_view text, bool upper) {
 }
 
 std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper, RuleSite site) {
-  const std::string directive(text);
+  const std::string_view directive = text;
   std::string key;
   std::string_view rest = splitKey(text, upper, key);
 

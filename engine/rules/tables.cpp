@@ -20,7 +20,14 @@ void RuleTable::noteFirstByte(std::string_view key) {
 }
 
 std::string_view RuleTable::key(size_t i) const {
-  return entries_[i] ? std::string_view(entries_[i]->match.key) : std::string_view(builtins_[i]->key());
+  return builtins_[i] ? std::string_view(builtins_[i]->key()) : std::string_view(entries_[i]->match.key);
+}
+
+const RulePtr& RuleTable::fill(size_t i) const {
+  const BuiltinEntry& e = *builtins_[i];
+  filters_[i] = e.filter();
+  entries_[i] = e.rule();
+  return entries_[i];
 }
 
 void RuleTable::index(std::string_view key, size_t position) {

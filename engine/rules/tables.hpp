@@ -25,8 +25,11 @@ class RuleTable {
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   const Rule& at(size_t i) const { return *ptr(i); }  // 0-based
-  const RulePtr& ptr(size_t i) const { return entries_[i] ? entries_[i] : builtins_[i]->rule(); }
-  const RuleFilter& filter(size_t i) const { return entries_[i] ? filters_[i] : builtins_[i]->filter(); }  // 0-based
+  const RulePtr& ptr(size_t i) const { return entries_[i] ? entries_[i] : fill(i); }
+  const RuleFilter& filter(size_t i) const {  // 0-based
+    if (!entries_[i]) fill(i);
+    return filters_[i];
+  }
   // The key of entry i, read without compiling a built-in entry.
   std::string_view key(size_t i) const;
   // Every entry, built-in ones compiled.
@@ -56,10 +59,12 @@ class RuleTable {
   static uint64_t bucketOf(std::string_view key);
   void index(std::string_view key, size_t position);
   void rebuildIndex();
-  // Entry i is entries_[i] with filters_[i], or, while entries_[i] is null,
-  // the built-in entry builtins_[i].
-  std::vector<RulePtr> entries_;
-  std::vector<RuleFilter> filters_;
+  // Entry i is entries_[i] with filters_[i]; a built-in entry's slots stay
+  // empty until its first read, which fills them from builtins_[i]. (The
+  // tables, like the preprocessor's state, serve one thread at a time.)
+  const RulePtr& fill(size_t i) const;
+  mutable std::vector<RulePtr> entries_;
+  mutable std::vector<RuleFilter> filters_;
   std::vector<const BuiltinEntry*> builtins_;
   std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
   uint64_t firstBytes_[4] = {0, 0, 0, 0};
