@@ -7,13 +7,6 @@
 
 namespace vx {
 
-uint64_t RuleTable::bucketOf(std::string_view key) {
-  size_t n = key.size() < 4 ? key.size() : 4;
-  uint64_t b = static_cast<uint64_t>(n) << 32;
-  for (size_t i = 0; i < n; ++i) b |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
-  return b;
-}
-
 void RuleTable::noteFirstByte(std::string_view key) {
   const auto u = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
   firstBytes_[u >> 6] |= uint64_t{1} << (u & 63);
@@ -32,7 +25,7 @@ const RulePtr& RuleTable::fill(size_t i) const {
 
 void RuleTable::index(std::string_view key, size_t position) {
   noteFirstByte(key);
-  index_[bucketOf(key)].push_back(static_cast<uint32_t>(position));
+  index_.list(KeyIndex::codeOf(key)).push_back(static_cast<uint32_t>(position));
 }
 
 void RuleTable::append(RulePtr rule) {
@@ -78,13 +71,9 @@ void RuleTable::remove(size_t i) {
   // The index loses position i and the later positions move down one; the
   // order within each bucket stays ascending.
   const auto at = static_cast<uint32_t>(i);
-  auto bucket = index_.find(bucketOf(key(i)));
-  if (bucket != index_.end()) {
-    auto& positions = bucket->second;
-    positions.erase(std::find(positions.begin(), positions.end(), at));
-    if (positions.empty()) index_.erase(bucket);
-  }
-  for (auto& [b, positions] : index_)
+  std::vector<uint32_t>& bucket = index_.list(KeyIndex::codeOf(key(i)));
+  bucket.erase(std::find(bucket.begin(), bucket.end(), at));
+  for (std::vector<uint32_t>& positions : index_.lists())
     for (uint32_t& p : positions)
       if (p > at) --p;
   entries_.erase(entries_.begin() + static_cast<long>(i));
@@ -110,8 +99,7 @@ void RuleTable::rebuildIndex() {
 
 const std::vector<uint32_t>* RuleTable::candidates(std::string_view key) const {
   if (!mayStartWith(key.empty() ? 0 : key[0])) return nullptr;
-  auto it = index_.find(bucketOf(key));
-  return it == index_.end() ? nullptr : &it->second;
+  return index_.find(KeyIndex::codeOf(key));
 }
 
 long RuleTable::findExact(std::string_view key) const {

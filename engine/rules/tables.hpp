@@ -11,9 +11,9 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "rules/key_index.hpp"
 #include "rules/prefilter.hpp"
 #include "rules/rule.hpp"
 #include "rules/ruleset.hpp"
@@ -56,7 +56,6 @@ class RuleTable {
   long findExact(std::string_view key) const;
 
  private:
-  static uint64_t bucketOf(std::string_view key);
   void index(std::string_view key, size_t position);
   void rebuildIndex();
   // Entry i is entries_[i] with filters_[i]; a built-in entry's slots stay
@@ -66,7 +65,7 @@ class RuleTable {
   mutable std::vector<RulePtr> entries_;
   mutable std::vector<RuleFilter> filters_;
   std::vector<const BuiltinEntry*> builtins_;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
+  KeyIndex index_;
   uint64_t firstBytes_[4] = {0, 0, 0, 0};
   void noteFirstByte(std::string_view key);
 };
