@@ -220,8 +220,8 @@ class ResultScanner {
 
   void scan(std::string_view t) {
     while (!t.empty()) {
-      size_t open = findUnescaped(t, '[');
-      size_t marker = findMarker(t);
+      size_t open = nextAt(t, '[', openAt_);
+      size_t marker = nextAt(t, '<', markerAt_);
       if (open != npos && marker != npos) {
         if (open < marker)
           marker = npos;
@@ -231,7 +231,7 @@ class ResultScanner {
       size_t next = open != npos ? open : marker;
       size_t close = npos;
       if (clause_ != 0) {
-        close = findUnescaped(t, ']');
+        close = nextAt(t, ']', closeAt_);
         if (close != npos && next != npos && close > next) close = npos;
         if (close != npos) open = marker = npos;
       }
@@ -279,6 +279,24 @@ class ResultScanner {
     s += text;
     return s;
   }
+  // The text only loses its front, so each search remembers where it found
+  // its character (or the end, for none) and searches again only once the
+  // front has passed that place. A remembered place ahead of the front is
+  // still right but for the front character itself: it is never escaped.
+  const char* openAt_ = nullptr;
+  const char* closeAt_ = nullptr;
+  const char* markerAt_ = nullptr;
+  size_t nextAt(std::string_view t, char c, const char*& at) const {
+    const char* front = t.data();
+    const char* end = front + t.size();
+    if (!at || at < front) {
+      const size_t i = c == '<' ? findMarker(t) : findUnescaped(t, c);
+      at = i == npos ? end : front + i;
+    } else if (at != front && (c == '<' ? markerAt(t, 0) : t[0] == c)) {
+      at = front;
+    }
+    return at == end ? npos : static_cast<size_t>(at - front);
+  }
   static std::string_view leadingBlanks(std::string_view t) {
     size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
@@ -289,12 +307,13 @@ class ResultScanner {
       if (t[i] == c && (i == 0 || t[i - 1] != '\\')) return i;
     return npos;
   }
+  // A "<" at i that opens a result marker, escapes aside ("<>" and "<=" do not).
+  static bool markerAt(std::string_view t, size_t i) {
+    return t[i] == '<' && !(i + 1 < t.size() && (t[i + 1] == '>' || t[i + 1] == '='));
+  }
   static size_t findMarker(std::string_view t) {
-    for (size_t i = 0; i < t.size(); ++i) {
-      if (t[i] != '<' || (i > 0 && t[i - 1] == '\\')) continue;
-      if (i + 1 < t.size() && (t[i + 1] == '>' || t[i + 1] == '=')) continue;
-      return i;
-    }
+    for (size_t i = 0; i < t.size(); ++i)
+      if (markerAt(t, i) && (i == 0 || t[i - 1] != '\\')) return i;
     return npos;
   }
   void addLiteral(int group, std::string text) {
