@@ -9,7 +9,18 @@ namespace vx {
 
 void RuleTable::noteFirstByte(std::string_view key) {
   const auto u = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+  ++firstByteCount_[u];
   firstBytes_[u >> 6] |= uint64_t{1} << (u & 63);
+}
+
+void RuleTable::dropFirstByte(std::string_view key) {
+  const auto u = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+  if (--firstByteCount_[u] == 0) firstBytes_[u >> 6] &= ~(uint64_t{1} << (u & 63));
+}
+
+void RuleTable::clearFirstBytes() {
+  for (auto& b : firstBytes_) b = 0;
+  for (auto& n : firstByteCount_) n = 0;
 }
 
 std::string_view RuleTable::key(size_t i) const {
@@ -71,6 +82,7 @@ void RuleTable::remove(size_t i) {
   // The index loses position i and the later positions move down one; the
   // order within each bucket stays ascending.
   const auto at = static_cast<uint32_t>(i);
+  dropFirstByte(key(i));
   std::vector<uint32_t>& bucket = index_.list(KeyIndex::codeOf(key(i)));
   bucket.erase(std::find(bucket.begin(), bucket.end(), at));
   for (std::vector<uint32_t>& positions : index_.lists())
@@ -79,8 +91,6 @@ void RuleTable::remove(size_t i) {
   entries_.erase(entries_.begin() + static_cast<long>(i));
   filters_.erase(filters_.begin() + static_cast<long>(i));
   builtins_.erase(builtins_.begin() + static_cast<long>(i));
-  for (auto& b : firstBytes_) b = 0;
-  for (size_t k = 0; k < entries_.size(); ++k) noteFirstByte(key(k));
 }
 
 void RuleTable::clear() {
@@ -88,12 +98,12 @@ void RuleTable::clear() {
   filters_.clear();
   builtins_.clear();
   index_.clear();
-  for (auto& b : firstBytes_) b = 0;
+  clearFirstBytes();
 }
 
 void RuleTable::rebuildIndex() {
   index_.clear();
-  for (auto& b : firstBytes_) b = 0;
+  clearFirstBytes();
   for (size_t i = 0; i < entries_.size(); ++i) index(key(i), i);
 }
 

@@ -66,8 +66,13 @@ class RuleTable {
   mutable std::vector<RuleFilter> filters_;
   std::vector<const BuiltinEntry*> builtins_;
   KeyIndex index_;
+  // The first bytes of the keys: a bit each for the quick test, and how
+  // many keys begin with each, so a removal clears a bit without a rescan.
   uint64_t firstBytes_[4] = {0, 0, 0, 0};
+  uint32_t firstByteCount_[256] = {};
   void noteFirstByte(std::string_view key);
+  void dropFirstByte(std::string_view key);
+  void clearFirstBytes();
 };
 
 struct RuleTables {

@@ -6,6 +6,8 @@
 #include <random>
 
 #include "rules/key_index.hpp"
+#include "rules/ruleset.hpp"
+#include "rules/tables.hpp"
 
 namespace {
 
@@ -35,6 +37,29 @@ TEST(KeyIndex, HoldsWhatAMapHoldsThroughGrowthAndCopies) {
   index.list(uint64_t{9} << 32);  // an empty list is no candidate
   EXPECT_EQ(index.find(uint64_t{9} << 32), nullptr);
   EXPECT_EQ(index.find(model.begin()->first)->back(), 99999u);
+}
+
+TEST(RuleTableIndex, RemovalsShiftPositionsAndForgetFirstBytes) {
+  vx::RuleTable t;
+  for (const char* d : {"ALPHA <x> => a", "BETA <x> => b", "ALPHABET <x> => c", "ALPS => d"})
+    t.append(vx::shareRule(*vx::compileRule(d, true)));
+  ASSERT_NE(t.candidates("ALPHA"), nullptr);
+  EXPECT_EQ(*t.candidates("ALPHA"), (std::vector<uint32_t>{0, 2}));
+  t.remove(1);  // BETA
+  EXPECT_FALSE(t.mayStartWith('B'));
+  EXPECT_EQ(t.candidates("BETA"), nullptr);
+  EXPECT_EQ(*t.candidates("ALPHA"), (std::vector<uint32_t>{0, 1}));
+  EXPECT_EQ(*t.candidates("ALPS"), (std::vector<uint32_t>{2}));
+  t.remove(0);
+  EXPECT_TRUE(t.mayStartWith('A'));
+  EXPECT_EQ(t.findExact("ALPHABET"), 0);
+  t.remove(0);
+  t.remove(0);
+  EXPECT_FALSE(t.mayStartWith('A'));
+  EXPECT_EQ(t.candidates("ALPHA"), nullptr);
+  t.append(vx::shareRule(*vx::compileRule("BETA => e", true)));
+  EXPECT_TRUE(t.mayStartWith('B'));
+  EXPECT_EQ(t.findExact("BETA"), 0);
 }
 
 }  // namespace
