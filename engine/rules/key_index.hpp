@@ -33,14 +33,19 @@ class KeyIndex {
   // The code of key's head (what "may match" compares).
   static uint64_t codeOf(std::string_view key) {
     const size_t n = key.size() < 4 ? key.size() : 4;
-    uint64_t code = static_cast<uint64_t>(n) << 32;
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(key[i])) << (8 * i); };
+    uint32_t head = 0;
     if (n == 4 && std::endian::native == std::endian::little) {
-      uint32_t head;
       std::memcpy(&head, key.data(), 4);
-      return code | head;
+    } else {
+      switch (n) {
+        case 4: head |= byte(3); [[fallthrough]];
+        case 3: head |= byte(2); [[fallthrough]];
+        case 2: head |= byte(1); [[fallthrough]];
+        case 1: head |= byte(0);
+      }
     }
-    for (size_t i = 0; i < n; ++i) code |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
-    return code;
+    return (static_cast<uint64_t>(n) << 32) | head;
   }
 
   // The ascending positions under code; nullptr when none.

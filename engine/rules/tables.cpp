@@ -107,11 +107,6 @@ void RuleTable::rebuildIndex() {
   for (size_t i = 0; i < entries_.size(); ++i) index(key(i), i);
 }
 
-const std::vector<uint32_t>* RuleTable::candidates(std::string_view key) const {
-  if (!mayStartWith(key.empty() ? 0 : key[0])) return nullptr;
-  return index_.find(KeyIndex::codeOf(key));
-}
-
 long RuleTable::findExact(std::string_view key) const {
   const auto* c = candidates(key);
   if (!c) return -1;

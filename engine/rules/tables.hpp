@@ -45,7 +45,10 @@ class RuleTable {
 
   // Ascending positions of the entries whose key may match key (as the
   // matcher compares keys); nullptr when none.
-  const std::vector<uint32_t>* candidates(std::string_view key) const;
+  const std::vector<uint32_t>* candidates(std::string_view key) const {
+    if (!mayStartWith(key.empty() ? 0 : key[0])) return nullptr;
+    return index_.find(KeyIndex::codeOf(key));
+  }
   // False when no key of the table begins with c (a quick test before
   // candidates()).
   bool mayStartWith(char c) const {
