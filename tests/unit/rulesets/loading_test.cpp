@@ -80,13 +80,14 @@ TEST(BuiltinSetLoading, AnEntryIsCompiledOnItsFirstReadOnly) {
   EXPECT_EQ(table.filter(0).literals, vx::ruleFilter(*shown).literals);
   EXPECT_EQ(builds, 1);
 
-  // Threads reading an entry not yet compiled all get the one rule object.
+  // Threads reading an entry of a set not yet compiled all get the one rule
+  // object, compiled once; a table then holds that object.
   std::vector<const vx::Rule*> seen(8);
   std::vector<std::thread> readers;
-  for (size_t k = 0; k < seen.size(); ++k) readers.emplace_back([&, k] { seen[k] = &table.at(1); });
+  for (size_t k = 0; k < seen.size(); ++k) readers.emplace_back([&, k] { seen[k] = entries[1].rule().get(); });
   for (auto& r : readers) r.join();
   EXPECT_EQ(builds, 2);
-  for (const vx::Rule* r : seen) EXPECT_EQ(r, entries[1].rule().get());
+  for (const vx::Rule* r : seen) EXPECT_EQ(r, &table.at(1));
 
   // A table entry replaced by a directive no longer reads the built-in one.
   table.replace(1, vx::shareRule(*vx::compileRule("HIDE <x> => QOut( 0 )", true)));
