@@ -116,7 +116,9 @@ long RuleTable::findExact(std::string_view key) const {
 }
 
 RuleTables& ruleTables() {
-  static RuleTables t;
+  // Lives as long as the process: freeing thousands of rules at exit would
+  // only cost the exit its time.
+  static RuleTables& t = *new RuleTables;
   return t;
 }
 
