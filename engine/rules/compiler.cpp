@@ -115,11 +115,13 @@ class PatternScanner {
   bool literalAt(std::string_view p, std::string& literal, size_t& used) {
     const size_t n = p.size();
     const char c = p[0];
-    if (n >= 5 && startsWithUpper(p, ".AND.")) return literal = ".AND.", used = 5, true;
-    if (n >= 5 && startsWithUpper(p, ".NOT.")) return literal = "!", used = 5, true;
-    if (n >= 4 && startsWithUpper(p, ".OR.")) return literal = ".OR.", used = 4, true;
-    if (n >= 3 && (startsWithUpper(p, ".T.") || startsWithUpper(p, ".F.")))
-      return literal = upperCopy(p.substr(0, 3)), used = 3, true;
+    if (c == '.') {
+      if (n >= 5 && startsWithUpper(p, ".AND.")) return literal = ".AND.", used = 5, true;
+      if (n >= 5 && startsWithUpper(p, ".NOT.")) return literal = "!", used = 5, true;
+      if (n >= 4 && startsWithUpper(p, ".OR.")) return literal = ".OR.", used = 4, true;
+      if (n >= 3 && (startsWithUpper(p, ".T.") || startsWithUpper(p, ".F.")))
+        return literal = upperCopy(p.substr(0, 3)), used = 3, true;
+    }
     if (n >= 2 && isTwoCharOperator(c, p[1])) return literal = std::string(p.substr(0, 2)), used = 2, true;
     if (n >= 2 && c == '\\') return literal = std::string(1, p[1]), used = 2, true;
     if (isLetter(c) || c == '_' || c == '.' || isDigit(c)) {
@@ -132,7 +134,8 @@ class PatternScanner {
       return true;
     }
     if (c == ']' && level_ == 0) return literal = "]", used = 1, true;
-    if (oneOf(c, "+-*/:=^!&(){}@,|>#%?$")) return literal = std::string(1, c), used = 1, true;
+    static constexpr CharSet kOneCharLiterals("+-*/:=^!&(){}@,|>#%?$");
+    if (kOneCharLiterals.has(c)) return literal = std::string(1, c), used = 1, true;
     return false;
   }
 
