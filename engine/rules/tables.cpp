@@ -116,9 +116,7 @@ long RuleTable::findExact(std::string_view key) const {
 }
 
 RuleTables& ruleTables() {
-  // Lives as long as the process: freeing thousands of rules at exit would
-  // only cost the exit its time.
-  static RuleTables& t = *new RuleTables;
+  static RuleTables t;
   return t;
 }
 
