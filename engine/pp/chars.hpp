@@ -8,8 +8,8 @@
 
 namespace vx {
 
-inline bool isAsciiAlpha(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-inline bool isLetter(char ch) {
+constexpr bool isAsciiAlpha(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+constexpr bool isLetter(char ch) {
   auto c = static_cast<unsigned char>(ch);
   return isAsciiAlpha(c) || c >= 128;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "pp/chars.hpp"
@@ -49,6 +50,66 @@ std::string upperCopy(std::string_view s) {
 bool abbreviates(std::string_view word, std::string_view keyword, size_t minLen = 4) {
   return word.size() >= minLen && word.size() <= keyword.size() && keyword.substr(0, word.size()) == word;
 }
+
+// Where identifiers of the define pass's scan ended, the oldest given up
+// first when many are kept: a later scan may begin at any of them.
+class ScanStops {
+ public:
+  void clear() { count_ = 0; }
+  void push(size_t at) {
+    if (count_ == kMost) {
+      std::copy(stops_ + kMost / 2, stops_ + kMost, stops_);
+      count_ = kMost / 2;
+    }
+    stops_[count_++] = at;
+  }
+  // The last stop before limit (0 when none is kept), dropping the later ones.
+  size_t keepBefore(size_t limit) {
+    while (count_ > 0 && stops_[count_ - 1] >= limit) --count_;
+    return count_ ? stops_[count_ - 1] : 0;
+  }
+
+ private:
+  static constexpr size_t kMost = 32;
+  size_t stops_[kMost];
+  size_t count_ = 0;
+};
+
+// The working texts of VX_PREPROLINE, kept from line to line so that
+// steady use allocates nothing: one set per nesting level (an #include
+// preprocesses its lines within a directive of the including line).
+struct LineBuffers {
+  std::string token, rest, acc, next;
+  std::vector<std::string_view> pieces;
+  std::vector<size_t> seenTexts;
+};
+
+struct LineBufferPool {
+  std::vector<std::unique_ptr<LineBuffers>> levels;
+  size_t depth = 0;
+};
+
+LineBufferPool& lineBufferPool() {
+  static LineBufferPool pool;
+  return pool;
+}
+
+// The buffers of one VX_PREPROLINE call, given back when it ends.
+class LineBufferLease {
+ public:
+  LineBufferLease() : pool_(lineBufferPool()) {
+    if (pool_.depth == pool_.levels.size()) pool_.levels.push_back(std::make_unique<LineBuffers>());
+    buffers_ = pool_.levels[pool_.depth++].get();
+  }
+  ~LineBufferLease() { --pool_.depth; }
+  LineBufferLease(const LineBufferLease&) = delete;
+  LineBufferLease& operator=(const LineBufferLease&) = delete;
+  LineBuffers& operator*() const { return *buffers_; }
+
+ private:
+  LineBufferPool& pool_;
+  LineBuffers* buffers_;
+};
 
 struct CycleError {
   std::string token;
@@ -317,7 +378,9 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     Producer producer;
   };
   std::vector<Pending> pending;
-  std::vector<std::string_view> pieces;
+  const LineBufferLease lease;
+  LineBuffers& buffers = *lease;
+  std::vector<std::string_view>& pieces = buffers.pieces;
   std::vector<Chain> chains;
   std::string current;
   size_t chain = 0;
@@ -331,13 +394,23 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   current.assign(pieces.front());
   for (size_t i = pieces.size(); i-- > 1;) pending.push_back({std::string(pieces[i]), i, {}});
   Producer producer;
-  std::vector<std::string> output;
-  std::string token, key, rest, acc, next;
+  // The output statements, joined as they are done.
+  std::string result;
+  size_t outputCount = 0;
+  auto emit = [&](std::string_view statement) {
+    if (outputCount++) result += " ;";
+    result += statement;
+  };
+  std::string& token = buffers.token;
+  std::string& rest = buffers.rest;
+  std::string& acc = buffers.acc;
+  std::string& next = buffers.next;
   const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
   const size_t workLimit = kRewriteWork + kRewriteWorkPerByte * line.size();
   size_t work = 0;
   // Hashes of the texts the current statement has been rewritten to.
-  std::vector<size_t> seenTexts;
+  std::vector<size_t>& seenTexts = buffers.seenTexts;
+  seenTexts.clear();
   bool repeated = false;
 
   // Puts the pieces of a rule's output in place: the first continues the
@@ -362,7 +435,25 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     seenTexts.push_back(h);
   };
 
-  size_t nextInertPrefix = 0;
+  // The define pass over the current statement: the identifiers before
+  // defineFrom name no define, and a scan may begin there; defineStops holds
+  // where each of them ended (a scan may begin there too). After a pass that
+  // rewrote nothing, defineFirstCandidate is where its first identifier
+  // naming a define began (npos when none did).
+  size_t defineFrom = 0;
+  size_t defineFirstCandidate = std::string::npos;
+  ScanStops defineStops;
+  // A rewrite kept the first `same` characters of the statement: the define
+  // pass takes up again where the scan before had read only those, and no
+  // identifier before names a define.
+  auto keepDefineScanBefore = [&](size_t same) {
+    defineFrom = defineFirstCandidate < same ? defineFirstCandidate : defineStops.keepBefore(same);
+  };
+  auto restartDefineScan = [&] {
+    defineFrom = 0;
+    defineStops.clear();
+  };
+
   while (true) {
     if (repeated || chains[chain].rewrites > kRewriteBudget ||
         (chains[chain].rewrites > 0 && current.size() > textLimit) || work > workLimit) {
@@ -370,8 +461,6 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       consoleLine(current);
       throw xrt::Break{xrt::Value()};
     }
-    // Valid for the text a define rewrite has just produced only.
-    const size_t inertPrefix = std::exchange(nextInertPrefix, 0);
     std::string_view text = current;
     std::string_view indentView = extractLeadingWs(text);
     if (text.empty()) {
@@ -382,10 +471,11 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
       pending.pop_back();
       if (explaining) ex->nextStatement(current);
       seenTexts.clear();
+      restartDefineScan();
       continue;
     }
     if (s.cLastInclude) {
-      if (!source.empty()) output.push_back("#line " + numberText + " \"" + upperCopy(source) + "\"");
+      if (!source.empty()) emit("#line " + numberText + " \"" + upperCopy(source) + "\"");
       s.cLastInclude.reset();
     }
     // Views into current; a rule's output replaces current only after its
@@ -409,11 +499,13 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             return;
           }
           std::string_view st = statement;
-          // Define pass. After a define rewrite the text before it is
-          // rescanned only from its first identifier that names a define:
-          // the identifiers before that one name none, so they cannot match.
+          // Define pass, from where the scans of the text before found
+          // nothing: after a define rewrite, the first identifier before it
+          // that names a define (the identifiers before that one name none,
+          // so they cannot match); after a translate rewrite, the place the
+          // scan had reached within the text the rewrite kept.
           if (!tables.defines.empty()) {
-            const size_t skip = std::min(inertPrefix, st.size());
+            const size_t skip = std::min(defineFrom, st.size());
             acc.assign(st.substr(0, skip));
             std::string_view walk = st.substr(skip);
             size_t start = 0, stop = 0;
@@ -425,46 +517,61 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
                 if (const int idx = matchRule(id, walk.substr(stop), rest, tables.defines, false, false); idx > 0) {
                   const size_t inert = inertEnd == std::string::npos ? acc.size() : inertEnd;
                   takeOutput(indent, acc, rest, true, 'D', tables.defines, idx);
-                  nextInertPrefix = inert;
+                  defineFrom = inert;
                   return;
                 }
                 if (inertEnd == std::string::npos) inertEnd = acc.size();
               }
               acc.append(id);
+              if (inertEnd == std::string::npos) defineStops.push(acc.size());
               walk = walk.substr(stop);
             }
+            defineFirstCandidate = inertEnd;
           }
           // Translate pass.
           if (!tables.translates.empty()) {
+            // The tokens read so far, as read: the statement's own text up
+            // to the first token the tokenizer writes anew (acc holds them
+            // from then on).
             acc.clear();
+            bool asWritten = true;
+            size_t at = 0;
             std::string_view walk = st;
             while (true) {
-              size_t used = nextToken(walk, token);
+              std::string_view tok;
+              size_t used = nextTokenView(walk, token, tok);
               if (used == std::string_view::npos || used == 0) break;
-              bool maybe = !token.empty() && tables.translates.mayStartWith(toUpperAscii(token[0]));
-              if (maybe) {
-                key.assign(trimRight(token));
-                for (char& c : key) c = toUpperAscii(c);
-              }
-              if (maybe && tables.translates.candidates(key)) {
+              if (!tok.empty() && tables.translates.mayStartWith(toUpperAscii(tok[0]))) {
                 int idx =
-                    matchRule(token, walk.substr(used), rest, tables.translates, false, true, NoMatchNext::LineReadNext);
+                    matchRule(tok, walk.substr(used), rest, tables.translates, false, true, NoMatchNext::LineReadNext);
                 if (idx > 0) {
+                  if (asWritten) acc.assign(st.substr(0, at));
                   if (acc.empty()) {
                     std::vector<int>& startTranslates = chains[chain].startTranslates;
                     for (int applied : startTranslates)
                       if (applied == idx) {
-                        cycle = CycleError{std::string(trimRight(token))};
+                        cycle = CycleError{std::string(trimRight(tok))};
                         return;
                       }
                     startTranslates.push_back(idx);
                   }
+                  // The tokens before the rule's key are written as read
+                  // (a quoted string may change its quotes): the text is
+                  // kept up to the first character that differs.
+                  const size_t kept = static_cast<size_t>(
+                      std::mismatch(acc.begin(), acc.end(), st.begin(), st.end()).first - acc.begin());
                   takeOutput(indent, acc, rest, false, 'T', tables.translates, idx);
+                  keepDefineScanBefore(kept);
                   return;
                 }
               }
-              acc.append(token);
+              if (asWritten && tok.data() == token.data()) {
+                acc.assign(st.substr(0, at));
+                asWritten = false;
+              }
+              if (!asWritten) acc.append(tok);
               walk = walk.substr(used);
+              at += used;
             }
           }
           // Command pass.
@@ -473,6 +580,7 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             if (used != std::string_view::npos && used > 0) {
               if (const int idx = matchRule(token, st.substr(used), rest, tables.commands, true, true); idx > 0) {
                 takeOutput(indent, {}, rest, true, 'C', tables.commands, idx);
+                restartDefineScan();
                 return;
               }
             }
@@ -494,16 +602,11 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     }
     if (finished) {
       if (explaining) ex->statementDone(current);
-      output.push_back(std::move(current));  // indent + statement
+      emit(current);  // indent + statement
       current.clear();
     }
   }
 
-  std::string result;
-  for (size_t i = 0; i < output.size(); ++i) {
-    if (i) result += " ;";
-    result += output[i];
-  }
   if (ex) ex->lineEnd(explaining, &result);
   lineEnd.observer = nullptr;
   if (s.bCompileMode && s.compileLine) s.compileLine(result, number ? static_cast<int>(*number) : 0);

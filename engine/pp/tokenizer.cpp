@@ -1,5 +1,7 @@
 #include "pp/tokenizer.hpp"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "pp/chars.hpp"
@@ -25,25 +27,27 @@ void unexpectedCharacter(std::string_view rest) {
   waitKey();
 }
 
-// Length of the token at the start of s (no leading blanks, s not empty) and
-// its text written into token. Rewritten forms (quotes, brackets, .NOT.) are
-// written out; otherwise the token is s.substr(0, length).
-size_t scanToken(std::string_view s, std::string& token) {
+// Length of the token at the start of s (no leading blanks, s not empty).
+// A token the tokenizer writes anew (quotes, brackets, .NOT., the logical
+// words in capitals) is written into token and rewritten set; otherwise the
+// token is s.substr(0, length) and token is left alone.
+size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
   const size_t n = s.size();
   const char c = s[0];
-  auto take = [&](size_t len) {
-    token.assign(s.data(), len);
+  auto write = [&](std::string_view text, size_t len) {
+    token.assign(text);
+    rewritten = true;
     return len;
   };
-  if (n >= 2 && isTwoCharOperator(c, s[1])) return take(2);
+  if (n >= 2 && isTwoCharOperator(c, s[1])) return 2;
   if (n >= 2 && c == '[' && s[1] == '[') {
     size_t close = s.find("]]", 2);
-    return close == std::string_view::npos ? take(1) : take(close + 2);
+    return close == std::string_view::npos ? 1 : close + 2;
   }
   if (isLetter(c) || c == '_') {
     size_t i = 1;
     while (i < n && isIdentChar(s[i])) ++i;
-    return take(i);
+    return i;
   }
   if (isDigit(c)) {
     size_t i = 1;
@@ -52,104 +56,130 @@ size_t scanToken(std::string_view s, std::string& token) {
       i += 2;
       while (i < n && (isDigit(s[i]) || s[i] == '\\')) ++i;
     }
-    return take(i);
+    return i;
   }
   if (c == '.') {
     if (n >= 2 && isDigit(s[1])) {
       size_t i = 1;
       while (i < n && isDigit(s[i])) ++i;
-      return take(i);
+      return i;
     }
-    if (n >= 5 && startsWithUpper(s, ".AND.")) {
-      token.assign(".AND.");
-      return 5;
-    }
-    if (n >= 5 && startsWithUpper(s, ".NOT.")) {
-      token.assign("!");
-      return 5;
-    }
-    if (n >= 4 && startsWithUpper(s, ".OR.")) {
-      token.assign(".OR.");
-      return 4;
-    }
-    if (n >= 3 && startsWithUpper(s, ".T.")) {
-      token.assign(".T.");
-      return 3;
-    }
-    if (n >= 3 && startsWithUpper(s, ".F.")) {
-      token.assign(".F.");
-      return 3;
-    }
-    return take(1);
+    if (n >= 5 && startsWithUpper(s, ".AND.")) return write(".AND.", 5);
+    if (n >= 5 && startsWithUpper(s, ".NOT.")) return write("!", 5);
+    if (n >= 4 && startsWithUpper(s, ".OR.")) return write(".OR.", 4);
+    if (n >= 3 && startsWithUpper(s, ".T.")) return write(".T.", 3);
+    if (n >= 3 && startsWithUpper(s, ".F.")) return write(".F.", 3);
+    return 1;
   }
   if (c == '"') {
     size_t close = s.find('"', 1);
-    return close == std::string_view::npos ? take(1) : take(close + 1);
+    return close == std::string_view::npos ? 1 : close + 1;
   }
   if (c == '\'') {
     size_t close = s.find('\'', 1);
-    if (close == std::string_view::npos) return take(1);
-    take(close + 1);
-    if (token.find('"') == std::string::npos) {
-      token.front() = '"';
-      token.back() = '"';
-    }
+    if (close == std::string_view::npos) return 1;
+    std::string_view text = s.substr(0, close + 1);
+    if (text.find('"') != std::string_view::npos) return close + 1;
+    write(text, close + 1);
+    token.front() = '"';
+    token.back() = '"';
     return close + 1;
   }
   if (c == '[') {
-    if (ppState().bArrayPrefix) return take(1);
+    if (ppState().bArrayPrefix) return 1;
     size_t close = s.find(']', 1);
-    if (close == std::string_view::npos) return take(1);
-    take(close + 1);
+    if (close == std::string_view::npos) return 1;
     std::string_view inner = s.substr(1, close - 1);
     if (inner.find('"') == std::string_view::npos) {
+      write(s.substr(0, close + 1), close + 1);
       token.front() = '"';
       token.back() = '"';
     } else if (inner.find('\'') == std::string_view::npos) {
+      write(s.substr(0, close + 1), close + 1);
       token.front() = '\'';
       token.back() = '\'';
     }
     return close + 1;
   }
-  if (c == '\\') return take(n >= 2 ? 2 : 1);
-  if (kSingleTokens.has(c)) return take(1);
+  if (c == '\\') return n >= 2 ? 2 : 1;
+  if (kSingleTokens.has(c)) return 1;
   unexpectedCharacter(s);
-  return take(1);
+  return 1;
 }
 
-bool flagAfter(std::string_view token) {
-  if (token.empty()) return true;
-  const char c = token[0];
-  if (c == '.') {
-    size_t n = token.size();
-    while (n > 0 && token[n - 1] == ' ') --n;
-    return !(n > 1 && token[n - 1] == '.');
-  }
+// The array-prefix flag after a token of text (its blanks cut): an index may
+// follow a name, a number, a closing bracket and the like.
+[[gnu::always_inline]] inline bool flagAfterText(std::string_view text) {
+  if (text.empty()) return true;
+  const char c = text[0];
+  if (c == '.') return !(text.size() > 1 && text.back() == '.');
   return isLetter(c) || isDigit(c) || kSubscriptable.has(c);
 }
 
+bool flagAfter(std::string_view token) { return flagAfterText(trimRight(token)); }
+
 }  // namespace
 
-size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
+size_t nextTokenView(std::string_view line, std::string& buffer, std::string_view& text, bool keepFlag) {
   if (line.empty()) return std::string_view::npos;
   size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
   size_t end = start;
+  bool flag = true;
   if (start == line.size()) {
-    token.clear();
+    text = line.substr(start);
   } else {
-    end = start + scanToken(line.substr(start), token);
+    bool rewritten = false;
+    end = start + scanToken(line.substr(start), buffer, rewritten);
     const size_t blanksFrom = end;
     while (end < line.size() && line[end] == ' ') ++end;
-    token.append(end - blanksFrom, ' ');
+    if (rewritten) {
+      if (!keepFlag) flag = flagAfterText(buffer);
+      buffer.append(end - blanksFrom, ' ');
+      text = buffer;
+    } else {
+      // The token and its blanks as written.
+      text = line.substr(start, end - start);
+      if (!keepFlag) flag = flagAfterText(line.substr(start, blanksFrom - start));
+    }
   }
   if (!keepFlag) {
     auto& st = ppState();
-    st.bArrayPrefix = flagAfter(token);
+    st.bArrayPrefix = flag;
     ++st.nArrayPrefixWrites;
   }
   return end;
 }
+
+size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
+  std::string_view text;
+  const size_t used = nextTokenView(line, token, text, keepFlag);
+  if (used != std::string_view::npos && text.data() != token.data()) token.assign(text);
+  return used;
+}
+
+namespace {
+
+// What each byte is to the identifier scan: a delimiter, a quote, a dot, a
+// character that may begin an identifier (a letter, "_", a byte above 127)
+// or one that may only go on with it.
+enum class IdClass : uint8_t { Other, Delimiter, Quote, Dot, Start };
+
+constexpr std::array<IdClass, 256> idClasses() {
+  std::array<IdClass, 256> classes{};
+  for (size_t b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    classes[b] = kIdentifierDelimiters.has(c)  ? IdClass::Delimiter
+                 : c == '"' || c == '\''       ? IdClass::Quote
+                 : c == '.'                    ? IdClass::Dot
+                 : isLetter(c) || c == '_'     ? IdClass::Start
+                                               : IdClass::Other;
+  }
+  return classes;
+}
+constexpr std::array<IdClass, 256> kIdClass = idClasses();
+
+}  // namespace
 
 bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   const size_t n = line.size();
@@ -157,31 +187,36 @@ bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   size_t i = 0;
   for (; i < n; ++i) {
     const char c = line[i];
-    if (kIdentifierDelimiters.has(c)) {
-      if (idStart != std::string_view::npos) break;
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      size_t close = line.find(c, i + 1);
-      if (close == std::string_view::npos) {
-        i = n;
-        break;
+    switch (kIdClass[static_cast<unsigned char>(c)]) {
+      case IdClass::Other: continue;
+      case IdClass::Start:
+        if (idStart == std::string_view::npos) idStart = i;
+        continue;
+      case IdClass::Delimiter:
+        if (idStart != std::string_view::npos) break;
+        continue;
+      case IdClass::Quote: {
+        size_t close = line.find(c, i + 1);
+        if (close == std::string_view::npos) {
+          i = n;
+          break;
+        }
+        i = close;
+        continue;
       }
-      i = close;
-      continue;
+      case IdClass::Dot: {
+        if (idStart != std::string_view::npos) break;
+        std::string_view at = line.substr(i);
+        if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F."))
+          i += 2;
+        else if (startsWithUpper(at, ".OR."))
+          i += 3;
+        else if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT."))
+          i += 4;
+        continue;
+      }
     }
-    if (c == '.') {
-      if (idStart != std::string_view::npos) break;
-      std::string_view at = line.substr(i);
-      if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F."))
-        i += 2;
-      else if (startsWithUpper(at, ".OR."))
-        i += 3;
-      else if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT."))
-        i += 4;
-      continue;
-    }
-    if (idStart == std::string_view::npos && (isLetter(c) || c == '_')) idStart = i;
+    break;
   }
   if (idStart == std::string_view::npos) return false;
   start = idStart;
@@ -240,11 +275,5 @@ void dropExtraTrailingWs(std::string& line) {
 
 bool flagAfterToken(std::string_view token) { return flagAfter(token); }
 
-void setArrayPrefix(bool on) {
-  auto& st = ppState();
-  st.bArrayPrefix = on;
-  ++st.nArrayPrefixWrites;
-}
-bool arrayPrefix() { return ppState().bArrayPrefix; }
 
 }  // namespace vx

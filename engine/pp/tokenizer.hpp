@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pp/ppstate.hpp"
+
 namespace vx {
 
 // NEXTTOKEN: reads the next token of line into token (its characters and
@@ -14,6 +16,10 @@ namespace vx {
 // nothing). Returns the number of characters consumed, or npos when line is
 // empty (NIL). Unless keepFlag, updates the array-prefix flag.
 size_t nextToken(std::string_view line, std::string& token, bool keepFlag = false);
+// The same without a copy: text receives the token and its blanks as a view
+// of line, or of buffer when the tokenizer writes the token anew (quotes,
+// brackets, .NOT. and the like).
+size_t nextTokenView(std::string_view line, std::string& buffer, std::string_view& text, bool keepFlag = false);
 
 // NEXTIDENTIFIER: finds the next identifier. Returns false when there is
 // none; else [start, stop) is the identifier, line.substr(0, start) the
@@ -34,8 +40,14 @@ void dropExtraTrailingWs(std::string& line);
 // The array-prefix flag that reading token leaves.
 bool flagAfterToken(std::string_view token);
 
-void setArrayPrefix(bool on);
-bool arrayPrefix();
+// The array-prefix flag: whether a "[" next would follow an operand (an
+// index) rather than begin a string. Read and set on every token.
+inline void setArrayPrefix(bool on) {
+  auto& st = ppState();
+  st.bArrayPrefix = on;
+  ++st.nArrayPrefixWrites;
+}
+inline bool arrayPrefix() { return ppState().bArrayPrefix; }
 
 // The documented names.
 inline size_t NEXTTOKEN(std::string_view line, std::string& token, bool keepFlag = false) {

@@ -21,6 +21,10 @@ namespace {
 
 using namespace matching;
 
+// The prefilter leaves lines longer than this alone (a runaway rewrite grows
+// them): its scans of the line would cost more than the attempts they save.
+constexpr size_t kFilteredLineLimit = 4096;
+
 // The last line whose quiet rests the prefilter worked out: a later line
 // that is a rest of it (the translate pass calls with ever shorter rests of
 // one statement) is answered without a scan.
@@ -47,6 +51,8 @@ struct QuietLine {
 };
 
 struct MatchScratch {
+  std::string key;     // the call's key, in capitals when the table wants them
+  std::string blanks;  // the blanks after the last token read
   std::vector<std::string_view> saved;
   std::vector<MatchValue> values;
   ExpCache cache;
@@ -56,11 +62,102 @@ struct MatchScratch {
   std::string upperSource;
   std::string upperLine;
   QuietLine quiet;
+  std::string firstToken;  // the first token of a call's line, for the check before setup
+
+  // line in capitals, from the tail of the last line when it is a rest of it.
+  std::string_view upperOf(std::string_view line) {
+    const size_t n = line.size();
+    if (n > upperSource.size() || upperSource.compare(upperSource.size() - n, n, line) != 0) {
+      upperSource.assign(line);
+      upperLine.assign(line);
+      for (char& ch : upperLine) ch = toUpperAscii(ch);
+    }
+    return std::string_view(upperLine).substr(upperLine.size() - n);
+  }
+  bool quietRest(std::string_view line) {
+    int known = quiet.answer(line);
+    if (known < 0) known = quiet.learn(line) ? 1 : 0;
+    return known == 1;
+  }
 };
 
 MatchScratch& matchScratch() {
   static MatchScratch s;
   return s;
+}
+
+// The first token of line in capitals without its blanks (false when line
+// has none); the flag reading it leaves goes to flagAfter, the flag itself
+// is left alone.
+bool readFirstToken(std::string_view line, std::string& upper, size_t& blanks, bool& flagAfter) {
+  const bool flag = arrayPrefix();
+  const size_t used = nextToken(line, upper);
+  bool read = false;
+  if (used != std::string_view::npos) {
+    read = true;
+    blanks = dropTrailingWs(upper);
+    for (char& ch : upper) ch = toUpperAscii(ch);
+    flagAfter = arrayPrefix();
+  }
+  setArrayPrefix(flag);
+  return read;
+}
+
+// The filters may skip candidates on this call (see MatchCall).
+inline bool filteringCall(bool upper, std::string_view line) {
+  const auto& st = ppState();
+  return upper && st.bRulePrefilter && !st.matchObserver && !st.bDebugMatch && !st.bDebugExp &&
+         line.size() <= kFilteredLineLimit;
+}
+
+// A call of the translate pass (the caller reads the line next, so no
+// replay is owed) whose every candidate fails before an attempt, as the
+// candidate loop finds: its key does not fit, its first anchor cannot take
+// the first token, or its filter turns the quiet line away. Answered before
+// any setup; the flag ends as the loop leaves it.
+bool rejectedBeforeSetup(const std::string& key, std::string_view line, const RuleTable& table,
+                         const std::vector<uint32_t>& cands, MatchScratch& scratch) {
+  enum class First { Unread, None, Read } first = First::Unread;
+  bool flagAfter = false, anchorFailed = false;
+  uint32_t head = 0;
+  const bool shortKey = key.size() < 4;
+  for (size_t c = cands.size(); c-- > 0;) {
+    const size_t idx = cands[c];
+    if (first == First::Read && shortKey) {
+      // Once the first token is read, an entry whose first anchor begins
+      // otherwise fails on the filter alone (a key under four characters
+      // is the whole key of every entry of its bucket).
+      const uint32_t entryHead = table.filter(idx).firstHead;
+      if (entryHead && entryHead != head) {
+        anchorFailed = true;
+        continue;
+      }
+    }
+    const Rule& rule = table.at(idx);
+    if (!shortKey && !keyMatches(rule.match, key)) continue;
+    const auto& markers = rule.match.markers;
+    if (markers.empty()) return false;
+    const RuleFilter& filter = table.filter(idx);
+    if (markers[0].level == 0 && markers[0].anchor) {
+      if (first == First::Unread) {
+        size_t blanks = 0;
+        first = readFirstToken(line, scratch.firstToken, blanks, flagAfter) ? First::Read : First::None;
+        head = textHead(scratch.firstToken);
+      }
+      if (first == First::None) continue;
+      if ((filter.firstHead && filter.firstHead != head) || !anchorMatches(scratch.firstToken, *markers[0].anchor)) {
+        anchorFailed = true;
+        continue;
+      }
+      return false;
+    }
+    if (!filter.checksLine()) return false;
+    const bool admitted = filterAdmitsBrace(filter, line) &&
+                          (filter.literals.empty() || filterAdmitsLiterals(filter, scratch.upperOf(line)));
+    if (admitted || !scratch.quietRest(line)) return false;
+  }
+  if (anchorFailed) setArrayPrefix(flagAfter);
+  return true;
 }
 
 // One MATCHRULE call: the candidates, newest first.
@@ -105,8 +202,7 @@ class MatchCall {
     // Nor does it look at lines longer than kFilteredLineLimit (a runaway
     // rewrite grows them), where its scans of the line would cost more than
     // the attempts they save.
-    filtering_ = upper && ppState().bRulePrefilter && !observer_ && !debug_ && !ppState().bDebugExp &&
-                 line.size() <= kFilteredLineLimit;
+    filtering_ = filteringCall(upper, line);
   }
 
   int run() {
@@ -127,7 +223,6 @@ class MatchCall {
   }
 
  private:
-  static constexpr size_t kFilteredLineLimit = 4096;
   static constexpr int kRestart = -1;
   static constexpr size_t kNone = static_cast<size_t>(-1);
   enum class Step { Next, Matched, Aborted, Restart };
@@ -163,8 +258,7 @@ class MatchCall {
   // token does not fit, leaving the blanks and the array-prefix flag as
   // reading the token leaves them.
   enum class First { Unread, None, Read } first_ = First::Unread;
-  std::string firstToken_;
-  std::string firstBlanks_;
+  size_t firstBlanks_ = 0;
   bool firstFlag_ = false;
   uint32_t firstHead_ = 0;
   bool quickFirst_ = false;
@@ -172,7 +266,7 @@ class MatchCall {
   // A key shorter than four characters is the whole key of every entry of
   // its bucket.
   bool shortKey_ = false;
-  bool keyFits(const Rule& rule) const {
+  [[gnu::always_inline]] bool keyFits(const Rule& rule) const {
     if (shortKey_) return true;
     if (!keyMatches(rule.match, key_)) return false;
     return !(callSyntax_ && !rule.match.exact && key_.size() < rule.match.key.size());
@@ -184,9 +278,48 @@ class MatchCall {
   // A candidate's first anchor did not take the first token: the blanks and
   // the flag are as reading that token leaves them.
   void firstAnchorFailed() {
-    blanks_ = firstBlanks_;
+    blanks_.assign(firstBlanks_, ' ');
     setArrayPrefix(firstFlag_);
     replayFrom_ = kNone;
+  }
+
+  // Reads the first token of the line once, leaving the flag alone.
+  void readFirst() {
+    if (first_ != First::Unread) return;
+    size_t blanks = 0;
+    if (readFirstToken(line_, scratch_.firstToken, blanks, firstFlag_)) {
+      first_ = First::Read;
+      firstBlanks_ = blanks;
+      firstHead_ = textHead(scratch_.firstToken);
+    } else {
+      first_ = First::None;
+    }
+  }
+
+  bool admits(const RuleFilter& filter) {
+    if (!filterAdmitsBrace(filter, line_)) return false;
+    for (const std::string& literal : filter.literals)
+      if (!lineHolds(literal)) return false;
+    return true;
+  }
+
+  // The literal checks of the call, remembered by text: the candidates of
+  // one bucket share their anchors (every METHOD entry a class declaration
+  // adds looks for _CLASS_IMPLEMENTATION_).
+  struct LiteralSeen {  // left unset until used: a call often reads none
+    const char* data;
+    size_t size;
+    bool held;
+  };
+  static constexpr size_t kLiteralsSeen = 16;
+  LiteralSeen literalsSeen_[kLiteralsSeen];
+  size_t literalsSeenCount_ = 0;
+  bool lineHolds(std::string_view literal) {
+    for (size_t i = 0; i < literalsSeenCount_; ++i)
+      if (std::string_view(literalsSeen_[i].data, literalsSeen_[i].size) == literal) return literalsSeen_[i].held;
+    const bool held = holdsLiteral(upperLine(), literal);
+    if (literalsSeenCount_ < kLiteralsSeen) literalsSeen_[literalsSeenCount_++] = {literal.data(), literal.size(), held};
+    return held;
   }
 
   // The candidates from the last one down; the 1-based rule index, 0, or
@@ -240,25 +373,14 @@ class MatchCall {
 
   std::string_view upperLine() {
     if (!upperReady_) {
-      const std::string& source = scratch_.upperSource;
-      const size_t n = line_.size();
-      if (n > source.size() || source.compare(source.size() - n, n, line_) != 0) {
-        scratch_.upperSource.assign(line_);
-        scratch_.upperLine.assign(line_);
-        for (char& ch : scratch_.upperLine) ch = toUpperAscii(ch);
-      }
-      upper_ = std::string_view(scratch_.upperLine).substr(scratch_.upperLine.size() - n);
+      upper_ = scratch_.upperOf(line_);
       upperReady_ = true;
     }
     return upper_;
   }
 
   bool quietLine() {
-    if (quiet_ == Quiet::Unknown) {
-      int known = scratch_.quiet.answer(line_);
-      if (known < 0) known = scratch_.quiet.learn(line_) ? 1 : 0;
-      quiet_ = known ? Quiet::Yes : Quiet::No;
-    }
+    if (quiet_ == Quiet::Unknown) quiet_ = scratch_.quietRest(line_) ? Quiet::Yes : Quiet::No;
     return quiet_ == Quiet::Yes;
   }
 
@@ -277,22 +399,9 @@ class MatchCall {
     if (observer_) observer_->tried(table_, idx, key_, line_);
     const auto& markers = rule.match.markers;
     if (!debug_ && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
-      if (first_ == First::Unread) {
-        const bool flag = arrayPrefix();
-        size_t used = nextToken(line_, firstToken_);
-        if (used == std::string_view::npos) {
-          first_ = First::None;
-        } else {
-          first_ = First::Read;
-          firstBlanks_.assign(dropTrailingWs(firstToken_), ' ');
-          for (char& ch : firstToken_) ch = toUpperAscii(ch);
-          firstFlag_ = arrayPrefix();
-          firstHead_ = textHead(firstToken_);
-        }
-        setArrayPrefix(flag);
-      }
+      readFirst();
       if (first_ == First::None) return Step::Next;
-      if (!anchorMatches(firstToken_, *markers[0].anchor)) {
+      if (!anchorMatches(scratch_.firstToken, *markers[0].anchor)) {
         // The blanks and the flag are as the skipped candidates would have
         // left them after this one; the saved remainders play no part here.
         firstAnchorFailed();
@@ -301,29 +410,8 @@ class MatchCall {
       }
     }
     if (debug_) debugLine("KEY: " + key_ + " Matching Rule: " + padNum(candidate, 3) + " with: " + std::string(line_), true);
-    if (markers.empty()) {
-      if (statement_ && !isBlankText(line_)) {
-        if (debug_) {
-          debugValues({"***1 Unmatched remainder: >", std::string(line_), "<"}, false);
-          debugLine("Statement failed", true);
-        }
-        if (observer_) observer_->failed({MatchFailure::Reason::TextAfterKey, 0, std::string(line_), {}});
-        return Step::Next;
-      }
-      if (const Step s = settle(c); s != Step::Next) return s;
-      std::vector<MatchValue>& values = scratch_.values;
-      values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
-      if (observer_) observer_->matched(values);
-      std::string out = vxOut(rule.result, values);
-      out += blanks_;
-      if (!statement_) out += line_;
-      result_ = std::move(out);
-      if (debug_) debugValues({"TRANSLATED to:", result_}, true);
-      matched_ = candidate;
-      return Step::Matched;
-    }
-    if (filtering && table_.filter(idx).checksLine() && !filterAdmits(table_.filter(idx), upperLine()) &&
-        quietLine()) {
+    if (markers.empty()) return whole(c, rule, candidate);
+    if (filtering && table_.filter(idx).checksLine() && !admits(table_.filter(idx)) && quietLine()) {
       if (replayFrom_ == kNone) {
         replayFrom_ = c;
         snapshot_.blanks = blanks_;
@@ -333,6 +421,35 @@ class MatchCall {
       skipped_ = true;
       return Step::Next;
     }
+    return runAttempt(c, rule, candidate);
+  }
+
+  // A rule of no elements after its key: the whole of it is the key.
+  [[gnu::noinline]] Step whole(size_t c, const Rule& rule, int candidate) {
+    if (statement_ && !isBlankText(line_)) {
+      if (debug_) {
+        debugValues({"***1 Unmatched remainder: >", std::string(line_), "<"}, false);
+        debugLine("Statement failed", true);
+      }
+      if (observer_) observer_->failed({MatchFailure::Reason::TextAfterKey, 0, std::string(line_), {}});
+      return Step::Next;
+    }
+    if (const Step s = settle(c); s != Step::Next) return s;
+    std::vector<MatchValue>& values = scratch_.values;
+    values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
+    if (observer_) observer_->matched(values);
+    std::string out = vxOut(rule.result, values);
+    out += blanks_;
+    if (!statement_) out += line_;
+    result_ = std::move(out);
+    if (debug_) debugValues({"TRANSLATED to:", result_}, true);
+    matched_ = candidate;
+    return Step::Matched;
+  }
+
+  // An attempt of candidate c, kept apart from the checks before it so that
+  // those stay light.
+  [[gnu::noinline]] Step runAttempt(size_t c, const Rule& rule, int candidate) {
     std::string out;
     if (observer_) scratch_.track.observer = observer_;
     Attempt attempt(rule, line_, blanks_, scratch_.saved, statement_, candidate, scratch_.values, scratch_.cache, key_,
@@ -343,13 +460,18 @@ class MatchCall {
     if (replayFrom_ != kNone) {
       // On a quiet line the attempt went as it would have after the skipped
       // candidates; when it also set the blanks and the flag itself, they are
-      // exact now. Otherwise the skipped candidates are tried and this one
-      // again after them.
+      // exact now. Otherwise they are made exact when they count: before a
+      // match writes its output (the skipped candidates are tried and this
+      // one again after them) or when the call ends; a failed attempt leaves
+      // them owed, and a replay tries it again in its turn.
       if (!attempt.readAnchorBlanks() || ppState().nArrayPrefixWrites == writes) {
-        if (const Step s = replay(c + 1); s != Step::Next) return s;
-        return step(c, false);
+        if (ok) {
+          if (const Step s = replay(c + 1); s != Step::Next) return s;
+          return step(c, false);
+        }
+      } else {
+        replayFrom_ = kNone;
       }
-      replayFrom_ = kNone;
     }
     if (ok) {
       result_ = std::move(out);
@@ -370,8 +492,9 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
               bool statement, bool upper, NoMatchNext next) {
   if (table.empty() || keyIn.empty()) return 0;
   std::string_view bare = trimRight(keyIn);
-  std::string blanks(keyIn.size() - bare.size(), ' ');
-  std::string key(bare);
+  MatchScratch& scratch = matchScratch();
+  std::string& key = scratch.key;
+  key.assign(bare);
   if (upper)
     for (char& c : key) c = toUpperAscii(c);
   const bool debug = ppState().bDebugMatch;
@@ -381,6 +504,11 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
     if (debug) debugLine("No Prospects, returning: " + std::string(line), true);
     return 0;
   }
+  if (next == NoMatchNext::LineReadNext && filteringCall(upper, line) && !statement &&
+      rejectedBeforeSetup(key, line, table, *cands, scratch))
+    return 0;
+  std::string& blanks = scratch.blanks;
+  blanks.assign(keyIn.size() - bare.size(), ' ');
   return MatchCall(key, line, result, blanks, table, *cands, statement, upper, next).run();
 }
 

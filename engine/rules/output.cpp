@@ -182,6 +182,11 @@ std::string vectorText(const std::vector<MatchValue>& values) {
 std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
   std::string out;
   if (result.itemsNil) return out;
+  // Room for the literal text and a value or two per marker, so that the
+  // text seldom grows in steps.
+  size_t room = 0;
+  for (const ResultItem& it : result.items) room += it.isMarker ? 16 : it.text.size();
+  out.reserve(room);
   const bool trace = ppState().bDebugOut;
   const auto& items = result.items;
   size_t i = 0;

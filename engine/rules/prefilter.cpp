@@ -128,10 +128,20 @@ RuleFilter ruleFilter(const Rule& rule) {
   return f;
 }
 
-bool filterAdmits(const RuleFilter& filter, std::string_view upperLine) {
+bool filterAdmitsBrace(const RuleFilter& filter, std::string_view line) {
+  return !filter.braceAfterOperand || braceAfterOperand(line);
+}
+
+bool holdsLiteral(std::string_view upperLine, std::string_view literal) { return holdsToken(upperLine, literal); }
+
+bool filterAdmitsLiterals(const RuleFilter& filter, std::string_view upperLine) {
   for (const std::string& literal : filter.literals)
     if (!holdsToken(upperLine, literal)) return false;
-  return !filter.braceAfterOperand || braceAfterOperand(upperLine);
+  return true;
+}
+
+bool filterAdmits(const RuleFilter& filter, std::string_view upperLine) {
+  return filterAdmitsBrace(filter, upperLine) && filterAdmitsLiterals(filter, upperLine);
 }
 
 }  // namespace vx

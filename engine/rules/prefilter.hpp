@@ -43,5 +43,11 @@ RuleFilter ruleFilter(const Rule& rule);
 // False when upperLine (a line in capitals) lacks one of the filter's
 // literals as a token, so no attempt of the rule can succeed on it.
 bool filterAdmits(const RuleFilter& filter, std::string_view upperLine);
+// The two halves of that test: the "{" check needs no capitals (line as
+// written), the literals do.
+bool filterAdmitsBrace(const RuleFilter& filter, std::string_view line);
+bool filterAdmitsLiterals(const RuleFilter& filter, std::string_view upperLine);
+// One literal of a filter: upperLine holds it as a token.
+bool holdsLiteral(std::string_view upperLine, std::string_view literal);
 
 }  // namespace vx

@@ -1,6 +1,8 @@
 #include "rules/scanner.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "pp/chars.hpp"
@@ -216,7 +218,9 @@ class ExpScanner {
   }
 
   void debugLevel(const char* which, std::string_view t, std::string_view n) {
-    if (!ppState().bDebugExp) return;
+    if (ppState().bDebugExp) traceLevel(which, t, n);
+  }
+  [[gnu::noinline]] void traceLevel(const char* which, std::string_view t, std::string_view n) {
     consoleLine(std::string(which) + " Level - Token: '" + std::string(t) + "' Next: '" + std::string(n) + "'");
     waitKey();
   }
@@ -276,13 +280,13 @@ class ExpScanner {
             if (!P.empty() && P[0] == '.') {
               std::string dot(P);
               text_ += dot;
-              operandEnd_ = std::string(trimRight(dot));
+              operandEnd_.assign(trimRight(dot));
               consumePeeked(true);
               if (dot == ".") {
                 std::string_view Q = peek();
                 if (!Q.empty() && (isLetter(Q[0]) || isDigit(Q[0]) || Q[0] == '_')) {
                   text_ += Q;
-                  operandEnd_ = std::string(trimRight(Q));
+                  operandEnd_.assign(trimRight(Q));
                   consumePeeked(true);
                 }
               }
@@ -379,7 +383,7 @@ class ExpScanner {
           std::string S;
           if (take(S, used) && trimRight(S).size() > 1) {
             text_ += S;
-            operandEnd_ = std::string(trimRight(S));
+            operandEnd_.assign(trimRight(S));
             if (!second()) return;
             continue;
           }
@@ -439,7 +443,7 @@ class ExpScanner {
         return;
       }
       text_ += T;
-      operandEnd_ = std::string(t);
+      operandEnd_.assign(t);
       if (!second()) return;
     }
   }
@@ -647,10 +651,33 @@ void QuietProbes::add(std::string_view rest, bool flagIn, const Result& r) {
   entries_.emplace(std::hash<std::string_view>{}(rest), Entry{std::string(rest), flagIn, r});
 }
 
+namespace {
+
+// What each byte means to the quiet-line check: a character no scan stops
+// at, a quote, an opening bracket a scan enters a group at, or a character
+// a scan may report on (one the tokenizer stops at, "[" or "&"; bytes above
+// 127 count as letters).
+enum class QuietClass : uint8_t { Plain, Quote, Opener, Noisy };
+
+constexpr std::array<QuietClass, 256> quietClasses() {
+  constexpr CharSet kQuietChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ .\\+-*/:=^!()]{}@,|<>#%?$~");
+  std::array<QuietClass, 256> classes{};
+  for (size_t b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    classes[b] = c == '"' || c == '\'' ? QuietClass::Quote
+                 : c == '(' || c == '{'  ? QuietClass::Opener
+                 : !kQuietChars.has(c) && b < 128 ? QuietClass::Noisy
+                                                   : QuietClass::Plain;
+  }
+  return classes;
+}
+constexpr std::array<QuietClass, 256> kQuietClass = quietClasses();
+
+}  // namespace
+
 size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* strings, QuietProbes* probes) {
   if (strings) strings->clear();
   if (ppState().bDebugExp) return text.size() + 1;
-  constexpr CharSet kQuietChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_ .\\+-*/:=^!()]{}@,|<>#%?$~");
   // One past the last place a scan may report at: a character the tokenizer
   // stops at, a quote that does not close, "[" or "&", a group that fails.
   size_t from = 0;
@@ -659,18 +686,21 @@ size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* 
   openers.clear();
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '"' || c == '\'') {
-      const size_t close = text.find(c, i + 1);
-      if (close == std::string_view::npos) {
-        from = i + 1;
-        continue;
+    switch (kQuietClass[static_cast<unsigned char>(c)]) {
+      case QuietClass::Plain: break;
+      case QuietClass::Quote: {
+        const size_t close = text.find(c, i + 1);
+        if (close == std::string_view::npos) {
+          from = i + 1;
+          break;
+        }
+        if (strings) strings->emplace_back(i, close);
+        i = close;
+        break;
       }
-      if (strings) strings->emplace_back(i, close);
-      i = close;
-      continue;
+      case QuietClass::Opener: openers.push_back(i); break;
+      case QuietClass::Noisy: from = i + 1; break;
     }
-    if (!kQuietChars.has(c) && static_cast<unsigned char>(c) < 128) from = i + 1;
-    if (c == '(' || c == '{') openers.push_back(i);
   }
   // Nesting stays far below the scanner's limit.
   constexpr size_t kMostOpeners = kMaxNesting / 2;

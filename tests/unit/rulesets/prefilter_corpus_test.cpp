@@ -172,6 +172,16 @@ TEST(PrefilterCorpus, WhatUntriedRulesLeaveBehindShows) {
                                "YY 1 TO 2",
                                "YY 1,  2 TO 3",
                            });
+  // A rule that fails after skipped ones leaves their effects owed: the
+  // oldest rule's output still shows the blanks the skipped one read.
+  expectSame("owed", {
+                         "#xcommand WW <a,...> => w(<a>)",
+                         "#xcommand WW <a> <b> => v(<a>, <b>)",
+                         "#xcommand WW <a> TOO <b> => t(<a>, <b>)",
+                         "WW 1 ,  2",
+                         "WW 1 TOO 2",
+                         "WW 1 ,  2 ; [k] := 4",
+                     });
 }
 
 }  // namespace
