@@ -80,8 +80,9 @@ struct NestingAbort {};
 
 class ExpScanner {
  public:
-  ExpScanner(std::string_view& line, char mode, const std::string* stop, int depth, int* quietFailures = nullptr)
-      : line_(line), mode_(mode), stop_(stop), depth_(depth), quietFailures_(quietFailures) {}
+  ExpScanner(std::string_view& line, char mode, const std::string* stop, int depth, int* quietFailures = nullptr,
+             StopProbes* probes = nullptr)
+      : line_(line), mode_(mode), stop_(stop), depth_(depth), quietFailures_(quietFailures), probes_(probes) {}
 
   ExpValue run() {
     scan();
@@ -124,8 +125,11 @@ class ExpScanner {
   int* quietFailures_;
 
   bool listMode() const { return mode_ == ',' || mode_ == 'A'; }
-  bool stopsAt(std::string_view bare) const {
-    return stop_ && bare == *stop_ && !(*stop_ == "," && listMode());
+  StopProbes* const probes_;  // the top level's comparisons with stop_, when kept
+  bool stopsAt(std::string_view bare) {
+    const bool stops = stop_ && bare == *stop_ && !(*stop_ == "," && listMode());
+    if (probes_) probes_->note(bare, stops);
+    return stops;
   }
   // The last peek: where it was read, under which flag, what it used.
   const char* peekAt_ = nullptr;
@@ -593,7 +597,7 @@ std::string macroName(std::string_view& rest) {
 }  // namespace
 
 ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::string>* words, const std::string* stop,
-                 bool exact) {
+                 bool exact, StopProbes* probes) {
   ExpValue v;
   if (mode == 0) {
     v.nil = false;
@@ -633,7 +637,7 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
   }
   const std::string_view start = line;
   try {
-    return ExpScanner(line, mode, stop, 0).run();
+    return ExpScanner(line, mode, stop, 0, nullptr, probes).run();
   } catch (const NestingAbort&) {
     line = start;
     v.aborted = true;

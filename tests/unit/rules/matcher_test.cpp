@@ -143,6 +143,32 @@ TEST_F(Matcher, KeysAndEntryOrder) {
   EXPECT_EQ(command("xonly"), "exact");
 }
 
+// Candidates scan the same expression under different stop words: a scan
+// kept for one may stand for another only when it never met that word, nor
+// was ended by its own.
+TEST_F(Matcher, ScansUnderOtherStopWords) {
+  struct Case {
+    const char* older;
+    const char* newer;  // tried first
+    const char* line;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"FOO <a> ( <b> ) END => call <a> <b>", "FOO <a> => plain <a>", "FOO f( 1 ) END", "call f 1"},
+      {"FOO <a> ( <b> ) END => call <a> <b>", "FOO <a> => plain <a>", "FOO f( 1 )", "plain f( 1 )"},
+      {"FOO <a> => plain <a>", "FOO <a> ( <b> ) <c> => three <a> <b> <c>", "FOO f( 1 )", "plain f( 1 )"},
+      {"FOO <a> => plain <a>", "FOO <a> ( <b> ) <c> => three <a> <b> <c>", "FOO f( 1 ) 2", "three f 1 2"},
+  };
+  for (const Case& c : cases) {
+    vx::ruleTables().commands.clear();
+    commands({c.older, c.newer});
+    // (The blanks after the output are those the last token read left.)
+    std::string got = command(c.line);
+    got.erase(got.find_last_not_of(' ') + 1);
+    EXPECT_EQ(got, c.want) << c.line;
+  }
+}
+
 TEST_F(Matcher, NilAndEmptyMarkersBehaveAlike) {
   auto& t = vx::ruleTables().commands;
   for (const char* rule : {R"x({ "ONE", NIL, .F. })x", R"x({ "ONE", {}, .F. })x"}) {
