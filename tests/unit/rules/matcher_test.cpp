@@ -141,6 +141,15 @@ TEST_F(Matcher, KeysAndEntryOrder) {
   ASSERT_TRUE(vx::COMPILERULE("XONLY => exact", true, true));
   EXPECT_EQ(command("XONL"), "<none>") << "an exact key cannot be abbreviated";
   EXPECT_EQ(command("xonly"), "exact");
+  // Whole keys and a key that may be written short under one head.
+  vx::ruleTables().commands.clear();
+  ASSERT_TRUE(vx::COMPILERULE("HB_OOPS => oops", true, false));
+  ASSERT_TRUE(vx::COMPILERULE("HB_OO_A => a", true, true));
+  ASSERT_TRUE(vx::COMPILERULE("HB_OO_B => b", true, true));
+  const std::pair<const char*, const char*> heads[] = {
+      {"HB_OO_A", "a"}, {"HB_OO_B", "b"}, {"HB_OO_C", "<none>"}, {"HB_OOP", "oops"}, {"HB_OO", "oops"}, {"HB_OO_", "<none>"},
+  };
+  for (const auto& [key, want] : heads) EXPECT_EQ(command(key), want) << key;
 }
 
 // Candidates scan the same expression under different stop words: a scan
