@@ -91,12 +91,18 @@ MatchScratch& matchScratch() {
 // is left alone.
 bool readFirstToken(std::string_view line, std::string& upper, size_t& blanks, bool& flagAfter) {
   const bool flag = arrayPrefix();
-  const size_t used = nextToken(line, upper);
+  std::string_view text;
+  const size_t used = nextTokenView(line, upper, text);
   bool read = false;
   if (used != std::string_view::npos) {
     read = true;
-    blanks = dropTrailingWs(upper);
-    for (char& ch : upper) ch = toUpperAscii(ch);
+    size_t bare = text.size();
+    while (bare > 0 && text[bare - 1] == ' ') --bare;
+    blanks = text.size() - bare;
+    // text is upper's own characters when the tokenizer wrote the token
+    // there: cutting it then keeps them in place.
+    upper.resize(bare);
+    for (size_t i = 0; i < bare; ++i) upper[i] = toUpperAscii(text[i]);
     flagAfter = arrayPrefix();
   }
   setArrayPrefix(flag);
