@@ -42,18 +42,6 @@ void releaseStorage() {
 namespace {
 
 
-Value arith(Op op, const Value& a, const Value& b) {
-  switch (op) {
-    case Op::Plus: return ops::plus(a, b);
-    case Op::Minus: return ops::minus(a, b);
-    case Op::Mult: return ops::mult(a, b);
-    case Op::Divide: return ops::divide(a, b);
-    case Op::Modulus: return ops::modulus(a, b);
-    case Op::Power: return ops::power(a, b);
-    default: return Value();
-  }
-}
-
 // Node kinds read without side effects: a constant, a parameter.
 bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 
@@ -348,28 +336,31 @@ constexpr int kMaxAppends = 8;
   const Node& tn = *n.first;
   if (n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
-  if (tn.op == Op::Name) {
-    // name += / -= of numbers read in place: no code runs, the result is
-    // stored in the cell.
-    if (n.aux == Op::Plus || n.aux == Op::Minus) {
-      const Value* cur = plainName(tn);
-      const Value* by = inPlace(*n.second, c);
-      if (cur && by && cur->isNumber() && by->isNumber()) [[likely]] {
-        Value& cell = tn.sym->memvar->v;
-        cell = n.aux == Op::Plus ? plusOf(*cur, *by) : minusOf(*cur, *by);
-        return cell;
-      }
+  // A variable += -= *= a number, both read in place: no code runs, the
+  // result is stored where the variable lies.
+  if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
+    Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
+                   : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
+                                                                : nullptr;
+    const Value* by = inPlace(*n.second, c);
+    if (place && by && place->isNumber() && by->isNumber()) [[likely]] {
+      *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
+               : n.aux == Op::Minus ? arithOf<Op::Minus>(*place, *by)
+                                    : arithOf<Op::Mult>(*place, *by);
+      return *place;
     }
+  }
+  if (tn.op == Op::Name) {
     // A name is its own place: read, then the operand, then written.
     Value old = readName(tn.sym);
-    Value v = n.aux == Op::Plus ? plusOf(old, eval(*n.second, c)) : arith(n.aux, old, eval(*n.second, c));
+    Value v = n.aux == Op::Plus ? plusOf(old, eval(*n.second, c)) : arithOf(n.aux, old, eval(*n.second, c));
     writeName(tn.sym, v);
     return v;
   }
   Target t;
   bind(t, p.kid(n, 0), c, n.sym);
   Value old = get(t);
-  Value v = arith(n.aux, old, eval(p.kid(n, 1), c));
+  Value v = arithOf(n.aux, old, eval(p.kid(n, 1), c));
   return set(t, std::move(v));
 }
 
@@ -662,30 +653,15 @@ namespace {
   return n.op == Op::Not ? ops::logicalNot(v) : ops::negate(v);
 }
 
-// a + b and a - b: operands that are read in place go without
+// The arithmetic operators: operands that are read in place go without
 // temporaries, the rest through Operands.
-[[gnu::noinline]] Value evalPlus(const Node& n, Ctx& c) {
-  const Value* a = inPlace(*n.first, c);
-  const Value* b = inPlace(*n.second, c);
-  if (a && b) [[likely]] return plusOf(*a, *b);
-  Operands o(n, c);
-  return plusOf(*o.a, *o.b);
-}
-
-[[gnu::noinline]] Value evalMinus(const Node& n, Ctx& c) {
-  const Value* a = inPlace(*n.first, c);
-  const Value* b = inPlace(*n.second, c);
-  if (a && b) [[likely]] return minusOf(*a, *b);
-  Operands o(n, c);
-  return minusOf(*o.a, *o.b);
-}
-
+template <Op kOp>
 [[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {
   const Value* a = inPlace(*n.first, c);
   const Value* b = inPlace(*n.second, c);
-  if (a && b) return arith(n.op, *a, *b);
+  if (a && b) [[likely]] return arithOf<kOp>(*a, *b);
   Operands o(n, c);
-  return arith(n.op, *o.a, *o.b);
+  return arithOf<kOp>(*o.a, *o.b);
 }
 
 [[gnu::noinline]] Value evalAssignNode(const Node& n, Ctx& c) {
@@ -735,9 +711,12 @@ Handler nodeHandler(Op op) {
     case Op::Name: return nameNode;
     case Op::Call:
     case Op::MacroCall: return evalCallNode;
-    case Op::Plus: return evalPlus;
-    case Op::Minus: return evalMinus;
-    case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: return evalArith;
+    case Op::Plus: return evalArith<Op::Plus>;
+    case Op::Minus: return evalArith<Op::Minus>;
+    case Op::Mult: return evalArith<Op::Mult>;
+    case Op::Divide: return evalArith<Op::Divide>;
+    case Op::Modulus: return evalArith<Op::Modulus>;
+    case Op::Power: return evalArith<Op::Power>;
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational;
     case Op::Assign: return evalAssignNode;
@@ -774,9 +753,8 @@ Value evalNode(const Node& n, Ctx& c) {
     case Op::Or: return evalAndOr(n, c);
     case Op::Not:
     case Op::Negate: return evalUnary(n, c);
-    case Op::Plus: return evalPlus(n, c);
-    case Op::Minus: return evalMinus(n, c);
-    case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: return evalArith(n, c);
+    case Op::Plus: case Op::Minus: case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power:
+      return nodeHandler(n.op)(n, c);
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational(n, c);
     case Op::Assign: return evalAssignNode(n, c);

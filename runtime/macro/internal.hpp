@@ -2,6 +2,7 @@
 // from compiled texts, and the compile cache.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "program.hpp"
 #include "xrt/object.hpp"
 #include "xrt/ops.hpp"
+#include "xrt/settings.hpp"
 #include "xrt/vm.hpp"
 #include "xrt/value.hpp"
 
@@ -116,18 +118,59 @@ inline MacroState& state() {
   return *MacroState::current;
 }
 
-// a + b and a - b, integers without a call.
-[[gnu::always_inline]] inline Value plusOf(const Value& a, const Value& b) {
-  int64_t r;
-  if (a.isInteger() && b.isInteger() && !__builtin_add_overflow(a.asInteger(), b.asInteger(), &r))
-    return Value::integer(r);
-  return ops::plus(a, b);
+// a <op> b for the arithmetic operators: integers (unless the result
+// overflows) and, for + - *, any two numbers without a call; the rest
+// through ops::, which makes the same values and raises the errors.
+template <Op kOp>
+[[gnu::always_inline]] inline Value arithOf(const Value& a, const Value& b) {
+  static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult || kOp == Op::Divide ||
+                kOp == Op::Modulus || kOp == Op::Power);
+  if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
+    if (a.isNumber() && b.isNumber()) [[likely]] {
+      if (a.isInteger() && b.isInteger()) {
+        const int64_t x = a.asInteger(), y = b.asInteger();
+        int64_t r;
+        const bool over = kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
+                          : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
+                                             : __builtin_mul_overflow(x, y, &r);
+        if (!over) [[likely]] return Value::integer(r);
+      }
+      // What ops:: makes of them: the default width, the decimals of the
+      // operands (the larger for + -, their sum for *).
+      const double x = a.asDouble(), y = b.asDouble();
+      const double r = kOp == Op::Plus ? x + y : kOp == Op::Minus ? x - y : x * y;
+      const int dec = kOp == Op::Mult ? a.decimals() + b.decimals() : std::max(a.decimals(), b.decimals());
+      return Value::number(r, Value::defaultDblWidth(r), dec);
+    }
+  } else if constexpr (kOp == Op::Modulus) {
+    if (a.isInteger() && b.isInteger() && b.asInteger() != 0) [[likely]] {
+      const int64_t y = b.asInteger();
+      const double r = static_cast<double>(y == -1 ? 0 : a.asInteger() % y);
+      return Value::number(r, Value::defaultDblWidth(r), settings().decimals);
+    }
+  }
+  switch (kOp) {
+    case Op::Plus: return ops::plus(a, b);
+    case Op::Minus: return ops::minus(a, b);
+    case Op::Mult: return ops::mult(a, b);
+    case Op::Divide: return ops::divide(a, b);
+    case Op::Modulus: return ops::modulus(a, b);
+    default: return ops::power(a, b);
+  }
 }
-[[gnu::always_inline]] inline Value minusOf(const Value& a, const Value& b) {
-  int64_t r;
-  if (a.isInteger() && b.isInteger() && !__builtin_sub_overflow(a.asInteger(), b.asInteger(), &r))
-    return Value::integer(r);
-  return ops::minus(a, b);
+[[gnu::always_inline]] inline Value plusOf(const Value& a, const Value& b) { return arithOf<Op::Plus>(a, b); }
+[[gnu::always_inline]] inline Value minusOf(const Value& a, const Value& b) { return arithOf<Op::Minus>(a, b); }
+// a <op> b for an arithmetic op chosen at run time.
+inline Value arithOf(Op op, const Value& a, const Value& b) {
+  switch (op) {
+    case Op::Plus: return arithOf<Op::Plus>(a, b);
+    case Op::Minus: return arithOf<Op::Minus>(a, b);
+    case Op::Mult: return arithOf<Op::Mult>(a, b);
+    case Op::Divide: return arithOf<Op::Divide>(a, b);
+    case Op::Modulus: return arithOf<Op::Modulus>(a, b);
+    case Op::Power: return arithOf<Op::Power>(a, b);
+    default: return Value();
+  }
 }
 
 // Evaluates node i by its handler.
