@@ -144,34 +144,50 @@ Value makeBlock(const Node& n, Ctx& c) {
 }
 
 // Evaluates the arguments of a call or send (kids from `first` on) onto the
-// stack. A send's receiver goes just below them, where an inline method
-// takes self and its arguments from without copying them.
-Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* self) {
-  EvalStack& st = evalStack();
-  StackMark mark(st);
-  mark.reserve(n.kidCount + 1);
-  if (self) mark.push(*self);
-  const size_t argBase = st.top;
+// stack above mark; a macro list gives its items.
+[[gnu::always_inline]] inline void pushArgs(const Node& n, Ctx& c, uint32_t first, StackMark& mark) {
+  const uint32_t* kids = c.prog->kids.data() + n.kidStart;
+  const Node* nodes = c.prog->nodes.data();
   for (uint32_t k = first; k < n.kidCount; ++k) {
-    uint32_t kid = c.prog->kid(n, k);
-    const Node& a = c.prog->node(kid);
+    const Node& a = nodes[kids[k]];
     if (const Value* v = inPlace(a, c)) {
       mark.push(*v);
       continue;
     }
-    if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) {
+    if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) [[unlikely]] {
       std::vector<Value> items;
       evalMacroItems(a, c, items);
       mark.reserve(items.size());
       for (Value& v : items) mark.push(std::move(v));
       continue;
     }
-    mark.push(eval(kid, c));
+    mark.push(a.run(a, c));
   }
-  Args args(&st.data[argBase], static_cast<int>(st.top - argBase));
-  if (!self) return call(fn, args);
+}
+
+// A call of fn with the arguments of n from `first` on: placed on the
+// stack once, the function called with that window.
+Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn) {
+  EvalStack& st = evalStack();
+  StackMark mark(st);
+  mark.reserve(n.kidCount);
+  pushArgs(n, c, first, mark);
+  Args args(st.data + mark.base, static_cast<int>(st.top - mark.base));
+  if (fn->fn) [[likely]] return callNative(fn, args);
+  return call(fn, args);
+}
+
+// A send: the receiver goes just below the arguments, where an inline
+// method takes self and its arguments from without copying them.
+Value evalSendCall(const Node& n, Ctx& c, uint32_t first, Symbol* msg, const Value& self) {
+  EvalStack& st = evalStack();
+  StackMark mark(st);
+  mark.reserve(n.kidCount + 1);
+  mark.push(self);
+  pushArgs(n, c, first, mark);
+  Args args(st.data + mark.base + 1, static_cast<int>(st.top - mark.base - 1));
   const Value& receiver = st.data[mark.base];
-  if (fn != n.sym) return send(receiver, fn, args);
+  if (msg != n.sym) return send(receiver, msg, args);
   return sendFrom(n, receiver, args, true);
 }
 
@@ -476,10 +492,10 @@ Value evalRelational(const Node& n, Ctx& c) {
     Symbol* msg = macroCallName(n, c);
     if (!msg) return Value();
     Value self = eval(c.prog->kid(n, 1), c);
-    return evalCall(n, c, 2, msg, &self);
+    return evalSendCall(n, c, 2, msg, self);
   }
   Value self = eval(c.prog->kid(n, 0), c);
-  return evalCall(n, c, 1, n.sym, &self);
+  return evalSendCall(n, c, 1, n.sym, self);
 }
 
 [[gnu::noinline]] Value evalCallNode(const Node& n, Ctx& c) {
@@ -487,9 +503,9 @@ Value evalRelational(const Node& n, Ctx& c) {
   if (n.op == Op::MacroCall) {
     Symbol* fn = macroCallName(n, c);
     if (!fn) return Value();
-    return evalCall(n, c, 1, fn, nullptr);
+    return evalCall(n, c, 1, fn);
   }
-  return evalCall(n, c, 0, n.sym, nullptr);
+  return evalCall(n, c, 0, n.sym);
 }
 
 }  // namespace
@@ -541,31 +557,37 @@ bool MacroBlock::namesInForce() const {
 
 Value MacroBlock::evalBound(Args& args) {
   if (only && bound.empty()) tooDeep("&");  // the machine stack is low
-  if (!bound.empty() && !namesInForce()) {
+  if (!bound.empty() && !namesInForce()) [[unlikely]] {
     BindNames names(bound);
     return evalParams(args);
   }
   return evalParams(args);
 }
 
+// The parameters are placed once, on the evaluation stack; a body of one
+// expression runs without the list around it.
 Value MacroBlock::evalParams(Args& args) {
   NestingGuard guard;
-  const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
-  if (d.params == 0) {
+  if (params == 0) {
     // No parameter slots to fill (a statement's block, typically).
     Ctx c{prog.get(), nullptr, this};
-    return evalList(d.body, c);
+    return single ? single->run(*single, c) : evalList(body, c);
   }
   EvalStack& st = evalStack();
   StackMark mark(st);
-  mark.reserve(static_cast<size_t>(d.params));
-  for (int i = 0; i < d.params; ++i) {
-    Value v = i < args.count() ? args.raw(i) : Value();
-    if (d.celled[static_cast<size_t>(i)] && !v.isRef()) v = Value::ref(makeCell(std::move(v)));
-    mark.push(std::move(v));
+  const auto count = static_cast<size_t>(params);
+  mark.reserve(count);
+  Value* slots = st.data + st.top;
+  const size_t passed = std::min(count, static_cast<size_t>(args.count()));
+  for (size_t i = 0; i < passed; ++i) slots[i] = args.raw(static_cast<int>(i));
+  st.top += count;
+  if (anyCelled) [[unlikely]] {
+    const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
+    for (size_t i = 0; i < count; ++i)
+      if (d.celled[i] && !slots[i].isRef()) slots[i] = Value::ref(makeCell(std::move(slots[i])));
   }
-  Ctx c{prog.get(), &st.data[mark.base], this};
-  return evalList(d.body, c);
+  Ctx c{prog.get(), slots, this};
+  return single ? single->run(*single, c) : evalList(body, c);
 }
 
 // Self and the arguments are on the evaluation stack once: they are the
@@ -720,6 +742,8 @@ Handler nodeHandler(Op op) {
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational;
     case Op::Assign: return evalAssignNode;
+    case Op::OpAssign: return evalOpAssign;
+    case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: return evalIncDec;
     case Op::Iif: return evalIif;
     case Op::And:
     case Op::Or: return evalAndOr;

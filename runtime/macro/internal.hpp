@@ -36,6 +36,11 @@ struct MacroBlock : BlockData {
   // the block's own context.
   const Node* only = nullptr;
   Ctx onlyCtx{};
+  // What running the block needs of its definition, taken from it once.
+  int32_t params = 0;
+  bool anyCelled = false;
+  const Node* single = nullptr;  // the body's one item, else null
+  uint32_t body = 0;             // the body's List node
   // Makes the block run block definition d of program p.
   void define(Rc<Program> p, int d) {
     prog = std::move(p);
@@ -43,6 +48,10 @@ struct MacroBlock : BlockData {
     const BlockDef& bd = prog->blocks[static_cast<size_t>(d)];
     only = bd.params == 0 ? bd.only : nullptr;
     onlyCtx = Ctx{prog.get(), nullptr, this};
+    params = bd.params;
+    anyCelled = bd.anyCelled;
+    single = bd.only;
+    body = bd.body;
   }
   std::vector<Rc<VarCell>> captured;
   // The LOCALs and STATICs its names stood for when it was made.
@@ -90,7 +99,9 @@ struct StackMark {
   void reserve(size_t n) {
     if (st.top + n > st.capacity) [[unlikely]] grow(n);
   }
-  void push(Value v) { st.data[st.top++] = std::move(v); }
+  // Entries above the top are NIL: a push is a plain store.
+  void push(const Value& v) { st.data[st.top++] = v; }
+  void push(Value&& v) { st.data[st.top++] = std::move(v); }
 
  private:
   [[gnu::noinline]] void grow(size_t n);

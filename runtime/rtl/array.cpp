@@ -177,16 +177,19 @@ XRT_FUNC(AEVAL) {
   Value array = args[0];
   Elements e = elementsOf(array);
   if (!e || !args[1].isBlock()) return argError(2017, "AEVAL", args.toArray());
+  // Held here while it runs: the block stays alive whatever it assigns.
   Value block = args[1];
+  BlockData& b = block.blk();
   int64_t len = static_cast<int64_t>(e.read().size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
   for (int64_t i = start - 1; count > 0; ++i, --count) {
-    if (i >= static_cast<int64_t>(e.read().size())) break;
-    Value pair[2] = {e.read()[static_cast<size_t>(i)], Value::integer(i + 1)};
+    const std::vector<Value>& items = e.read();
+    if (i >= static_cast<int64_t>(items.size())) break;
+    Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
     Args ab(pair, 2);
-    evalBlock(block, ab);
+    runBlock(b, ab);
   }
   return array;
 }
