@@ -129,35 +129,19 @@ inline MacroState& state() {
   return *MacroState::current;
 }
 
-// a <op> b for the arithmetic operators: integers (unless the result
-// overflows) and, for + - *, any two numbers without a call; the rest
-// through ops::, which makes the same values and raises the errors.
+// a <op> b for operands that are not two integers (or whose result
+// overflows): any two numbers for + - * without a call into ops::, which
+// makes the same values and raises the errors for the rest.
 template <Op kOp>
-[[gnu::always_inline]] inline Value arithOf(const Value& a, const Value& b) {
-  static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult || kOp == Op::Divide ||
-                kOp == Op::Modulus || kOp == Op::Power);
+[[gnu::noinline]] Value arithOfOther(const Value& a, const Value& b) {
   if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
     if (a.isNumber() && b.isNumber()) [[likely]] {
-      if (a.isInteger() && b.isInteger()) {
-        const int64_t x = a.asInteger(), y = b.asInteger();
-        int64_t r;
-        const bool over = kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
-                          : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
-                                             : __builtin_mul_overflow(x, y, &r);
-        if (!over) [[likely]] return Value::integer(r);
-      }
-      // What ops:: makes of them: the default width, the decimals of the
-      // operands (the larger for + -, their sum for *).
+      // The default width, the decimals of the operands (the larger for
+      // + -, their sum for *).
       const double x = a.asDouble(), y = b.asDouble();
       const double r = kOp == Op::Plus ? x + y : kOp == Op::Minus ? x - y : x * y;
       const int dec = kOp == Op::Mult ? a.decimals() + b.decimals() : std::max(a.decimals(), b.decimals());
       return Value::number(r, Value::defaultDblWidth(r), dec);
-    }
-  } else if constexpr (kOp == Op::Modulus) {
-    if (a.isInteger() && b.isInteger() && b.asInteger() != 0) [[likely]] {
-      const int64_t y = b.asInteger();
-      const double r = static_cast<double>(y == -1 ? 0 : a.asInteger() % y);
-      return Value::number(r, Value::defaultDblWidth(r), settings().decimals);
     }
   }
   switch (kOp) {
@@ -168,6 +152,32 @@ template <Op kOp>
     case Op::Modulus: return ops::modulus(a, b);
     default: return ops::power(a, b);
   }
+}
+
+// a <op> b for the arithmetic operators: two integers with one type test
+// (unless the result overflows), the rest through arithOfOther().
+template <Op kOp>
+[[gnu::always_inline]] inline Value arithOf(const Value& a, const Value& b) {
+  static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult || kOp == Op::Divide ||
+                kOp == Op::Modulus || kOp == Op::Power);
+  if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
+    if (a.isInteger() && b.isInteger()) [[likely]] {
+      const int64_t x = a.asInteger(), y = b.asInteger();
+      int64_t r;
+      const bool over = kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
+                        : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
+                                           : __builtin_mul_overflow(x, y, &r);
+      if (!over) [[likely]] return Value::integer(r);
+    }
+  } else if constexpr (kOp == Op::Modulus) {
+    // The remainder as a number with SET DECIMALS decimals.
+    if (a.isInteger() && b.isInteger() && b.asInteger() != 0) [[likely]] {
+      const int64_t y = b.asInteger();
+      const double r = static_cast<double>(y == -1 ? 0 : a.asInteger() % y);
+      return Value::number(r, Value::defaultDblWidth(r), settings().decimals);
+    }
+  }
+  return arithOfOther<kOp>(a, b);
 }
 [[gnu::always_inline]] inline Value plusOf(const Value& a, const Value& b) { return arithOf<Op::Plus>(a, b); }
 [[gnu::always_inline]] inline Value minusOf(const Value& a, const Value& b) { return arithOf<Op::Minus>(a, b); }
