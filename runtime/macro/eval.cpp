@@ -143,6 +143,14 @@ Value makeBlock(const Node& n, Ctx& c) {
   return Value::block(Rc<BlockData>(b.get()));
 }
 
+// &name / &(expr) as an argument: the items of its comma list.
+[[gnu::noinline]] void pushMacroItems(const Node& a, Ctx& c, StackMark& mark) {
+  std::vector<Value> items;
+  evalMacroItems(a, c, items);
+  mark.reserve(items.size());
+  for (Value& v : items) mark.push(std::move(v));
+}
+
 // Evaluates the arguments of a call or send (kids from `first` on) onto the
 // stack above mark; a macro list gives its items.
 [[gnu::always_inline]] inline void pushArgs(const Node& n, Ctx& c, uint32_t first, StackMark& mark) {
@@ -150,24 +158,15 @@ Value makeBlock(const Node& n, Ctx& c) {
   const Node* nodes = c.prog->nodes.data();
   for (uint32_t k = first; k < n.kidCount; ++k) {
     const Node& a = nodes[kids[k]];
-    if (const Value* v = inPlace(a, c)) {
-      mark.push(*v);
-      continue;
-    }
-    if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) [[unlikely]] {
-      std::vector<Value> items;
-      evalMacroItems(a, c, items);
-      mark.reserve(items.size());
-      for (Value& v : items) mark.push(std::move(v));
-      continue;
-    }
-    mark.push(a.run(a, c));
+    if (const Value* v = inPlace(a, c)) mark.push(*v);
+    else if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) [[unlikely]] pushMacroItems(a, c, mark);
+    else mark.pushResult([&] { return a.run(a, c); });
   }
 }
 
 // A call of fn with the arguments of n from `first` on: placed on the
 // stack once, the function called with that window.
-Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn) {
+[[gnu::always_inline]] inline Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn) {
   EvalStack& st = evalStack();
   StackMark mark(st);
   mark.reserve(n.kidCount);
@@ -500,12 +499,14 @@ Value evalRelational(const Node& n, Ctx& c) {
 
 [[gnu::noinline]] Value evalCallNode(const Node& n, Ctx& c) {
   NestingGuard guard;
-  if (n.op == Op::MacroCall) {
-    Symbol* fn = macroCallName(n, c);
-    if (!fn) return Value();
-    return evalCall(n, c, 1, fn);
-  }
   return evalCall(n, c, 0, n.sym);
+}
+
+[[gnu::noinline]] Value evalMacroCallNode(const Node& n, Ctx& c) {
+  NestingGuard guard;
+  Symbol* fn = macroCallName(n, c);
+  if (!fn) return Value();
+  return evalCall(n, c, 1, fn);
 }
 
 }  // namespace
@@ -679,11 +680,18 @@ namespace {
 // temporaries, the rest through Operands.
 template <Op kOp>
 [[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {
-  const Value* a = inPlace(*n.first, c);
-  const Value* b = inPlace(*n.second, c);
-  if (a && b) [[likely]] return arithOf<kOp>(*a, *b);
-  Operands o(n, c);
-  return arithOf<kOp>(*o.a, *o.b);
+  const Node& l = *n.first;
+  const Node& r = *n.second;
+  if (const Value* a = inPlace(l, c)) {
+    if (const Value* b = inPlace(r, c)) [[likely]] return arithOf<kOp>(*a, *b);
+    // Evaluating r may change what l names: l is read first.
+    if (l.op == Op::Const) return arithOf<kOp>(*a, eval(r, c));
+    Value left = *a;
+    return arithOf<kOp>(left, eval(r, c));
+  }
+  Value left = eval(l, c);
+  if (const Value* b = inPlace(r, c)) return arithOf<kOp>(left, *b);
+  return arithOf<kOp>(left, eval(r, c));
 }
 
 [[gnu::noinline]] Value evalAssignNode(const Node& n, Ctx& c) {
@@ -731,8 +739,8 @@ Handler nodeHandler(Op op) {
     case Op::Const: return constNode;
     case Op::Param: return paramNode;
     case Op::Name: return nameNode;
-    case Op::Call:
-    case Op::MacroCall: return evalCallNode;
+    case Op::Call: return evalCallNode;
+    case Op::MacroCall: return evalMacroCallNode;
     case Op::Plus: return evalArith<Op::Plus>;
     case Op::Minus: return evalArith<Op::Minus>;
     case Op::Mult: return evalArith<Op::Mult>;
@@ -766,8 +774,8 @@ Value evalNode(const Node& n, Ctx& c) {
     case Op::Upvalue: return c.blk->captured[static_cast<size_t>(n.slot)]->v;
     case Op::Macro:
     case Op::MacroExpr: return evalMacro(n, c, nullptr);
-    case Op::Call:
-    case Op::MacroCall: return evalCallNode(n, c);
+    case Op::Call: return evalCallNode(n, c);
+    case Op::MacroCall: return evalMacroCallNode(n, c);
     case Op::Send:
       if (n.kidCount == 1) return evalSendNoArgs(n, c);
       return evalSend(n, c);

@@ -102,6 +102,13 @@ struct StackMark {
   // Entries above the top are NIL: a push is a plain store.
   void push(const Value& v) { st.data[st.top++] = v; }
   void push(Value&& v) { st.data[st.top++] = std::move(v); }
+  // Pushes what f() returns, made where it lies (the entry is taken first:
+  // what f pushes goes above it).
+  template <class F>
+  [[gnu::always_inline]] void pushResult(F&& f) {
+    Value* slot = st.data + st.top++;
+    new (slot) Value(f());
+  }
 
  private:
   [[gnu::noinline]] void grow(size_t n);
