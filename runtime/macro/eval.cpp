@@ -540,7 +540,9 @@ Value MacroBlock::eval(Args& args) {
   // nesting; the machine stack is checked here.
   const Node* n = only;
   if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
-  return evalBound(args);
+  if (!bound.empty() && !namesInForce()) [[unlikely]] return evalBound(args);
+  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
+  return evalParams(args);
 }
 
 DirectCode directCode(BlockData& b) {
@@ -557,11 +559,7 @@ bool MacroBlock::namesInForce() const {
 }
 
 Value MacroBlock::evalBound(Args& args) {
-  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
-  if (!bound.empty() && !namesInForce()) [[unlikely]] {
-    BindNames names(bound);
-    return evalParams(args);
-  }
+  BindNames names(bound);
   return evalParams(args);
 }
 

@@ -61,10 +61,11 @@ struct MacroBlock : BlockData {
   // them again would change nothing.
   bool namesInForce() const;
   Value eval(Args& args) override;
-  // eval() of any other block: its names bound, then evalParams().
+  // eval() of a block whose bound names are not in force: they are bound
+  // while evalParams() runs it.
   [[gnu::noinline]] Value evalBound(Args& args);
-  // eval() with the names bound.
-  Value evalParams(Args& args);
+  // eval() with the names in force: parameters placed, body run.
+  [[gnu::noinline]] Value evalParams(Args& args);
   Value evalMethod(const Value& self, Args& args) override;
   // evalMethod() for self and args that lie at the top of the evaluation
   // stack, self just below the arguments, when inPlace; else anywhere.

@@ -161,9 +161,20 @@ void radixOrder(Value* v, std::vector<RadixKey>& keys) {
   const size_t buckets = size_t{1} << digit;
   const uint64_t mask = buckets - 1;
   std::vector<size_t> counts(static_cast<size_t>(passes) * buckets, 0);
-  for (RadixKey& k : keys) {
-    k.key = (k.key - lo) >> shift;
-    for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * buckets + ((k.key >> (p * digit)) & mask)];
+  size_t* count0 = counts.data();
+  size_t* count1 = passes > 1 ? count0 + buckets : nullptr;
+  if (passes <= 2) {
+    // The usual case, small whole numbers: without the loop over passes.
+    for (RadixKey& k : keys) {
+      k.key = (k.key - lo) >> shift;
+      ++count0[k.key & mask];
+      if (count1) ++count1[(k.key >> digit) & mask];
+    }
+  } else {
+    for (RadixKey& k : keys) {
+      k.key = (k.key - lo) >> shift;
+      for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * buckets + ((k.key >> (p * digit)) & mask)];
+    }
   }
   std::vector<RadixKey> scratch(passes > 1 ? n : 0);
   RadixKey* src = keys.data();
