@@ -381,6 +381,20 @@ constexpr int kMaxAppends = 8;
 
 [[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
   const Node& tn = *n.first;
+  const bool up = n.op == Op::PreInc || n.op == Op::PostInc;
+  // An integer variable read in place: changed where it lies.
+  Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
+                 : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
+                                                              : nullptr;
+  if (place && place->isInteger()) [[likely]] {
+    const int64_t x = place->asInteger();
+    int64_t r;
+    if (!(up ? __builtin_add_overflow(x, 1, &r) : __builtin_sub_overflow(x, 1, &r))) [[likely]] {
+      const Value old = *place;
+      *place = Value::integer(r);
+      return (n.op == Op::PostInc || n.op == Op::PostDec) ? old : *place;
+    }
+  }
   if (tn.op == Op::Name) {
     Value old = readName(tn.sym);
     Value v = (n.op == Op::PreInc || n.op == Op::PostInc) ? ops::inc(old) : ops::dec(old);

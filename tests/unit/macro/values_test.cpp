@@ -210,6 +210,16 @@ TEST(Operators, IntegerOverflowBecomesDouble) {
       {"Eval( {| x | x += 1 }, nMax )", false, top + 1, 0},
       {"Eval( {| x | x *= 3, x }, 5 )", true, 15, 0},
       {"Eval( {| x | {|| x -= 1 } }, nMin ):Eval()", false, -top - 1, 0},
+      {"( nX := nMax, nX++ )", true, top, 0},
+      {"( nX := nMax, nX++, nX )", false, top + 1, 0},
+      {"( nX := nMax, ++nX )", false, top + 1, 0},
+      {"( nX := nMin, --nX )", false, -top - 1, 0},
+      {"( nX := nMin + 1, --nX )", true, -top - 1, 0},
+      {"( nX := 1.5, ++nX )", false, 2.5, 1},
+      {"Eval( {| x | x++ }, 5 )", true, 5, 0},
+      {"Eval( {| x | x++, x }, 5 )", true, 6, 0},
+      {"Eval( {| x | ++x }, nMax )", false, top + 1, 0},
+      {"Eval( {| x | {|| --x } }, nMin ):Eval()", false, -top - 1, 0},
   };
   for (const Edge& c : edges) {
     mt::Outcome o = mt::run(c.expr);
