@@ -162,12 +162,14 @@ XRT_FUNC(ASCAN) {
     const int64_t at = arrayorder::scanFor(e.read(), start - 1, end, value, settings().exact);
     return Value::integer(at + 1);
   }
+  // value, held here, keeps the block alive while it runs.
+  BlockData& block = value.blk();
   for (int64_t i = start - 1; i < end; ++i) {
     const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
     Args ab(pair, 2);
-    Value hit = evalBlock(value, ab);
+    Value hit = runBlock(block, ab);
     if (hit.isLogical() && hit.asLogical()) return Value::integer(i + 1);
   }
   return Value::integer(0);

@@ -66,11 +66,12 @@ void mergeSort(std::vector<Value>& values, Less less) {
   if (src != v) std::memcpy(static_cast<void*>(v), src, n * sizeof(Value));
 }
 
-// Sorts v in the order a block gives: block(a, b) is .T. when a goes first.
+// Sorts v in the order a block gives: block(a, b) is .T. when a goes first
+// (the caller keeps the block alive).
 // An error or BREAK inside the block ends the sort: the rest of the
 // comparisons answer .F. and the exception goes on once the elements are
 // back in place.
-void blockSort(std::vector<Value>& v, const Value& block) {
+void blockSort(std::vector<Value>& v, BlockData& block) {
   Value pair[2];
   std::exception_ptr failure;
   mergeSort(v, [&](const Value& a, const Value& b) noexcept {
@@ -79,7 +80,7 @@ void blockSort(std::vector<Value>& v, const Value& block) {
       pair[0] = a;
       pair[1] = b;
       Args ab(pair, 2);
-      Value r = evalBlock(block, ab);
+      Value r = runBlock(block, ab);
       return r.isLogical() && r.asLogical();
     } catch (...) {
       failure = std::current_exception();
@@ -313,7 +314,9 @@ XRT_FUNC(ASORT) {
   // With a block the range is sorted as a copy: a block that changes the
   // array meanwhile cannot make the sort run outside it.
   std::vector<Value> range(items.begin() + (start - 1), items.begin() + end);
-  blockSort(range, args[3]);
+  // Held here while the sort runs: the block stays alive whatever it assigns.
+  const Value block = args[3];
+  blockSort(range, block.blk());
   std::vector<Value>& now = array.mutableItems();
   for (size_t i = 0; i < range.size() && static_cast<size_t>(start - 1) + i < now.size(); ++i)
     now[static_cast<size_t>(start - 1) + i] = std::move(range[i]);
