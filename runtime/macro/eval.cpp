@@ -688,8 +688,9 @@ namespace {
   return n.op == Op::Not ? ops::logicalNot(v) : ops::negate(v);
 }
 
-// The arithmetic operators: operands that are read in place go without
-// temporaries, the rest through Operands.
+// The arithmetic operators, one handler per operator: operands read in
+// place go without temporaries; an operand that must be evaluated is, left
+// first.
 template <Op kOp>
 [[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {
   const Node& l = *n.first;
