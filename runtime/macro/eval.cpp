@@ -106,7 +106,7 @@ Value earlyBlock(const BlockDef& d, Ctx& c) {
   for (const BlockDef::MacroSpan& m : d.macros)
     for (const Value& part : c.prog->node(m.node).k.items())
       if (part.isSymbol() && !(part.sym()->memvar && part.sym()->memvar->v.isString())) return Value();
-  const std::string& src = c.prog->text;
+  const std::string_view src = c.prog->text;
   std::string text;
   uint32_t at = d.textStart;
   for (const BlockDef::MacroSpan& m : d.macros) {

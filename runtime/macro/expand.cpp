@@ -1,6 +1,7 @@
 // The & operator at run time: the text of &name and &(expr), string
 // literals with &name parts, and macro-named functions and messages.
 #include <string>
+#include <vector>
 
 #include "internal.hpp"
 #include "lexer.hpp"
@@ -82,22 +83,40 @@ Value expandString(const Value& lit) {
 
 // Compiles the text of a Macro or MacroExpr node. Null when the text does
 // not compile (*substitute then holds the error block's answer) or is not
-// a string.
+// a string. A text that is one string value (&name, &(expr)) is compiled
+// where it lies.
 Rc<Program> macroProgram(const Node& n, Ctx& c, Value* substitute, std::string* textOut) {
-  std::string text;
+  Value whole;  // the string the text is, held while it is compiled
+  std::string built;
+  std::string_view text;
   if (n.op == Op::Macro) {
-    if (!macroText(n, text, *substitute)) return Rc<Program>();
+    const std::vector<Value>& parts = n.k.items();
+    if (parts.size() == 1 && parts[0].isSymbol()) {
+      whole = memvar::get(parts[0].sym());
+      if (!whole.isString()) {
+        *substitute = argError(1065, "&", argsOf(whole));
+        return Rc<Program>();
+      }
+      if (!fits(built, whole.str().size())) {
+        *substitute = expansionOverflow(whole);
+        return Rc<Program>();
+      }
+      text = whole.view();
+    } else {
+      if (!macroText(n, built, *substitute)) return Rc<Program>();
+      text = built;
+    }
   } else {
-    Value v = eval(c.prog->kid(n, 0), c);
-    if (!v.isString()) {
-      *substitute = argError(1065, "&", argsOf(v));
+    whole = eval(c.prog->kid(n, 0), c);
+    if (!whole.isString()) {
+      *substitute = argError(1065, "&", argsOf(whole));
       return Rc<Program>();
     }
-    text = v.str();
+    text = whole.view();
   }
   Rc<Program> p = cachedProgram(text);
   if (!p) {
-    if (textOut) *textOut = text;
+    if (textOut) *textOut = std::string(text);
     *substitute = syntaxError(text);
     return p;
   }

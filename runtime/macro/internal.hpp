@@ -8,6 +8,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "compile_cache.hpp"
 #include "program.hpp"
 #include "xrt/object.hpp"
 #include "xrt/ops.hpp"
@@ -116,12 +117,10 @@ struct StackMark {
 };
 
 struct MacroState {
-  // Texts compiled by & and TYPE, and their keys in the order they came.
-  std::unordered_map<std::string, Rc<Program>> cache;
-  std::vector<std::string> order;
-  static constexpr size_t kCacheLimit = 2048;      // entries
+  // Texts compiled by & and TYPE.
+  CompileCache cache;
+  static constexpr size_t kCacheLimit = CompileCache::kEntries;
   static constexpr size_t kCacheTextLimit = 1024;  // longer texts are not kept
-  size_t orderHand = 0;       // in order: the oldest entry of a full cache
   int typeMode = 0;           // inside TYPE(): nested macros are checked too
   size_t liveText = 0;        // text bytes of the uncached run-time programs alive
   Value typeCatcher;          // TYPE()'s error block, made on first use

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "xrt/format.hpp"
@@ -11,6 +12,7 @@ namespace xrt::macro {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 char up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -21,6 +23,12 @@ bool sameWord(std::string_view w, const char* kw) {
     if (up(w[i]) != kw[i]) return false;
   return true;
 }
+
+// Significant digits an integer of the text is gathered from.
+constexpr size_t kMaxExactDigits = 19;
+// The powers of ten a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 bool hasMacroRef(std::string_view s) {
   for (size_t i = 0; i + 1 < s.size(); ++i)
@@ -37,31 +45,38 @@ int constIntWidth(int64_t v) {
   return digits + 1 > 10 ? digits + 1 : 10;
 }
 
-Token Lexer::next(bool afterOperand) {
-  while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\r' || s_[p_] == '\n')) ++p_;
-  Token t;
-  if (p_ >= s_.size()) return t;
+void Lexer::next(Token& t, bool afterOperand) {
+  {
+    size_t p = p_;
+    const size_t size = s_.size();
+    while (p < size && isBlank(s_[p])) ++p;
+    p_ = p;
+  }
+  if (p_ >= s_.size()) {
+    t.kind = Tok::End;
+    t.text = s_.substr(p_, 0);
+    return;
+  }
   char c = s_[p_];
   size_t start = p_;
   auto op = [&](Tok k, size_t len) {
     t.kind = k;
     t.text = s_.substr(start, len);
     p_ += len;
-    return t;
   };
-  if (isDigit(c) || (c == '.' && p_ + 1 < s_.size() && isDigit(s_[p_ + 1]))) return number();
-  if (c == '.') return dotWord();
-  if (isIdentStart(c)) return name();
+  if (isDigit(c) || (c == '.' && p_ + 1 < s_.size() && isDigit(s_[p_ + 1]))) return number(t);
+  if (c == '.') return dotWord(t);
+  if (isIdentStart(c)) return name(t);
   switch (c) {
     case '&':
       if (peekIs(1, '(')) return op(Tok::MacroOpen, 2);
-      if (p_ + 1 < s_.size() && isIdentStart(s_[p_ + 1])) return name();
+      if (p_ + 1 < s_.size() && isIdentStart(s_[p_ + 1])) return name(t);
       return op(Tok::Bad, 1);
-    case '"': return quoted('"');
-    case '\'': return quoted('\'');
+    case '"': return quoted(t, '"');
+    case '\'': return quoted(t, '\'');
     case '[':
       if (afterOperand) return op(Tok::LBracket, 1);
-      return quoted(']');
+      return quoted(t, ']');
     case ']': return op(Tok::RBracket, 1);
     case '(': return op(Tok::LParen, 1);
     case ')': return op(Tok::RParen, 1);
@@ -115,8 +130,7 @@ Token Lexer::next(bool afterOperand) {
   }
 }
 
-Token Lexer::number() {
-  Token t;
+void Lexer::number(Token& t) {
   size_t start = p_;
   const char* b = s_.data();
   if (s_[p_] == '0' && p_ + 2 < s_.size() && (s_[p_ + 1] == 'x' || s_[p_ + 1] == 'X') && isHex(s_[p_ + 2])) {
@@ -129,9 +143,11 @@ Token Lexer::number() {
       v = v * 16 + static_cast<uint64_t>(isDigit(h) ? h - '0' : h - 'A' + 10);
     }
     t.kind = overflow || v > static_cast<uint64_t>(INT64_MAX) ? Tok::Bad : Tok::Number;
-    t.number = Value::integer(static_cast<int64_t>(v), constIntWidth(static_cast<int64_t>(v)));
+    t.integral = true;
+    t.integer = static_cast<int64_t>(v);
+    t.width = constIntWidth(t.integer);
     t.text = s_.substr(start, p_ - start);
-    return t;
+    return;
   }
   if (s_[p_] == '0' && p_ + 9 < s_.size() && (s_[p_ + 1] == 'd' || s_[p_ + 1] == 'D') && isDigit(s_[p_ + 2])) {
     // 0dYYYYMMDD date literal
@@ -147,40 +163,58 @@ Token Lexer::number() {
       bool zero = num(p_ + 2, 8) == 0;
       p_ = q;
       t.kind = (day || zero) ? Tok::Date : Tok::Bad;
-      t.number = Value::date(day);
+      t.integer = day;
       t.text = s_.substr(start, p_ - start);
-      return t;
+      return;
     }
   }
-  size_t intDigits = 0;
-  while (p_ < s_.size() && isDigit(s_[p_])) ++p_, ++intDigits;
+  // The digits as one integer m, exact while there are at most 19
+  // significant ones; the decimals counted apart.
+  const char* q = b + p_;
+  const char* const end = b + s_.size();
+  uint64_t m = 0;
+  while (q < end && *q == '0') ++q;
+  const char* from = q;
+  for (; q < end && isDigit(*q); ++q) m = m * 10 + static_cast<unsigned>(*q - '0');
+  auto significant = static_cast<size_t>(q - from);
+  const auto intDigits = static_cast<size_t>(q - (b + start));
   bool point = false;
   size_t frac = 0;
-  if (p_ < s_.size() && s_[p_] == '.' && !(p_ + 1 < s_.size() && isIdentStart(s_[p_ + 1]))) {
+  if (q < end && *q == '.' && !(q + 1 < end && isIdentStart(q[1]))) {
     point = true;
-    ++p_;
-    while (p_ < s_.size() && isDigit(s_[p_])) ++p_, ++frac;
+    const char* fracStart = ++q;
+    if (!significant)
+      while (q < end && *q == '0') ++q;
+    from = q;
+    for (; q < end && isDigit(*q); ++q) m = m * 10 + static_cast<unsigned>(*q - '0');
+    significant += static_cast<size_t>(q - from);
+    frac = static_cast<size_t>(q - fracStart);
   }
+  p_ = static_cast<size_t>(q - b);
   t.kind = Tok::Number;
   t.text = s_.substr(start, p_ - start);
-  int intWidth = static_cast<int>(intDigits) + 1 > 10 ? static_cast<int>(intDigits) + 1 : 10;
-  if (!point) {
-    int64_t v = 0;
-    auto r = std::from_chars(b + start, b + p_, v);
-    if (r.ec == std::errc()) {
-      t.number = Value::integer(v, constIntWidth(v));
-      return t;
-    }
+  const bool exact = significant <= kMaxExactDigits;
+  if (!point && exact && m <= static_cast<uint64_t>(INT64_MAX)) {
+    t.integral = true;
+    t.integer = static_cast<int64_t>(m);
+    t.width = significant + 1 > 10 ? static_cast<int>(significant) + 1 : 10;
+    return;
   }
-  double d = 0;
-  if (std::from_chars(b + start, b + p_, d).ec == std::errc::result_out_of_range)
-    d = std::strtod(std::string(b + start, p_ - start).c_str(), nullptr);  // inf or 0
-  t.number = Value::number(d, intWidth, static_cast<int>(frac));
-  return t;
+  t.integral = false;
+  t.width = static_cast<int>(intDigits) + 1 > 10 ? static_cast<int>(intDigits) + 1 : 10;
+  t.decimals = static_cast<int>(frac);
+  // m and 10^frac are exact doubles: their quotient is the correctly
+  // rounded value of the text, as a full conversion gives it.
+  if (exact && m <= (uint64_t{1} << 53) && frac < std::size(kPowersOfTen)) {
+    t.real = static_cast<double>(m) / kPowersOfTen[frac];
+    return;
+  }
+  if (std::from_chars(b + start, b + p_, t.real).ec == std::errc::result_out_of_range)
+    t.real = std::strtod(std::string(b + start, p_ - start).c_str(), nullptr);  // inf or 0
+  return;
 }
 
-Token Lexer::dotWord() {
-  Token t;
+void Lexer::dotWord(Token& t) {
   size_t start = p_;
   size_t q = p_ + 1;
   while (q < s_.size() && isIdentStart(s_[q])) ++q;
@@ -188,7 +222,7 @@ Token Lexer::dotWord() {
     p_ = start + 1;
     t.kind = Tok::Bad;
     t.text = s_.substr(start, 1);
-    return t;
+    return;
   }
   std::string_view w = s_.substr(start + 1, q - start - 1);
   p_ = q + 1;
@@ -199,12 +233,19 @@ Token Lexer::dotWord() {
   else if (sameWord(w, "OR")) t.kind = Tok::Or;
   else if (sameWord(w, "NOT")) t.kind = Tok::Not;
   else t.kind = Tok::Bad;
-  return t;
+  return;
 }
 
-Token Lexer::name() {
-  Token t;
+void Lexer::name(Token& t) {
   size_t start = p_;
+  uint32_t h = kNameHashSeed;
+  while (p_ < s_.size() && isIdentChar(s_[p_])) h = nameHashStep(h, s_[p_++]);
+  if (p_ >= s_.size() || s_[p_] != '&') {
+    t.kind = Tok::Ident;
+    t.hash = h;
+    t.text = s_.substr(start, p_ - start);
+    return;
+  }
   bool macro = false;
   for (;;) {
     if (p_ < s_.size() && isIdentChar(s_[p_])) {
@@ -221,24 +262,24 @@ Token Lexer::name() {
     break;
   }
   t.kind = macro ? Tok::MacroName : Tok::Ident;
+  t.hash = h;  // an Ident's: nothing was read past the name
   t.text = s_.substr(start, p_ - start);
-  return t;
+  return;
 }
 
-Token Lexer::quoted(char close) {
-  Token t;
+void Lexer::quoted(Token& t, char close) {
   size_t start = p_ + 1;
   size_t end = s_.find(close, start);
   if (end == std::string_view::npos) {
     p_ = s_.size();
     t.kind = Tok::Bad;
-    return t;
+    return;
   }
   t.kind = Tok::String;
   t.text = s_.substr(start, end - start);
   t.hasMacro = hasMacroRef(t.text);
   p_ = end + 1;
-  return t;
+  return;
 }
 
 }  // namespace xrt::macro

@@ -2,6 +2,8 @@
 // operator, and the cache of texts compiled at run time.
 #include "xrt/macro.hpp"
 
+#include <memory>
+
 #include "internal.hpp"
 #include "xrt/error.hpp"
 #include "xrt/limits.hpp"
@@ -10,6 +12,7 @@
 namespace xrt::macro {
 
 Program::~Program() {
+  std::destroy(nodes.begin(), nodes.end());
   if (countedText) state().liveText -= countedText;
 }
 
@@ -28,38 +31,12 @@ Rc<Program> cachedProgram(std::string_view text) {
     }
     return p;
   }
-  // A full cache gives up its oldest entry for each new text, so that texts
-  // seen once neither cost a flush nor push out the ones in use.
-  std::string key(text);
-  if (s.order.size() >= MacroState::kCacheLimit) {
-    auto found = s.cache.find(key);
-    if (found != s.cache.end()) return found->second;
-    Rc<Program> p = parse(text, nullptr);
-    if (!p) return p;
-    std::string& oldest = s.order[s.orderHand];
-    s.cache.erase(oldest);
-    oldest = key;
-    s.orderHand = (s.orderHand + 1) % MacroState::kCacheLimit;
-    s.cache.emplace(std::move(key), p);
-    return p;
-  }
-  // One look-up: the entry is made first and filled (or dropped) after the
-  // parse, which compiles nothing else meanwhile.
-  auto [it, fresh] = s.cache.try_emplace(std::move(key));
-  if (!fresh) return it->second;
-  Rc<Program> p;
-  try {
-    p = parse(text, nullptr);
-  } catch (...) {
-    s.cache.erase(it);
-    throw;
-  }
-  if (!p) {
-    s.cache.erase(it);
-    return p;
-  }
-  it->second = p;
-  s.order.push_back(it->first);
+  // Parsing compiles nothing else, so the cache is as it was when the
+  // program is added.
+  const uint64_t h = CompileCache::hash(text);
+  if (Program* found = s.cache.find(text, h)) return Rc<Program>(found);
+  Rc<Program> p = parse(text, nullptr);
+  if (p) s.cache.add(p.get(), h);
   return p;
 }
 

@@ -1,14 +1,15 @@
 // Recursive-descent parser of the expression grammar with precedence
 // climbing, name resolution of block parameters (with captures for nested
-// blocks) and constant folding.
+// blocks) and constant folding. It builds in reused work space and lays the
+// result out as one Program allocation (draft.cpp).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "draft.hpp"
 #include "lexer.hpp"
 #include "program.hpp"
 #include "xrt/ops.hpp"
@@ -17,7 +18,7 @@ namespace xrt::macro {
 namespace {
 
 struct ParseError {
-  std::string reason;
+  const char* reason;
 };
 
 enum Prec : int { P_ASSIGN = 1, P_OR, P_AND, P_NOT, P_REL, P_ADD, P_MUL, P_POW, P_UNARY };
@@ -33,14 +34,22 @@ bool endsOperand(Tok k) {
   }
 }
 
-bool sameWord(std::string_view w, const char* kw) {
-  size_t i = 0;
-  for (; i < w.size() && kw[i]; ++i) {
-    char c = w[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != kw[i]) return false;
-  }
-  return i == w.size() && kw[i] == 0;
+char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// w is the upper-case word kw, in any letter case.
+bool sameWord(std::string_view w, std::string_view kw) {
+  if (w.size() != kw.size()) return false;
+  for (size_t i = 0; i < w.size(); ++i)
+    if (upperChar(w[i]) != kw[i]) return false;
+  return true;
+}
+
+// Two names alike but for letter case.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperChar(a[i]) != upperChar(b[i])) return false;
+  return true;
 }
 
 bool assignable(Op op) {
@@ -55,41 +64,30 @@ bool assignable(Op op) {
 
 class Parser {
  public:
-  Parser(std::string_view text, Program& p) : lx_(text), p_(p) {
-    size_t guess = text.size() / 3 + 4;
-    if (guess > 256) guess = 256;
-    p_.nodes.reserve(guess);
-    p_.kids.reserve(guess);
-    advance();
-  }
+  Parser(std::string_view text, Draft& d) : text_(text), lx_(text), d_(d) { advance(); }
 
   void parseProgram() {
-    p_.blocks.emplace_back();
+    d_.newBlock();
     if (tok_.kind == Tok::End) fail("empty expression");
-    std::vector<uint32_t> items = parseList();
+    const size_t items = parseList();
     if (tok_.kind != Tok::End) fail("unexpected text");
-    p_.isBlockLiteral = items.size() == 1 && p_.nodes[items[0]].op == Op::BlockLit;
-    p_.root = make(Op::List, items);
-    p_.blocks[0].body = p_.root;
+    d_.isBlockLiteral = d_.items.size() - items == 1 && at(d_.items[items]).op == Op::BlockLit;
+    d_.root = makeFromItems(Op::List, items);
+    d_.blocks[0].body = d_.root;
   }
 
  private:
-  struct Scope {
-    int block;
-    std::vector<std::string> params;  // upper case
-  };
-
   [[noreturn]] void fail(const char* why) { throw ParseError{why}; }
 
   void advance() {
-    bool operand = endsOperand(tok_.kind);
-    tok_ = lx_.next(operand);
+    lx_.next(tok_, endsOperand(tok_.kind));
     if (tok_.kind == Tok::Bad) fail("invalid token");
   }
   // True when the token after the current one is "->".
   bool peekArrow() {
     size_t keep = lx_.pos();
-    Token t = lx_.next(true);
+    Token t;
+    lx_.next(t, true);
     lx_.reset(keep);
     return t.kind == Tok::Arrow;
   }
@@ -104,22 +102,29 @@ class Parser {
   uint32_t make(Op op, std::span<const uint32_t> kids) {
     int depth = 0;
     for (uint32_t k : kids)
-      if (p_.nodes[k].depth > depth) depth = p_.nodes[k].depth;
+      if (d_.nodes[k].depth > depth) depth = d_.nodes[k].depth;
     if (depth + 1 > kMaxDepth) fail("expression too complex");
-    Node& n = p_.nodes.emplace_back();
+    Node& n = d_.nodes.emplace_back();
     n.op = op;
-    n.kidStart = static_cast<uint32_t>(p_.kids.size());
+    n.kidStart = static_cast<uint32_t>(d_.kids.size());
     n.kidCount = static_cast<uint32_t>(kids.size());
     n.depth = static_cast<uint16_t>(depth + 1);
-    p_.kids.insert(p_.kids.end(), kids.begin(), kids.end());
-    return static_cast<uint32_t>(p_.nodes.size() - 1);
+    for (uint32_t k : kids) d_.kids.push_back(k);
+    return static_cast<uint32_t>(d_.nodes.size() - 1);
   }
-  uint32_t makeConst(Value v) {
+  // A node of the items gathered on the item stack from `base` on, which
+  // leave the stack.
+  uint32_t makeFromItems(Op op, size_t base) {
+    const uint32_t n = make(op, std::span<const uint32_t>(d_.items).subspan(base));
+    d_.items.resize(base);
+    return n;
+  }
+  uint32_t makeConst(Value&& v) {
     uint32_t i = make(Op::Const);
-    p_.nodes[i].k = std::move(v);
+    d_.nodes[i].k = std::move(v);
     return i;
   }
-  Node& at(uint32_t i) { return p_.nodes[i]; }
+  Node& at(uint32_t i) { return d_.nodes[i]; }
 
   struct DepthGuard {
     Parser& p;
@@ -129,14 +134,15 @@ class Parser {
     ~DepthGuard() { --p.nesting_; }
   };
 
-  std::vector<uint32_t> parseList() {
-    std::vector<uint32_t> items;
-    items.push_back(parseExpr(P_ASSIGN));
+  // The items of a comma list, pushed on the item stack; returns where they start.
+  size_t parseList() {
+    const size_t base = d_.items.size();
+    d_.items.push_back(parseExpr(P_ASSIGN));
     while (tok_.kind == Tok::Comma) {
       advance();
-      items.push_back(parseExpr(P_ASSIGN));
+      d_.items.push_back(parseExpr(P_ASSIGN));
     }
-    return items;
+    return base;
   }
 
   static int binaryPrec(Tok k, Op& op) {
@@ -293,13 +299,13 @@ class Parser {
   uint32_t parseReference() {
     const bool asArgument = std::exchange(referenceArgument_, false);
     if (tok_.kind != Tok::Ident) fail("@ needs a name");
-    std::string_view name = tok_.text;
+    const Token name = tok_;
     advance();
     if (tok_.kind == Tok::LParen) {
       advance();
       expect(Tok::RParen, "@name() takes no arguments");
       uint32_t n = make(Op::SymbolRef);
-      at(n).sym = intern(name);
+      at(n).sym = d_.symbolOf(name);
       return n;
     }
     uint32_t ref = asArgument ? variableReference(name) : 0;
@@ -308,14 +314,15 @@ class Parser {
     return ref;
   }
 
-  uint32_t variableReference(std::string_view name) {
+  uint32_t variableReference(const Token& name) {
     if (tok_.kind == Tok::Arrow) {
       advance();
-      if (!(sameWord(name, "M") || sameWord(name, "MEMVAR")) || tok_.kind != Tok::Ident) fail("@ needs a variable");
-      name = tok_.text;
+      if (!(sameWord(name.text, "M") || sameWord(name.text, "MEMVAR")) || tok_.kind != Tok::Ident)
+        fail("@ needs a variable");
+      const Token var = tok_;
       advance();
       uint32_t n = make(Op::RefName);
-      at(n).sym = intern(name);
+      at(n).sym = d_.symbolOf(var);
       return n;
     }
     uint32_t v = resolveName(name, true);
@@ -361,45 +368,49 @@ class Parser {
   }
 
   uint32_t parseMessage(uint32_t object) {
+    const size_t base = d_.items.size();
     if (tok_.kind == Tok::MacroName) {
       // obj:&cMsg[(args)]: the message name comes from the macro's text
       uint32_t m = macroParts(tok_.text);
       at(m).slot = 1;
       advance();
-      std::vector<uint32_t> kids{m, object};
+      d_.items.push_back(m);
+      d_.items.push_back(object);
       if (tok_.kind == Tok::LParen) {
         advance();
-        parseArguments(kids);
+        parseArguments();
       }
-      return make(Op::MacroSend, kids);
+      return makeFromItems(Op::MacroSend, base);
     }
     if (tok_.kind != Tok::Ident) fail("message name expected");
-    Symbol* msg = intern(tok_.text);
+    Symbol* msg = d_.symbolOf(tok_);
     advance();
-    std::vector<uint32_t> kids{object};
+    d_.items.push_back(object);
     bool called = false;
     if (tok_.kind == Tok::LParen) {
       called = true;
       advance();
-      parseArguments(kids);
+      parseArguments();
     }
-    uint32_t n = make(Op::Send, kids);
+    uint32_t n = makeFromItems(Op::Send, base);
     at(n).sym = msg;
     at(n).slot = called ? 1 : 0;
     return n;
   }
 
-  // Arguments after "(" up to and including ")"; empty ones are NIL.
-  void parseArguments(std::vector<uint32_t>& kids) {
+  // Arguments after "(" up to and including ")", pushed on the item stack;
+  // empty ones are NIL.
+  void parseArguments() {
     if (tok_.kind == Tok::RParen) {
       advance();
       return;
     }
     for (;;) {
-      if (tok_.kind == Tok::Comma || tok_.kind == Tok::RParen) kids.push_back(makeConst(Value()));
-      else {
+      if (tok_.kind == Tok::Comma || tok_.kind == Tok::RParen) {
+        d_.items.push_back(makeConst(Value()));
+      } else {
         referenceArgument_ = tok_.kind == Tok::At;
-        kids.push_back(parseExpr(P_ASSIGN));
+        d_.items.push_back(parseExpr(P_ASSIGN));
       }
       if (tok_.kind == Tok::Comma) {
         advance();
@@ -415,7 +426,7 @@ class Parser {
     switch (tok_.kind) {
       case Tok::Number:
       case Tok::Date: {
-        Value v = tok_.number;
+        Value v = tok_.value();
         advance();
         if (tok_.kind == Tok::Arrow && v.isNumber()) {
           // n->field and n->( list ): the work area of that number.
@@ -441,7 +452,7 @@ class Parser {
         uint32_t n = makeConst(std::move(v));
         if (macro) {
           at(n).op = Op::MacroString;
-          p_.hasMacro = true;
+          d_.hasMacro = true;
         }
         return n;
       }
@@ -451,14 +462,20 @@ class Parser {
         advance();
         uint32_t e = parseExpr(P_ASSIGN);
         expect(Tok::RParen, "missing )");
-        p_.hasMacro = true;
+        d_.hasMacro = true;
         return make(Op::MacroExpr, {e});
       }
       case Tok::LParen: {
         advance();
-        std::vector<uint32_t> items = parseList();
+        const size_t items = parseList();
         expect(Tok::RParen, "missing )");
-        uint32_t e = items.size() == 1 ? items[0] : make(Op::List, items);
+        uint32_t e;
+        if (d_.items.size() - items == 1) {
+          e = d_.items[items];
+          d_.items.resize(items);
+        } else {
+          e = makeFromItems(Op::List, items);
+        }
         if (tok_.kind == Tok::Arrow) {
           advance();
           if (tok_.kind == Tok::LParen) return aliasEval(e);
@@ -467,26 +484,26 @@ class Parser {
         return e;
       }
       case Tok::LBrace: {
-        const auto open = static_cast<uint32_t>(tok_.text.data() - p_.text.data());
+        const auto open = offsetOf(tok_.text);
         advance();
         if (tok_.kind == Tok::Pipe) return parseBlock(open);
-        std::vector<uint32_t> items;
+        const size_t base = d_.items.size();
         if (tok_.kind != Tok::RBrace) {
           for (;;) {
-            if (tok_.kind == Tok::Comma || tok_.kind == Tok::RBrace) items.push_back(makeConst(Value()));
-            else items.push_back(parseExpr(P_ASSIGN));
+            if (tok_.kind == Tok::Comma || tok_.kind == Tok::RBrace) d_.items.push_back(makeConst(Value()));
+            else d_.items.push_back(parseExpr(P_ASSIGN));
             if (tok_.kind != Tok::Comma) break;
             advance();
           }
         }
         expect(Tok::RBrace, "missing }");
-        return make(Op::ArrayLit, items);
+        return makeFromItems(Op::ArrayLit, base);
       }
       case Tok::DoubleColon: {
         advance();
         uint32_t self = make(Op::Call);
         at(self).sym = intern("QSELF");
-        p_.calls.push_back(at(self).sym);
+        d_.calls.push_back(at(self).sym);
         return parseMessage(self);
       }
       default:
@@ -497,47 +514,54 @@ class Parser {
   // alias->( list ): the list evaluated with that work area selected.
   uint32_t aliasEval(uint32_t alias) {
     advance();
-    std::vector<uint32_t> items = parseList();
+    const size_t items = parseList();
     expect(Tok::RParen, "missing )");
-    uint32_t list = make(Op::List, items);
+    uint32_t list = makeFromItems(Op::List, items);
     uint32_t n = make(Op::AliasEval, {alias, list});
     Symbol* select = intern("SELECT");
     Symbol* area = intern("DBSELECTAREA");
-    p_.calls.push_back(select);
-    p_.calls.push_back(area);
+    d_.calls.push_back(select);
+    d_.calls.push_back(area);
     return n;
   }
 
   uint32_t aliasField(uint32_t n) {
     if (tok_.kind != Tok::Ident) fail("field name expected after ->");
-    at(n).sym = intern(tok_.text);
+    at(n).sym = d_.symbolOf(tok_);
     advance();
     return n;
   }
 
   uint32_t parseName() {
-    std::string_view name = tok_.text;
+    const Token name = tok_;
     advance();
     if (tok_.kind == Tok::LParen) {
       advance();
-      std::vector<uint32_t> args;
-      parseArguments(args);
-      if ((sameWord(name, "IIF") || sameWord(name, "IF")) && args.size() == 3) return make(Op::Iif, args);
+      const size_t args = d_.items.size();
+      parseArguments();
+      const size_t count = d_.items.size() - args;
+      if ((sameWord(name.text, "IIF") || sameWord(name.text, "IF")) && count == 3) return makeFromItems(Op::Iif, args);
       // A pseudo-function: its arguments are checked, never evaluated.
-      if (sameWord(name, "HB_SYMBOL_UNUSED")) return makeConst(Value());
-      if (sameWord(name, "INT") && args.size() == 1 && at(args[0]).op == Op::Const) {
-        Value folded;
-        if (foldInt(at(args[0]).k, folded)) return makeConst(std::move(folded));
+      if (sameWord(name.text, "HB_SYMBOL_UNUSED")) {
+        d_.items.resize(args);
+        return makeConst(Value());
       }
-      uint32_t n = make(Op::Call, args);
-      at(n).sym = intern(name);
-      p_.calls.push_back(at(n).sym);
+      if (count == 1 && sameWord(name.text, "INT") && at(d_.items[args]).op == Op::Const) {
+        Value folded;
+        if (foldInt(at(d_.items[args]).k, folded)) {
+          d_.items.resize(args);
+          return makeConst(std::move(folded));
+        }
+      }
+      uint32_t n = makeFromItems(Op::Call, args);
+      at(n).sym = d_.symbolOf(name);
+      d_.calls.push_back(at(n).sym);
       return n;
     }
     if (tok_.kind == Tok::Arrow) {
       advance();
-      if (sameWord(name, "M") || sameWord(name, "MEMVAR")) return aliasField(make(Op::Memvar));
-      if (sameWord(name, "FIELD") || sameWord(name, "_FIELD")) {
+      if (sameWord(name.text, "M") || sameWord(name.text, "MEMVAR")) return aliasField(make(Op::Memvar));
+      if (sameWord(name.text, "FIELD") || sameWord(name.text, "_FIELD")) {
         // FIELD->alias->name is alias->name.
         if (tok_.kind == Tok::Ident && peekArrow()) {
           uint32_t n = make(Op::AliasField);
@@ -548,12 +572,12 @@ class Parser {
         }
         return aliasField(make(Op::Field));
       }
-      if (tok_.kind == Tok::LParen) return aliasEval(makeConst(Value::string(upper(name))));
+      if (tok_.kind == Tok::LParen) return aliasEval(makeConst(Value::string(upper(name.text))));
       uint32_t n = make(Op::AliasField);
-      at(n).k = Value::string(upper(name));
+      at(n).k = Value::string(upper(name.text));
       return aliasField(n);
     }
-    if (sameWord(name, "NIL")) return makeConst(Value());
+    if (sameWord(name.text, "NIL")) return makeConst(Value());
     return resolveName(name, false);
   }
 
@@ -563,10 +587,11 @@ class Parser {
     advance();
     if (tok_.kind == Tok::LParen) {
       advance();
-      std::vector<uint32_t> kids{m};
-      parseArguments(kids);
-      p_.calls.push_back(nullptr);
-      return make(Op::MacroCall, kids);
+      const size_t base = d_.items.size();
+      d_.items.push_back(m);
+      parseArguments();
+      d_.calls.push_back(nullptr);
+      return makeFromItems(Op::MacroCall, base);
     }
     if (tok_.kind == Tok::Arrow) {
       advance();
@@ -577,12 +602,14 @@ class Parser {
     return m;
   }
 
+  uint32_t offsetOf(std::string_view t) const { return static_cast<uint32_t>(t.data() - text_.data()); }
+
   // A Macro node of the literal parts and &variables of t (a token's text).
   uint32_t macroParts(std::string_view t) {
     uint32_t m = macroNode(t);
-    const auto start = static_cast<uint32_t>(t.data() - p_.text.data());
-    for (size_t s = 0; s < scopes_.size(); ++s)
-      p_.blocks[scopes_[s].block].macros.push_back({start, start + static_cast<uint32_t>(t.size()), m});
+    const uint32_t start = offsetOf(t);
+    for (const DraftScope& scope : d_.scopes)
+      d_.blocks[scope.block].macros.push_back({start, start + static_cast<uint32_t>(t.size()), m});
     return m;
   }
 
@@ -601,7 +628,7 @@ class Parser {
         parts.push_back(Value::string(t.substr(s, i - s)));
       }
     }
-    p_.hasMacro = true;
+    d_.hasMacro = true;
     uint32_t m = make(Op::Macro);
     at(m).k = Value::array(std::move(parts));
     return m;
@@ -609,55 +636,56 @@ class Parser {
 
   uint32_t parseBlock(uint32_t open) {
     advance();  // the opening |
-    int def = static_cast<int>(p_.blocks.size());
-    p_.blocks.emplace_back();
-    p_.blocks[def].textStart = open;
-    Scope scope{def, {}};
+    const uint32_t def = d_.newBlock();
+    d_.blocks[def].textStart = open;
+    DraftScope scope{def, static_cast<uint32_t>(d_.params.size())};
     if (tok_.kind != Tok::Pipe) {
       for (;;) {
         if (tok_.kind != Tok::Ident) fail("parameter name expected");
-        scope.params.push_back(upper(tok_.text));
+        d_.params.push_back(tok_.text);
         advance();
         if (tok_.kind != Tok::Comma) break;
         advance();
       }
     }
     expect(Tok::Pipe, "missing | after block parameters");
-    p_.blocks[def].params = static_cast<int32_t>(scope.params.size());
-    p_.blocks[def].celled.assign(scope.params.size(), false);
-    scopes_.push_back(std::move(scope));
-    std::vector<uint32_t> body;
-    if (tok_.kind != Tok::RBrace) body = parseList();
-    if (tok_.kind == Tok::RBrace) p_.blocks[def].textEnd = static_cast<uint32_t>(tok_.text.data() - p_.text.data()) + 1;
+    const size_t params = d_.params.size() - scope.paramStart;
+    d_.blocks[def].params = static_cast<int32_t>(params);
+    d_.blocks[def].celled.assign(params, false);
+    d_.scopes.push_back(scope);
+    const size_t body = d_.items.size();
+    if (tok_.kind != Tok::RBrace) parseList();
+    if (tok_.kind == Tok::RBrace) d_.blocks[def].textEnd = offsetOf(tok_.text) + 1;
     expect(Tok::RBrace, "missing } after block");
-    scopes_.pop_back();
-    const std::vector<bool>& celled = p_.blocks[def].celled;
-    p_.blocks[def].anyCelled = std::find(celled.begin(), celled.end(), true) != celled.end();
-    uint32_t list = make(Op::List, body);
-    p_.blocks[def].body = list;
+    d_.scopes.pop_back();
+    d_.params.resize(scope.paramStart);
+    const auto& celled = d_.blocks[def].celled;
+    d_.blocks[def].anyCelled = std::find(celled.begin(), celled.end(), true) != celled.end();
+    uint32_t list = makeFromItems(Op::List, body);
+    d_.blocks[def].body = list;
     uint32_t n = make(Op::BlockLit, {list});
-    at(n).slot = def;
+    at(n).slot = static_cast<int32_t>(def);
     return n;
   }
 
   // A parameter of this block, one of an enclosing block (captured), or a
   // name resolved at run time.
-  uint32_t resolveName(std::string_view name, bool byRef) {
-    std::string key = upper(name);
-    for (size_t s = scopes_.size(); s-- > 0;) {
-      const auto& params = scopes_[s].params;
-      for (size_t i = 0; i < params.size(); ++i) {
-        if (params[i] != key) continue;
-        if (s == scopes_.size() - 1) {
-          if (byRef) p_.blocks[scopes_[s].block].celled[i] = true;
+  uint32_t resolveName(const Token& name, bool byRef) {
+    for (size_t s = d_.scopes.size(); s-- > 0;) {
+      const DraftScope& scope = d_.scopes[s];
+      const size_t end = s + 1 < d_.scopes.size() ? d_.scopes[s + 1].paramStart : d_.params.size();
+      for (size_t i = 0; scope.paramStart + i < end; ++i) {
+        if (!sameName(d_.params[scope.paramStart + i], name.text)) continue;
+        if (s == d_.scopes.size() - 1) {
+          if (byRef) d_.blocks[scope.block].celled[i] = true;
           uint32_t n = make(Op::Param);
           at(n).slot = static_cast<int32_t>(i);
           return n;
         }
-        p_.blocks[scopes_[s].block].celled[i] = true;
+        d_.blocks[scope.block].celled[i] = true;
         Capture from{true, static_cast<int32_t>(i)};
-        for (size_t t = s + 1; t < scopes_.size(); ++t) {
-          auto& caps = p_.blocks[scopes_[t].block].captures;
+        for (size_t t = s + 1; t < d_.scopes.size(); ++t) {
+          auto& caps = d_.blocks[d_.scopes[t].block].captures;
           int32_t found = -1;
           for (size_t c = 0; c < caps.size(); ++c)
             if (caps[c].fromParam == from.fromParam && caps[c].index == from.index) found = static_cast<int32_t>(c);
@@ -673,19 +701,19 @@ class Parser {
       }
     }
     uint32_t n = make(Op::Name);
-    Symbol* sym = intern(key);
+    Symbol* sym = d_.symbolOf(name);
     at(n).sym = sym;
-    for (size_t s = 0; s < scopes_.size(); ++s) {
-      auto& names = p_.blocks[scopes_[s].block].freeNames;
+    for (const DraftScope& scope : d_.scopes) {
+      auto& names = d_.blocks[scope.block].freeNames;
       if (std::find(names.begin(), names.end(), sym) == names.end()) names.push_back(sym);
     }
     return n;
   }
 
+  std::string_view text_;
   Lexer lx_;
-  Program& p_;
+  Draft& d_;
   Token tok_;
-  std::vector<Scope> scopes_;  // the blocks being parsed, innermost last
   int nesting_ = 0;
   bool referenceArgument_ = false;  // the next @ starts an argument
 };
@@ -693,15 +721,15 @@ class Parser {
 }  // namespace
 
 Rc<Program> parse(std::string_view text, std::string* error) {
-  Rc<Program> prog = make<Program>();
-  prog->text = std::string(text);
+  Draft::Lease draft;
   try {
-    Parser parser(prog->text, *prog);
+    Parser parser(text, *draft);
     parser.parseProgram();
   } catch (ParseError& e) {
     if (error) *error = e.reason;
     return Rc<Program>();
   }
+  Rc<Program> prog = layOut(*draft, text);
   link(*prog);
   return prog;
 }

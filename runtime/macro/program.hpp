@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "xrt/object.hpp"
 #include "xrt/symbol.hpp"
@@ -74,14 +75,16 @@ struct Capture {
   int32_t index;
 };
 
+// The arrays of a Program (and of its BlockDefs) lie in the program's own
+// allocation, behind it.
 struct BlockDef {
   int32_t params = 0;
-  std::vector<bool> celled;       // parameter lives in a cell (captured or @)
-  bool anyCelled = false;         // some parameter does
-  std::vector<Capture> captures;  // upvalues of the block, in slot order
+  std::span<const bool> celled;       // parameter lives in a cell (captured or @)
+  bool anyCelled = false;             // some parameter does
+  std::span<const Capture> captures;  // upvalues of the block, in slot order
   // Names the block (or a block inside it) uses as variables: those that
   // stand for a LOCAL or STATIC when the block is made are bound to it.
-  std::vector<Symbol*> freeNames;
+  std::span<Symbol* const> freeNames;
   // The block's text in Program::text, and its &name macros (nested blocks'
   // too): the block is compiled from its text with those expanded when it
   // is made.
@@ -90,23 +93,28 @@ struct BlockDef {
     uint32_t start, end;  // in Program::text
     uint32_t node;        // the Macro node of the parts
   };
-  std::vector<MacroSpan> macros;
+  std::span<const MacroSpan> macros;
   uint32_t body = 0;              // List node
   const Node* only = nullptr;     // the body's item when it has one (set by link())
 };
 
+// A compiled text in one allocation: the Program, then its nodes, kids,
+// block definitions, called symbols and a copy of the text. Made by parse();
+// a Program is only ever released, never made or copied otherwise.
 struct Program : HeapObj {
-  std::string text;
-  std::vector<Node> nodes;
-  std::vector<uint32_t> kids;
-  std::vector<BlockDef> blocks;  // blocks[0]: the text itself
-  std::vector<Symbol*> calls;    // every function the text names in a call
+  std::string_view text;
+  std::span<Node> nodes;
+  std::span<uint32_t> kids;
+  std::span<BlockDef> blocks;    // blocks[0]: the text itself
+  std::span<Symbol* const> calls;  // every function the text names in a call
   bool hasMacro = false;         // contains & (run-time compiled parts)
   bool isBlockLiteral = false;   // the whole text is one {|...| ...}
   uint32_t root = 0;             // List node of blocks[0]
   size_t countedText = 0;        // bytes counted as live run-time text (cachedProgram)
 
   ~Program() override;
+  // The allocation holds the arrays too: freed as the one block it is.
+  static void operator delete(void* p) { ::operator delete(p); }
 
   const Node& node(uint32_t i) const { return nodes[i]; }
   uint32_t index(const Node& n) const { return static_cast<uint32_t>(&n - nodes.data()); }

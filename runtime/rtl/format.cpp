@@ -90,14 +90,28 @@ std::string padLeft(std::string s, int width) {
 }
 
 std::string formatNumber(const Value& n, int width, int decimals) {
-  std::string body;
   if (n.isInteger() && decimals == 0) {
-    body = std::to_string(n.asInteger());
-  } else {
-    double d = n.asDouble();
-    if (!std::isfinite(d)) return std::string(static_cast<size_t>(width > 0 ? width : 1), '*');
-    body = fixed(d, decimals);
+    // The digits from the right, then the blanks: an integer has no "0."
+    // to drop.
+    const int64_t v = n.asInteger();
+    uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    do {
+      *--first = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (v < 0) *--first = '-';
+    const auto len = static_cast<size_t>(end - first);
+    if (static_cast<int>(len) > width) return std::string(static_cast<size_t>(width), '*');
+    std::string out(static_cast<size_t>(width), ' ');
+    std::memcpy(out.data() + (static_cast<size_t>(width) - len), first, len);
+    return out;
   }
+  double d = n.asDouble();
+  if (!std::isfinite(d)) return std::string(static_cast<size_t>(width > 0 ? width : 1), '*');
+  std::string body = fixed(d, decimals);
   if (static_cast<int>(body.size()) > width) {
     // A zero before the point goes when that is all that does not fit.
     size_t zero = body.compare(0, 2, "0.") == 0 ? 0 : (body.compare(0, 3, "-0.") == 0 ? 1 : std::string::npos);

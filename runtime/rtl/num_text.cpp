@@ -25,16 +25,15 @@ int decimalsArg(const Value& v) {
   return static_cast<int>(d < 0 ? 0 : d);
 }
 
-// STR() with the argument checks shared by STR and STRZERO; false when the
-// arguments are of the wrong types.
-bool strOf(Args& args, std::string& out) {
+// The argument checks shared by STR and STRZERO: false when the arguments
+// are of the wrong types; else the width and decimals STR() takes.
+bool strArgs(Args& args, int& width, int& decimals) {
   // Width and decimals passed explicitly must be numbers, NIL included.
   if (!args[0].isNumber() || (args.count() >= 2 && !args[1].isNumber()) ||
       (args.count() >= 3 && !args[2].isNumber()))
     return false;
-  int width = widthArg(args[1]);
-  int decimals = width < 0 ? -1 : decimalsArg(args[2]);
-  out = fmt::str(args[0], width, decimals);
+  width = widthArg(args[1]);
+  decimals = width < 0 ? -1 : decimalsArg(args[2]);
   return true;
 }
 
@@ -87,15 +86,16 @@ Value valOf(std::string_view s) {
 }  // namespace
 
 XRT_FUNC(STR) {
-  std::string out;
-  if (!strOf(args, out)) return badArgs(1099, "STR", args);
-  return Value::string(std::move(out));
+  int width, decimals;
+  if (!strArgs(args, width, decimals)) return badArgs(1099, "STR", args);
+  return Value::string(fmt::str(args[0], width, decimals));
 }
 
 // STRZERO(): STR() with the leading blanks as zeros and the sign in front.
 XRT_FUNC(STRZERO) {
-  std::string out;
-  if (!strOf(args, out)) return badArgs(9999, "STRZERO", args);
+  int width, decimals;
+  if (!strArgs(args, width, decimals)) return badArgs(9999, "STRZERO", args);
+  std::string out = fmt::str(args[0], width, decimals);
   if (out.find('*') != std::string::npos) return Value::string(std::move(out));
   size_t lead = out.find_first_not_of(' ');
   if (lead == std::string::npos) return Value::string(std::move(out));

@@ -74,6 +74,7 @@ Rc<T> make(A&&... a) { return Rc<T>(new T(std::forward<A>(a)...)); }
 struct StringData : HeapObj {
   std::string bytes;
   explicit StringData(std::string s) : bytes(std::move(s)) {}
+  explicit StringData(std::string_view s) : bytes(s) {}
 };
 
 struct ArrayData;
@@ -150,7 +151,7 @@ class Value {
   static Value string(std::string s) {
     return fromHeap(Type::String, new StringData(std::move(s)));
   }
-  static Value string(std::string_view s) { return string(std::string(s)); }
+  static Value string(std::string_view s) { return fromHeap(Type::String, new StringData(s)); }
   static Value string(const char* s) { return string(std::string(s)); }
   static Value date(int32_t day) { return Value(head(Type::Date), day); }
   static Value array(Rc<ArrayData> a);

@@ -105,6 +105,32 @@ TEST(Numbers, StrForms) {
   });
 }
 
+// Integers at the edges of their width: the digits fill it exactly, one
+// more is all stars; the widest values of 64 bits; a width the value came
+// with; the widest field.
+TEST(Numbers, StrOfIntegersAtWidthLimits) {
+  const int64_t kMin = INT64_MIN, kMax = INT64_MAX;
+  checkRows({
+      {"Str(12345, 5)", [] { return call("STR", {I(12345), I(5)}); }, "12345"},
+      {"Str(12345, 4)", [] { return call("STR", {I(12345), I(4)}); }, "****"},
+      {"Str(-12345, 6)", [] { return call("STR", {I(-12345), I(6)}); }, "-12345"},
+      {"Str(-12345, 5)", [] { return call("STR", {I(-12345), I(5)}); }, "*****"},
+      {"Str(0, 1)", [] { return call("STR", {I(0), I(1)}); }, "0"},
+      {"Str(9999999999)", [] { return call("STR", {I(9999999999)}); }, "9999999999"},
+      {"Str(10000000000)", [] { return call("STR", {I(10000000000)}); }, "         10000000000"},
+      {"Str(-999999999)", [] { return call("STR", {I(-999999999)}); }, "-999999999"},
+      {"Str(-1000000000)", [] { return call("STR", {I(-1000000000)}); }, "         -1000000000"},
+      {"Str(max int64)", [kMax] { return call("STR", {I(kMax)}); }, " 9223372036854775807"},
+      {"Str(min int64)", [kMin] { return call("STR", {I(kMin)}); }, "-9223372036854775808"},
+      {"Str(min int64, 19)", [kMin] { return call("STR", {I(kMin), I(19)}); }, "*******************"},
+      {"Str(12345 of width 3)", [] { return call("STR", {Value::integer(12345, 3)}); }, "***"},
+      {"Str(12345 of width 6)", [] { return call("STR", {Value::integer(12345, 6)}); }, " 12345"},
+      {"Str(7, 255)", [] { return call("STR", {I(7), I(255)}); }, std::string(254, ' ') + "7"},
+      {"Str(7, 300)", [] { return call("STR", {I(7), I(300)}); }, std::string(254, ' ') + "7"},
+      {"Str(-7, 5, 0)", [] { return call("STR", {I(-7), I(5), I(0)}); }, "   -7"},
+  });
+}
+
 TEST(Numbers, StrZero) {
   checkRows({
       {"StrZero(5, 3)", [] { return call("STRZERO", {I(5), I(3)}); }, "005"},
