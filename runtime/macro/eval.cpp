@@ -547,39 +547,9 @@ Value evalProgram(const Rc<Program>& p) {
   return evalList(p->root, c);
 }
 
-Value MacroBlock::eval(Args& args) {
-  // One expression, no parameter slots to fill and no names to bind: a
-  // statement's block, run as a jump to its expression. What it runs that
-  // can evaluate further (calls, macros, blocks with parameters) counts the
-  // nesting; the machine stack is checked here.
-  const Node* n = only;
-  if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
-  if (!bound.empty() && !namesInForce()) [[unlikely]] return evalBound(args);
-  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
-  return evalParams(args);
-}
-
-DirectCode directCode(BlockData& b) {
-  if (b.kind != MacroBlock::kKind) return {};
-  auto& mb = static_cast<MacroBlock&>(b);
-  if (!mb.only || !mb.bound.empty()) return {};
-  return DirectCode{mb.only->run, mb.only, &mb.onlyCtx};
-}
-
-bool MacroBlock::namesInForce() const {
-  for (const BoundName& b : bound)
-    if (b.sym->memvar.get() != b.other.get()) return false;
-  return true;
-}
-
-Value MacroBlock::evalBound(Args& args) {
-  BindNames names(bound);
-  return evalParams(args);
-}
-
 // The parameters are placed once, on the evaluation stack; a body of one
 // expression runs without the list around it.
-Value MacroBlock::evalParams(Args& args) {
+inline Value MacroBlock::evalParams(Args& args) {
   NestingGuard guard;
   if (params == 0) {
     // No parameter slots to fill (a statement's block, typically).
@@ -601,6 +571,34 @@ Value MacroBlock::evalParams(Args& args) {
   }
   Ctx c{prog.get(), slots, this};
   return single ? single->run(*single, c) : evalList(body, c);
+}
+
+Value MacroBlock::eval(Args& args) {
+  // One expression, no parameter slots to fill and no names to bind: a
+  // statement's block, run as a jump to its expression. What it runs that
+  // can evaluate further (calls, macros, blocks with parameters) counts the
+  // nesting; the machine stack is checked here.
+  const Node* n = only;
+  if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
+  return evalOther(args);
+}
+
+Value MacroBlock::evalOther(Args& args) {
+  if (!bound.empty() && !namesInForce()) [[unlikely]] return evalBound(args);
+  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
+  return evalParams(args);
+}
+
+DirectCode directCode(BlockData& b) {
+  if (b.kind != MacroBlock::kKind) return {};
+  auto& mb = static_cast<MacroBlock&>(b);
+  if (!mb.only || !mb.bound.empty()) return {};
+  return DirectCode{mb.only->run, mb.only, &mb.onlyCtx};
+}
+
+Value MacroBlock::evalBound(Args& args) {
+  BindNames names(bound);
+  return evalParams(args);
 }
 
 // Self and the arguments are on the evaluation stack once: they are the

@@ -60,13 +60,19 @@ struct MacroBlock : BlockData {
   // Every bound name already shows its captured cell (the block runs in the
   // activation that declared them, or inside a binding of them): binding
   // them again would change nothing.
-  bool namesInForce() const;
+  bool namesInForce() const {
+    for (const BoundName& b : bound)
+      if (b.sym->memvar.get() != b.other.get()) return false;
+    return true;
+  }
   Value eval(Args& args) override;
+  // eval() of a block with parameters or bound names.
+  [[gnu::noinline]] Value evalOther(Args& args);
   // eval() of a block whose bound names are not in force: they are bound
   // while evalParams() runs it.
   [[gnu::noinline]] Value evalBound(Args& args);
   // eval() with the names in force: parameters placed, body run.
-  [[gnu::noinline]] Value evalParams(Args& args);
+  [[gnu::always_inline]] inline Value evalParams(Args& args);
   Value evalMethod(const Value& self, Args& args) override;
   // evalMethod() for self and args that lie at the top of the evaluation
   // stack, self just below the arguments, when inPlace; else anywhere.
