@@ -1,7 +1,6 @@
 #include "pp/messages.hpp"
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "xrt/console.hpp"
@@ -27,10 +26,9 @@ int defaultHandler(int, const std::string& text, const std::string& title, int) 
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   std::fflush(stderr);
-  if (state().interactive) {
-    std::string line;
-    std::getline(std::cin, line);
-  }
+  if (state().interactive)  // wait for Enter (stdio: no stream library to set up at start)
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+    }
   return 1;
 }
 

@@ -19,12 +19,12 @@ std::string upperCopy(std::string_view s) {
   return u;
 }
 
-std::string withoutBackslashes(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s)
-    if (c != '\\') out += c;
-  return out;
+void upperInPlace(std::string& s) {
+  for (char& c : s) c = toUpperAscii(c);
+}
+
+void dropBackslashes(std::string& s) {
+  if (s.find('\\') != std::string::npos) std::erase(s, '\\');
 }
 
 void skipBlanks(std::string_view& s) {
@@ -36,6 +36,11 @@ class PatternScanner {
  public:
   std::vector<MatchMarker> markers;
   std::vector<std::string> names;
+
+  PatternScanner() {
+    markers.reserve(8);
+    names.reserve(4);
+  }
 
   // False after a reported pattern error; throws Break for an open clause.
   bool scan(std::string_view p) {
@@ -94,6 +99,7 @@ class PatternScanner {
 
  private:
   std::optional<std::string> pending_;
+  std::string token_;
   int level_ = 0;
   int counter_ = 0;
 
@@ -109,24 +115,27 @@ class PatternScanner {
   bool literalAt(std::string_view p, std::string& literal, size_t& used) {
     const size_t n = p.size();
     const char c = p[0];
-    if (n >= 5 && startsWithUpper(p, ".AND.")) return literal = ".AND.", used = 5, true;
-    if (n >= 5 && startsWithUpper(p, ".NOT.")) return literal = "!", used = 5, true;
-    if (n >= 4 && startsWithUpper(p, ".OR.")) return literal = ".OR.", used = 4, true;
-    if (n >= 3 && (startsWithUpper(p, ".T.") || startsWithUpper(p, ".F.")))
-      return literal = upperCopy(p.substr(0, 3)), used = 3, true;
+    if (c == '.') {
+      if (n >= 5 && startsWithUpper(p, ".AND.")) return literal = ".AND.", used = 5, true;
+      if (n >= 5 && startsWithUpper(p, ".NOT.")) return literal = "!", used = 5, true;
+      if (n >= 4 && startsWithUpper(p, ".OR.")) return literal = ".OR.", used = 4, true;
+      if (n >= 3 && (startsWithUpper(p, ".T.") || startsWithUpper(p, ".F.")))
+        return literal = upperCopy(p.substr(0, 3)), used = 3, true;
+    }
     if (n >= 2 && isTwoCharOperator(c, p[1])) return literal = std::string(p.substr(0, 2)), used = 2, true;
     if (n >= 2 && c == '\\') return literal = std::string(1, p[1]), used = 2, true;
     if (isLetter(c) || c == '_' || c == '.' || isDigit(c)) {
-      std::string token;
-      nextToken(p, token);
-      std::string_view bare = trimRight(token);
+      nextToken(p, token_);
+      std::string_view bare = trimRight(token_);
       used = bare.size();
       if (used == 0) used = 1;
-      literal = (c == '.' || isDigit(c)) ? std::string(bare) : upperCopy(bare);
+      literal.assign(bare);
+      if (c != '.' && !isDigit(c)) upperInPlace(literal);
       return true;
     }
     if (c == ']' && level_ == 0) return literal = "]", used = 1, true;
-    if (oneOf(c, "+-*/:=^!&(){}@,|>#%?$")) return literal = std::string(1, c), used = 1, true;
+    static constexpr CharSet kOneCharLiterals("+-*/:=^!&(){}@,|>#%?$");
+    if (kOneCharLiterals.has(c)) return literal = std::string(1, c), used = 1, true;
     return false;
   }
 
@@ -209,13 +218,13 @@ struct MarkerForm {
 // Phase 3: the result template.
 class ResultScanner {
  public:
-  ResultScanner(const std::vector<std::string>& names) : names_(names) {}
+  ResultScanner(const std::vector<std::string>& names) : names_(names) { items.reserve(8); }
   std::vector<ResultItem> items;
 
   void scan(std::string_view t) {
     while (!t.empty()) {
-      size_t open = findUnescaped(t, '[');
-      size_t marker = findMarker(t);
+      size_t open = nextAt(t, '[', openAt_);
+      size_t marker = nextAt(t, '<', markerAt_);
       if (open != npos && marker != npos) {
         if (open < marker)
           marker = npos;
@@ -225,12 +234,12 @@ class ResultScanner {
       size_t next = open != npos ? open : marker;
       size_t close = npos;
       if (clause_ != 0) {
-        close = findUnescaped(t, ']');
+        close = nextAt(t, ']', closeAt_);
         if (close != npos && next != npos && close > next) close = npos;
         if (close != npos) open = marker = npos;
       }
       if (close != npos) {
-        if (close > 0) addLiteral(clause_, pending_ + std::string(t.substr(0, close)));
+        if (close > 0) addLiteral(clause_, pendingAnd(t.substr(0, close)));
         clause_ = 0;
         t.remove_prefix(close + 1);
         pending_ = std::string(leadingBlanks(t));
@@ -241,13 +250,13 @@ class ResultScanner {
           breakLine();
         }
         clause_ = -1;
-        if (open > 0) addLiteral(0, pending_ + std::string(t.substr(0, open)));
+        if (open > 0) addLiteral(0, pendingAnd(t.substr(0, open)));
         t.remove_prefix(open + 1);
         skipBlanks(t);
       } else if (marker != npos) {
         scanMarker(t, marker);
       } else {
-        addLiteral(0, pending_ + std::string(t));
+        addLiteral(0, pendingAnd(t));
         t = {};
       }
     }
@@ -265,6 +274,32 @@ class ResultScanner {
   int clause_ = 0;
   std::string pending_;
 
+  // The pending blanks followed by text.
+  std::string pendingAnd(std::string_view text) const {
+    std::string s;
+    s.reserve(pending_.size() + text.size());
+    s += pending_;
+    s += text;
+    return s;
+  }
+  // The text only loses its front, so each search remembers where it found
+  // its character (or the end, for none) and searches again only once the
+  // front has passed that place. A remembered place ahead of the front is
+  // still right but for the front character itself: it is never escaped.
+  const char* openAt_ = nullptr;
+  const char* closeAt_ = nullptr;
+  const char* markerAt_ = nullptr;
+  size_t nextAt(std::string_view t, char c, const char*& at) const {
+    const char* front = t.data();
+    const char* end = front + t.size();
+    if (!at || at < front) {
+      const size_t i = c == '<' ? findMarker(t) : findUnescaped(t, c);
+      at = i == npos ? end : front + i;
+    } else if (at != front && (c == '<' ? markerAt(t, 0) : t[0] == c)) {
+      at = front;
+    }
+    return at == end ? npos : static_cast<size_t>(at - front);
+  }
   static std::string_view leadingBlanks(std::string_view t) {
     size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
@@ -275,12 +310,13 @@ class ResultScanner {
       if (t[i] == c && (i == 0 || t[i - 1] != '\\')) return i;
     return npos;
   }
+  // A "<" at i that opens a result marker, escapes aside ("<>" and "<=" do not).
+  static bool markerAt(std::string_view t, size_t i) {
+    return t[i] == '<' && !(i + 1 < t.size() && (t[i + 1] == '>' || t[i + 1] == '='));
+  }
   static size_t findMarker(std::string_view t) {
-    for (size_t i = 0; i < t.size(); ++i) {
-      if (t[i] != '<' || (i > 0 && t[i - 1] == '\\')) continue;
-      if (i + 1 < t.size() && (t[i + 1] == '>' || t[i + 1] == '=')) continue;
-      return i;
-    }
+    for (size_t i = 0; i < t.size(); ++i)
+      if (markerAt(t, i) && (i == 0 || t[i - 1] != '\\')) return i;
     return npos;
   }
   void addLiteral(int group, std::string text) {
@@ -300,7 +336,7 @@ class ResultScanner {
     }
     std::string_view before = t.substr(0, dumb ? at - 1 : at);
     if (!before.empty()) {
-      std::string text = pending_ + std::string(before);
+      std::string text = pendingAnd(before);
       size_t n = text.size();
       while (n > 1 && text[n - 1] == ' ' && text[n - 2] == ' ') --n;
       text.resize(n);
@@ -403,7 +439,7 @@ void finish(std::vector<MatchMarker>& markers, std::vector<ResultItem>& items, s
     } else if (it.group == -1) {
       it.group = current;
     }
-    if (!it.isMarker) it.text = withoutBackslashes(it.text);
+    if (!it.isMarker) dropBackslashes(it.text);
   }
 
   auto contribute = [](const MatchMarker& mk, std::vector<std::string>& out) {
@@ -433,22 +469,34 @@ void finish(std::vector<MatchMarker>& markers, std::vector<ResultItem>& items, s
     if (!stoppers.empty()) mk.words = std::move(stoppers);
   }
   for (auto& mk : markers)
-    if (mk.anchor) mk.anchor = withoutBackslashes(*mk.anchor);
+    if (mk.anchor) dropBackslashes(*mk.anchor);
+}
+
+// The key of a directive's text (its first token) and the text after it.
+std::string_view splitKey(std::string_view text, bool upper, std::string& key) {
+  std::string_view rest = trimLeft(text);
+  size_t used = nextToken(rest, key);
+  if (used == std::string_view::npos) used = 0;
+  rest.remove_prefix(used);
+  if (!key.empty() && key[0] == '\\') key = key.size() > 1 ? key.substr(1, 1) : std::string();
+  dropTrailingWs(key);
+  if (upper)
+    for (char& c : key) c = toUpperAscii(c);
+  return rest;
 }
 
 }  // namespace
 
+std::string ruleKey(std::string_view text, bool upper) {
+  std::string key;
+  splitKey(text, upper, key);
+  return key;
+}
+
 std::optional<Rule> compileRule(std::string_view text, bool exact, bool upper, RuleSite site) {
-  const std::string directive(text);
-  std::string_view rest = trimLeft(text);
-  std::string token;
-  size_t used = nextToken(rest, token);
-  if (used == std::string_view::npos) used = 0;
-  rest.remove_prefix(used);
-  std::string key = token;
-  if (!key.empty() && key[0] == '\\') key = key.size() > 1 ? key.substr(1, 1) : std::string();
-  dropTrailingWs(key);
-  if (upper) key = upperCopy(key);
+  const std::string_view directive = text;
+  std::string key;
+  std::string_view rest = splitKey(text, upper, key);
 
   size_t arrow = rest.find("=>");
   if (arrow == std::string_view::npos) {

@@ -16,14 +16,27 @@ ResultItem literalItem(std::string text) {
   return it;
 }
 
-}  // namespace
-
-Rule compileDefine(std::string_view text, std::string* nameOut, RuleSite site) {
+// The first token of a #define text (its name, trailing blanks included)
+// and the text after it.
+std::string_view splitName(std::string_view text, std::string& token) {
   std::string_view rest = trimLeft(text);
-  std::string token;
   size_t used = nextToken(rest, token);
   if (used == std::string_view::npos) used = 0;
   rest.remove_prefix(used);
+  return rest;
+}
+
+}  // namespace
+
+std::string defineKey(std::string_view text) {
+  std::string token;
+  splitName(text, token);
+  return std::string(trimRight(token));
+}
+
+Rule compileDefine(std::string_view text, std::string* nameOut, RuleSite site) {
+  std::string token;
+  std::string_view rest = splitName(text, token);
   std::string name(trimRight(token));
   if (nameOut) *nameOut = name;
 

@@ -7,35 +7,74 @@
 
 namespace vx {
 
-uint64_t RuleTable::bucketOf(std::string_view key) {
-  size_t n = key.size() < 4 ? key.size() : 4;
-  uint64_t b = static_cast<uint64_t>(n) << 32;
-  for (size_t i = 0; i < n; ++i) b |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
-  return b;
-}
-
 void RuleTable::noteFirstByte(std::string_view key) {
   const auto u = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+  ++firstByteCount_[u];
   firstBytes_[u >> 6] |= uint64_t{1} << (u & 63);
 }
 
+void RuleTable::dropFirstByte(std::string_view key) {
+  const auto u = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+  if (--firstByteCount_[u] == 0) firstBytes_[u >> 6] &= ~(uint64_t{1} << (u & 63));
+}
+
+void RuleTable::clearFirstBytes() {
+  for (auto& b : firstBytes_) b = 0;
+  for (auto& n : firstByteCount_) n = 0;
+}
+
+std::string_view RuleTable::key(size_t i) const {
+  return builtins_[i] ? std::string_view(builtins_[i]->key()) : std::string_view(entries_[i]->match.key);
+}
+
+const RulePtr& RuleTable::fill(size_t i) const {
+  const BuiltinEntry& e = *builtins_[i];
+  filters_[i] = e.filter();
+  entries_[i] = e.rule();
+  return entries_[i];
+}
+
+void RuleTable::index(std::string_view key, size_t position) {
+  noteFirstByte(key);
+  index_.list(KeyIndex::codeOf(key)).push_back(static_cast<uint32_t>(position));
+}
+
 void RuleTable::append(RulePtr rule) {
-  noteFirstByte(rule->match.key);
-  index_[bucketOf(rule->match.key)].push_back(static_cast<uint32_t>(entries_.size()));
+  index(rule->match.key, entries_.size());
   filters_.push_back(ruleFilter(*rule));
   entries_.push_back(std::move(rule));
+  builtins_.push_back(nullptr);
+}
+
+void RuleTable::appendBuiltins(const std::vector<BuiltinEntry>& entries) {
+  const size_t n = entries_.size() + entries.size();
+  entries_.reserve(n);
+  filters_.reserve(n);
+  builtins_.reserve(n);
+  for (const BuiltinEntry& e : entries) {
+    index(e.key(), entries_.size());
+    entries_.emplace_back();
+    filters_.emplace_back();
+    builtins_.push_back(&e);
+  }
 }
 
 void RuleTable::appendAll(const std::vector<RulePtr>& rules) {
-  entries_.reserve(entries_.size() + rules.size());
-  filters_.reserve(filters_.size() + rules.size());
   for (const auto& r : rules) append(r);
 }
 
+std::vector<RulePtr> RuleTable::entries() const {
+  std::vector<RulePtr> all;
+  all.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) all.push_back(ptr(i));
+  return all;
+}
+
 void RuleTable::replace(size_t i, RulePtr rule) {
-  bool sameKey = entries_[i]->match.key == rule->match.key;
+  bool sameKey = key(i) == rule->match.key;
   filters_[i] = ruleFilter(*rule);
   entries_[i] = std::move(rule);
+  builtins_[i] = nullptr;
   if (!sameKey) rebuildIndex();
 }
 
@@ -43,47 +82,36 @@ void RuleTable::remove(size_t i) {
   // The index loses position i and the later positions move down one; the
   // order within each bucket stays ascending.
   const auto at = static_cast<uint32_t>(i);
-  auto bucket = index_.find(bucketOf(entries_[i]->match.key));
-  if (bucket != index_.end()) {
-    auto& positions = bucket->second;
-    positions.erase(std::find(positions.begin(), positions.end(), at));
-    if (positions.empty()) index_.erase(bucket);
-  }
-  for (auto& [b, positions] : index_)
+  dropFirstByte(key(i));
+  std::vector<uint32_t>& bucket = index_.list(KeyIndex::codeOf(key(i)));
+  bucket.erase(std::find(bucket.begin(), bucket.end(), at));
+  for (std::vector<uint32_t>& positions : index_.lists())
     for (uint32_t& p : positions)
       if (p > at) --p;
   entries_.erase(entries_.begin() + static_cast<long>(i));
   filters_.erase(filters_.begin() + static_cast<long>(i));
-  for (auto& b : firstBytes_) b = 0;
-  for (const auto& e : entries_) noteFirstByte(e->match.key);
+  builtins_.erase(builtins_.begin() + static_cast<long>(i));
 }
 
 void RuleTable::clear() {
   entries_.clear();
   filters_.clear();
+  builtins_.clear();
   index_.clear();
-  for (auto& b : firstBytes_) b = 0;
+  clearFirstBytes();
 }
 
 void RuleTable::rebuildIndex() {
   index_.clear();
-  for (auto& b : firstBytes_) b = 0;
-  for (const auto& e : entries_) noteFirstByte(e->match.key);
-  for (size_t i = 0; i < entries_.size(); ++i)
-    index_[bucketOf(entries_[i]->match.key)].push_back(static_cast<uint32_t>(i));
-}
-
-const std::vector<uint32_t>* RuleTable::candidates(std::string_view key) const {
-  if (!mayStartWith(key.empty() ? 0 : key[0])) return nullptr;
-  auto it = index_.find(bucketOf(key));
-  return it == index_.end() ? nullptr : &it->second;
+  clearFirstBytes();
+  for (size_t i = 0; i < entries_.size(); ++i) index(key(i), i);
 }
 
 long RuleTable::findExact(std::string_view key) const {
   const auto* c = candidates(key);
   if (!c) return -1;
   for (uint32_t i : *c)
-    if (entries_[i]->match.key == key) return static_cast<long>(i);
+    if (this->key(i) == key) return static_cast<long>(i);
   return -1;
 }
 
@@ -94,11 +122,11 @@ RuleTables& ruleTables() {
 
 namespace {
 
-void appendSet(const RuleSet& set) {
+void appendSet(const BuiltinSet& set) {
   auto& t = ruleTables();
-  t.defines.appendAll(set.defines);
-  t.translates.appendAll(set.translates);
-  t.commands.appendAll(set.commands);
+  t.defines.appendBuiltins(set.defines);
+  t.translates.appendBuiltins(set.translates);
+  t.commands.appendBuiltins(set.commands);
 }
 
 }  // namespace
@@ -108,12 +136,12 @@ void initStandardRules() {
   t.defines.clear();
   t.translates.clear();
   t.commands.clear();
-  appendSet(standardRuleSet());
+  appendSet(standardBuiltins());
 }
 
-void appendRuntimeRules() { appendSet(runtimeRuleSet()); }
-void appendClassRules() { appendSet(classRuleSet()); }
-void appendFiveWinRules() { appendSet(fiveWinRuleSet()); }
+void appendRuntimeRules() { appendSet(runtimeBuiltins()); }
+void appendClassRules() { appendSet(classBuiltins()); }
+void appendFiveWinRules() { appendSet(fiveWinBuiltins()); }
 
 void VX_RESETRULES() {
   auto& t = ruleTables();

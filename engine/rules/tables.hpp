@@ -11,11 +11,12 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "rules/key_index.hpp"
 #include "rules/prefilter.hpp"
 #include "rules/rule.hpp"
+#include "rules/ruleset.hpp"
 
 namespace vx {
 
@@ -23,12 +24,20 @@ class RuleTable {
  public:
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  const Rule& at(size_t i) const { return *entries_[i]; }  // 0-based
-  const RulePtr& ptr(size_t i) const { return entries_[i]; }
-  const RuleFilter& filter(size_t i) const { return filters_[i]; }  // 0-based
-  const std::vector<RulePtr>& entries() const { return entries_; }
+  const Rule& at(size_t i) const { return *ptr(i); }  // 0-based
+  const RulePtr& ptr(size_t i) const { return entries_[i] ? entries_[i] : fill(i); }
+  const RuleFilter& filter(size_t i) const {  // 0-based
+    if (!entries_[i]) fill(i);
+    return filters_[i];
+  }
+  // The key of entry i, read without compiling a built-in entry.
+  std::string_view key(size_t i) const;
+  // Every entry, built-in ones compiled.
+  std::vector<RulePtr> entries() const;
 
   void append(RulePtr rule);
+  // Built-in entries are compiled when first read.
+  void appendBuiltins(const std::vector<BuiltinEntry>& entries);
   void appendAll(const std::vector<RulePtr>& rules);
   void replace(size_t i, RulePtr rule);
   void remove(size_t i);
@@ -36,7 +45,10 @@ class RuleTable {
 
   // Ascending positions of the entries whose key may match key (as the
   // matcher compares keys); nullptr when none.
-  const std::vector<uint32_t>* candidates(std::string_view key) const;
+  const std::vector<uint32_t>* candidates(std::string_view key) const {
+    if (!mayStartWith(key.empty() ? 0 : key[0])) return nullptr;
+    return index_.find(KeyIndex::codeOf(key));
+  }
   // False when no key of the table begins with c (a quick test before
   // candidates()).
   bool mayStartWith(char c) const {
@@ -47,13 +59,23 @@ class RuleTable {
   long findExact(std::string_view key) const;
 
  private:
-  static uint64_t bucketOf(std::string_view key);
+  void index(std::string_view key, size_t position);
   void rebuildIndex();
-  std::vector<RulePtr> entries_;
-  std::vector<RuleFilter> filters_;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
+  // Entry i is entries_[i] with filters_[i]; a built-in entry's slots stay
+  // empty until its first read, which fills them from builtins_[i]. (The
+  // tables, like the preprocessor's state, serve one thread at a time.)
+  const RulePtr& fill(size_t i) const;
+  mutable std::vector<RulePtr> entries_;
+  mutable std::vector<RuleFilter> filters_;
+  std::vector<const BuiltinEntry*> builtins_;
+  KeyIndex index_;
+  // The first bytes of the keys: a bit each for the quick test, and how
+  // many keys begin with each, so a removal clears a bit without a rescan.
   uint64_t firstBytes_[4] = {0, 0, 0, 0};
+  uint32_t firstByteCount_[256] = {};
   void noteFirstByte(std::string_view key);
+  void dropFirstByte(std::string_view key);
+  void clearFirstBytes();
 };
 
 struct RuleTables {

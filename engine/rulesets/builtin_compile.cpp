@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pp/tokenizer.hpp"
 #include "rules/ruleset.hpp"
 #include "xrt/error.hpp"
 
@@ -30,6 +31,27 @@ Rule compileBuiltinRule(std::string_view setName, int position, std::string_view
   if (!rule) throw BuiltinRuleError("built-in " + describe(setName, position, text) + " does not compile");
   return std::move(*rule);
 }
+
+std::vector<BuiltinEntry> layOutTable(std::span<const char* const> texts, BuiltinEntry::Builder build, bool defines) {
+  std::vector<BuiltinEntry> table(texts.size());
+  for (size_t k = 0; k < texts.size(); ++k)
+    table[k].define(defines ? defineKey(texts[k]) : ruleKey(texts[k]), build, k + 1);
+  return table;
+}
+
+void layOutRules(std::span<const RuleText> texts, BuiltinEntry::Builder build, BuiltinSet& set) {
+  size_t translates = 0;
+  for (const RuleText& rt : texts) translates += isTranslateKind(rt.kind) ? 1 : 0;
+  set.translates = std::vector<BuiltinEntry>(translates);
+  set.commands = std::vector<BuiltinEntry>(texts.size() - translates);
+  size_t t = 0, c = 0;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    BuiltinEntry& e = isTranslateKind(texts[k].kind) ? set.translates[t++] : set.commands[c++];
+    e.define(ruleKey(texts[k].text), build, k + 1);
+  }
+}
+
+void settleArrayPrefix(const BuiltinEntry& last) { setArrayPrefix(last.arrayPrefixAfter()); }
 
 ResultEntry removingResult(int valueSlots) {
   ResultEntry r;

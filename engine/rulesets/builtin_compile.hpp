@@ -6,11 +6,13 @@
 // a defect of the set, reported by BuiltinRuleError.
 #pragma once
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "rules/rule.hpp"
+#include "rules/ruleset.hpp"
 
 namespace vx::rulesets {
 
@@ -31,6 +33,19 @@ inline bool isTranslateKind(RuleKind k) { return k == RuleKind::translate || k =
 // Compiles one directive of a built-in set; setName and position identify it
 // in the error.
 Rule compileBuiltinRule(std::string_view setName, int position, std::string_view text, bool exact);
+
+// Lays out one table of a set: entry k holds the key of texts[k] (a #define
+// text when defines, else a directive text), built by build(k + 1).
+std::vector<BuiltinEntry> layOutTable(std::span<const char* const> texts, BuiltinEntry::Builder build, bool defines);
+
+// Lays out the translates and commands of a list of directives of both
+// kinds: each is built by build(its 1-based position in the list).
+void layOutRules(std::span<const RuleText> texts, BuiltinEntry::Builder build, BuiltinSet& set);
+
+// Ends the first load of a set: the tokenizer's array-prefix flag is left as
+// compiling last, the set's last directive, sets it (what compiling the
+// whole set at its first load left).
+void settleArrayPrefix(const BuiltinEntry& last);
 
 // A result that removes what it matched. valueSlots < 0: { NIL, NIL, NIL };
 // otherwise no items and a value vector of that many slots.

@@ -52,20 +52,22 @@ constexpr std::array<const char*, 67> kClassCommands = {
 
 // A rule that removes what it matched is held as { NIL, NIL, NIL }; one that
 // writes text keeps the compiler's value vector.
-Rule compileClassRule(int position, const char* text) {
-  Rule r = compileBuiltinRule(kSetName, position, text, true);
+Rule compileClassRule(size_t position, const char* text) {
+  Rule r = compileBuiltinRule(kSetName, static_cast<int>(position), text, true);
   if (r.result.itemsNil || r.result.items.empty()) r.result = removingResult();
   return r;
 }
 
-RuleSet buildClassSet() {
-  RuleSet set;
-  set.defines.reserve(kClassDefines.size());
-  for (const char* text : kClassDefines) set.defines.push_back(shareRule(compileDefine(text)));
-  int position = 0;
-  for (const char* text : kClassTranslates) set.translates.push_back(shareRule(compileClassRule(++position, text)));
-  position = 0;
-  for (const char* text : kClassCommands) set.commands.push_back(shareRule(compileClassRule(++position, text)));
+Rule classDefine(size_t position) { return compileDefine(kClassDefines[position - 1]); }
+Rule classTranslate(size_t position) { return compileClassRule(position, kClassTranslates[position - 1]); }
+Rule classCommand(size_t position) { return compileClassRule(position, kClassCommands[position - 1]); }
+
+BuiltinSet layOutClassSet() {
+  BuiltinSet set;
+  set.defines = layOutTable(kClassDefines, classDefine, true);
+  set.translates = layOutTable(kClassTranslates, classTranslate, false);
+  set.commands = layOutTable(kClassCommands, classCommand, false);
+  settleArrayPrefix(set.commands.back());  // the last directive of the set
   return set;
 }
 
@@ -77,8 +79,13 @@ std::span<const char* const> classCommandTexts() { return kClassCommands; }
 
 }  // namespace rulesets
 
+const BuiltinSet& classBuiltins() {
+  static const BuiltinSet set = rulesets::layOutClassSet();
+  return set;
+}
+
 const RuleSet& classRuleSet() {
-  static const RuleSet set = rulesets::buildClassSet();
+  static const RuleSet set = compileBuiltinSet(classBuiltins());
   return set;
 }
 

@@ -37,17 +37,20 @@ void normaliseFiveWinResult(Rule& r) {
   }
 }
 
-RuleSet buildFiveWinSet() {
-  RuleSet set;
-  set.defines.reserve(std::size(kFiveWinDefines));
-  for (const char* text : kFiveWinDefines) set.defines.push_back(shareRule(compileDefine(text)));
-  int position = 0;
-  for (const RuleText& rt : kFiveWinRules) {
-    ++position;
-    Rule r = compileBuiltinRule(kSetName, position, rt.text, isExactKind(rt.kind));
-    normaliseFiveWinResult(r);
-    (isTranslateKind(rt.kind) ? set.translates : set.commands).push_back(shareRule(std::move(r)));
-  }
+Rule fiveWinDefine(size_t position) { return compileDefine(kFiveWinDefines[position - 1]); }
+
+Rule fiveWinRule(size_t position) {
+  const RuleText& rt = kFiveWinRules[position - 1];
+  Rule r = compileBuiltinRule(kSetName, static_cast<int>(position), rt.text, isExactKind(rt.kind));
+  normaliseFiveWinResult(r);
+  return r;
+}
+
+BuiltinSet layOutFiveWinSet() {
+  BuiltinSet set;
+  set.defines = layOutTable(kFiveWinDefines, fiveWinDefine, true);
+  layOutRules(kFiveWinRules, fiveWinRule, set);
+  settleArrayPrefix(set.commands.back());  // the last directive of the set
   return set;
 }
 
@@ -58,8 +61,13 @@ std::span<const RuleText> fiveWinRuleTexts() { return kFiveWinRules; }
 
 }  // namespace rulesets
 
+const BuiltinSet& fiveWinBuiltins() {
+  static const BuiltinSet set = rulesets::layOutFiveWinSet();
+  return set;
+}
+
 const RuleSet& fiveWinRuleSet() {
-  static const RuleSet set = rulesets::buildFiveWinSet();
+  static const RuleSet set = compileBuiltinSet(fiveWinBuiltins());
   return set;
 }
 

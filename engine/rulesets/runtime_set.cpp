@@ -17,8 +17,8 @@ constexpr auto kRuntimeRules = std::to_array<RuleText>({
 });
 
 // ELSE and OTHERWISE: nothing follows the key, held as NIL markers.
-constexpr int kElsePosition = 20;
-constexpr int kOtherwisePosition = 25;
+constexpr size_t kElsePosition = 20;
+constexpr size_t kOtherwisePosition = 25;
 
 // A rule that removes what it matched keeps one value slot per marker but no
 // items; a rule that writes text keeps the compiler's value vector.
@@ -26,19 +26,21 @@ void normaliseRuntimeResult(Rule& r) {
   if (r.result.itemsNil || r.result.items.empty()) r.result = removingResult(markerCount(r.match));
 }
 
-RuleSet buildRuntimeSet() {
-  RuleSet set;
-  int position = 0;
-  for (const RuleText& rt : kRuntimeRules) {
-    ++position;
-    Rule r = compileBuiltinRule(kSetName, position, rt.text, isExactKind(rt.kind));
-    if (position == kElsePosition || position == kOtherwisePosition) {
-      r.match.markers.clear();
-      r.match.markersNil = true;
-    }
-    normaliseRuntimeResult(r);
-    (isTranslateKind(rt.kind) ? set.translates : set.commands).push_back(shareRule(std::move(r)));
+Rule runtimeRule(size_t position) {
+  const RuleText& rt = kRuntimeRules[position - 1];
+  Rule r = compileBuiltinRule(kSetName, static_cast<int>(position), rt.text, isExactKind(rt.kind));
+  if (position == kElsePosition || position == kOtherwisePosition) {
+    r.match.markers.clear();
+    r.match.markersNil = true;
   }
+  normaliseRuntimeResult(r);
+  return r;
+}
+
+BuiltinSet layOutRuntimeSet() {
+  BuiltinSet set;
+  layOutRules(kRuntimeRules, runtimeRule, set);
+  settleArrayPrefix(set.commands.back());  // the last directive of the set
   return set;
 }
 
@@ -48,8 +50,13 @@ std::span<const RuleText> runtimeRuleTexts() { return kRuntimeRules; }
 
 }  // namespace rulesets
 
+const BuiltinSet& runtimeBuiltins() {
+  static const BuiltinSet set = rulesets::layOutRuntimeSet();
+  return set;
+}
+
 const RuleSet& runtimeRuleSet() {
-  static const RuleSet set = rulesets::buildRuntimeSet();
+  static const RuleSet set = compileBuiltinSet(runtimeBuiltins());
   return set;
 }
 

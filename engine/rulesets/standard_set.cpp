@@ -99,7 +99,7 @@ constexpr std::array<const char*, 238> kStandardCommands = {
 #include "rulesets/standard_commands.inc"
 };
 
-constexpr int kTypeToFilePosition = 144;
+constexpr size_t kTypeToFilePosition = 144;
 
 // TYPE <(file)> [<print: TO PRINTER>] [TO FILE <(dest)>]: its result clause
 // is driven by the mandatory file marker, which therefore carries the
@@ -144,21 +144,24 @@ void normaliseStandardResult(Rule& r) {
   r.result.valueSlots = static_cast<size_t>(markerCount(r.match));
 }
 
-RuleSet buildStandardSet() {
-  RuleSet set;
-  set.defines.reserve(kStandardDefines.size());
-  for (const ValueDefine& d : kValueDefines) set.defines.push_back(shareRule(valueDefine(d)));
-  set.defines.push_back(shareRule(emptyDefine("_SET_CH")));
-  set.defines.push_back(shareRule(dateFormatDefine()));
-  int position = 0;
-  set.commands.reserve(kStandardCommands.size());
-  for (const char* text : kStandardCommands) {
-    ++position;
-    Rule r = position == kTypeToFilePosition ? typeToFileRule()
-                                             : compileBuiltinRule(kSetName, position, text, false);
-    normaliseStandardResult(r);
-    set.commands.push_back(shareRule(std::move(r)));
-  }
+Rule standardDefine(size_t position) {
+  if (position <= kValueDefines.size()) return valueDefine(kValueDefines[position - 1]);
+  return position == kValueDefines.size() + 1 ? emptyDefine("_SET_CH") : dateFormatDefine();
+}
+
+Rule standardCommand(size_t position) {
+  Rule r = position == kTypeToFilePosition
+               ? typeToFileRule()
+               : compileBuiltinRule(kSetName, static_cast<int>(position), kStandardCommands[position - 1], false);
+  normaliseStandardResult(r);
+  return r;
+}
+
+BuiltinSet layOutStandardSet() {
+  BuiltinSet set;
+  set.defines = layOutTable(kStandardDefines, standardDefine, true);
+  set.commands = layOutTable(kStandardCommands, standardCommand, false);
+  settleArrayPrefix(set.commands.back());  // the last directive of the set
   return set;
 }
 
@@ -169,8 +172,13 @@ std::span<const char* const> standardCommandTexts() { return kStandardCommands; 
 
 }  // namespace rulesets
 
+const BuiltinSet& standardBuiltins() {
+  static const BuiltinSet set = rulesets::layOutStandardSet();
+  return set;
+}
+
 const RuleSet& standardRuleSet() {
-  static const RuleSet set = rulesets::buildStandardSet();
+  static const RuleSet set = compileBuiltinSet(standardBuiltins());
   return set;
 }
 

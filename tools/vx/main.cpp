@@ -1,4 +1,5 @@
 // vx: preprocesses and runs xBase script files.
+#include <malloc.h>
 #include <pthread.h>
 
 #include <cstdio>
@@ -150,6 +151,9 @@ void* driverThread(void* p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One heap for the driver thread and the start-up code before it: a heap
+  // of the thread's own would cost every start a reservation and its trims.
+  mallopt(M_ARENA_MAX, 1);
   Run run{argc, argv};
   pthread_attr_t attr;
   pthread_t thread;

@@ -45,6 +45,7 @@ using NativeFn = Value (*)(Args&);
 struct Symbol {
   std::string name;  // upper case
   uint32_t index = 0;
+  uint32_t hash = 0;  // of name, for the symbol table
   NativeFn fn = nullptr;
   // The visible memory variable of this name (public or the newest private).
   Rc<VarCell> memvar;

@@ -76,6 +76,24 @@ TEST(Symbols, CaseInsensitive) {
   EXPECT_EQ(findSymbol("never_entered_name_x"), nullptr);
 }
 
+TEST(Symbols, ManyNamesKeepTheirSymbolsAndOrderAcrossGrowth) {
+  // Enough names to grow the table several times; long names too.
+  std::vector<Symbol*> entered;
+  const size_t before = symbolCount();
+  for (int i = 0; i < 6000; ++i) {
+    std::string name = "grow_" + std::to_string(i) + (i % 7 == 0 ? std::string(80, 'x') : std::string());
+    entered.push_back(intern(name));
+  }
+  EXPECT_EQ(symbolCount(), before + entered.size());
+  for (int i = 0; i < 6000; ++i) {
+    std::string name = "GROW_" + std::to_string(i) + (i % 7 == 0 ? std::string(80, 'X') : std::string());
+    ASSERT_EQ(findSymbol(name), entered[i]) << name;
+    EXPECT_EQ(intern(name), entered[i]);
+    EXPECT_EQ(symbolAt(entered[i]->index), entered[i]);
+  }
+  EXPECT_EQ(findSymbol("GROW_6000"), nullptr);
+}
+
 TEST(Calls, UndefinedFunctionIsSubstitutable) {
   Value seen;
   Value old = setErrorBlock(nativeBlock([&](Args& a) {
