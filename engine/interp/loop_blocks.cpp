@@ -29,9 +29,18 @@ struct ConditionBlock : xrt::BlockData {
   LoopOperand var, end, step;
   Value eval(xrt::Args&) override {
     Value e = end.get();
-    Value below = xrt::ops::less(step.get(), Value::integer(0));
-    bool down = below.isLogical() && below.asLogical();
+    Value s = step.get();
+    bool down;
+    if (s.isInteger()) [[likely]] {
+      down = s.asInteger() < 0;
+    } else {
+      Value below = xrt::ops::less(s, Value::integer(0));
+      down = below.isLogical() && below.asLogical();
+    }
     Value v = var.get();
+    // Integers compared directly; anything else as the operators compare.
+    if (v.isInteger() && e.isInteger()) [[likely]]
+      return Value::logical(down ? v.asInteger() >= e.asInteger() : v.asInteger() <= e.asInteger());
     return down ? xrt::ops::greaterEqual(v, e) : xrt::ops::lessEqual(v, e);
   }
 };

@@ -116,8 +116,7 @@ Value call(Symbol* sym, Args& args) {
     e.canSubstitute = true;
     return raise(e).value;
   }
-  FrameGuard guard(sym, args);
-  return sym->fn(args);
+  return callNative(sym, args);
 }
 
 Value call(Symbol* sym, std::initializer_list<Value> list) {
@@ -185,8 +184,7 @@ Value evalBlock(const Value& block, Args& args) {
   const Value& b = block.deref();
   if (!b.isBlock()) return notABlock(b);
   Rc<BlockData> keep = b.blockRc();
-  BlockFrameGuard guard(keep->owner, args);
-  return keep->eval(args);
+  return runBlock(*keep, args);
 }
 
 Value evalMethodBlock(const Value& block, const Value& self, Args& args) {

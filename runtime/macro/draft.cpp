@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 
 namespace xrt::macro {
 namespace {
@@ -45,6 +46,14 @@ class Layout {
 template <class T>
 T* arrayAt(char* base, size_t offset) {
   return reinterpret_cast<T*>(base + offset);
+}
+
+// Copies items to next, moves next past them; the span of the copies.
+template <class Items, class T>
+std::span<const T> placeAt(const Items& items, T*& next) {
+  T* at = next;
+  next = std::copy(items.begin(), items.end(), next);
+  return {at, items.size()};
 }
 
 }  // namespace
@@ -153,18 +162,10 @@ Rc<Program> layOut(Draft& d, std::string_view text) {
     bd->textStart = db.textStart;
     bd->textEnd = db.textEnd;
     bd->body = db.body;
-    std::copy(db.celled.begin(), db.celled.end(), nextCelled);
-    bd->celled = {nextCelled, db.celled.size()};
-    nextCelled += db.celled.size();
-    std::copy(db.captures.begin(), db.captures.end(), nextCapture);
-    bd->captures = {nextCapture, db.captures.size()};
-    nextCapture += db.captures.size();
-    std::copy(db.freeNames.begin(), db.freeNames.end(), nextFree);
-    bd->freeNames = {nextFree, db.freeNames.size()};
-    nextFree += db.freeNames.size();
-    std::copy(db.macros.begin(), db.macros.end(), nextMacro);
-    bd->macros = {nextMacro, db.macros.size()};
-    nextMacro += db.macros.size();
+    bd->celled = placeAt(db.celled, nextCelled);
+    bd->captures = placeAt(db.captures, nextCapture);
+    bd->freeNames = placeAt(db.freeNames, nextFree);
+    bd->macros = placeAt(db.macros, nextMacro);
   }
   p.blocks = {blocks, d.blockCount};
 

@@ -42,18 +42,6 @@ void releaseStorage() {
 namespace {
 
 
-Value arith(Op op, const Value& a, const Value& b) {
-  switch (op) {
-    case Op::Plus: return ops::plus(a, b);
-    case Op::Minus: return ops::minus(a, b);
-    case Op::Mult: return ops::mult(a, b);
-    case Op::Divide: return ops::divide(a, b);
-    case Op::Modulus: return ops::modulus(a, b);
-    case Op::Power: return ops::power(a, b);
-    default: return Value();
-  }
-}
-
 // Node kinds read without side effects: a constant, a parameter.
 bool isPlain(const Node& n) { return n.op == Op::Const || n.op == Op::Param; }
 
@@ -155,35 +143,50 @@ Value makeBlock(const Node& n, Ctx& c) {
   return Value::block(Rc<BlockData>(b.get()));
 }
 
+// &name / &(expr) as an argument: the items of its comma list.
+[[gnu::noinline]] void pushMacroItems(const Node& a, Ctx& c, StackMark& mark) {
+  std::vector<Value> items;
+  evalMacroItems(a, c, items);
+  mark.reserve(items.size());
+  for (Value& v : items) mark.push(std::move(v));
+}
+
 // Evaluates the arguments of a call or send (kids from `first` on) onto the
-// stack. A send's receiver goes just below them, where an inline method
-// takes self and its arguments from without copying them.
-Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn, const Value* self) {
+// stack above mark; a macro list gives its items.
+[[gnu::always_inline]] inline void pushArgs(const Node& n, Ctx& c, uint32_t first, StackMark& mark) {
+  const uint32_t* kids = c.prog->kids.data() + n.kidStart;
+  const Node* nodes = c.prog->nodes.data();
+  for (uint32_t k = first; k < n.kidCount; ++k) {
+    const Node& a = nodes[kids[k]];
+    if (const Value* v = inPlace(a, c)) mark.push(*v);
+    else if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) [[unlikely]] pushMacroItems(a, c, mark);
+    else mark.pushResult([&] { return a.run(a, c); });
+  }
+}
+
+// A call of fn with the arguments of n from `first` on: placed on the
+// stack once, the function called with that window.
+[[gnu::always_inline]] inline Value evalCall(const Node& n, Ctx& c, uint32_t first, Symbol* fn) {
+  EvalStack& st = evalStack();
+  StackMark mark(st);
+  mark.reserve(n.kidCount);
+  pushArgs(n, c, first, mark);
+  Args args(st.data + mark.base, static_cast<int>(st.top - mark.base));
+  if (fn->fn) [[likely]] return callNative(fn, args);
+  return call(fn, args);
+}
+
+// A send: the receiver goes just below the arguments, where an inline
+// method takes self and its arguments from without copying them.
+Value evalSendCall(const Node& n, Ctx& c, uint32_t first, Symbol* msg, const Value& self) {
   EvalStack& st = evalStack();
   StackMark mark(st);
   mark.reserve(n.kidCount + 1);
-  if (self) mark.push(*self);
-  const size_t argBase = st.top;
-  for (uint32_t k = first; k < n.kidCount; ++k) {
-    uint32_t kid = c.prog->kid(n, k);
-    const Node& a = c.prog->node(kid);
-    if (const Value* v = inPlace(a, c)) {
-      mark.push(*v);
-      continue;
-    }
-    if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) {
-      std::vector<Value> items;
-      evalMacroItems(a, c, items);
-      mark.reserve(items.size());
-      for (Value& v : items) mark.push(std::move(v));
-      continue;
-    }
-    mark.push(eval(kid, c));
-  }
-  Args args(&st.data[argBase], static_cast<int>(st.top - argBase));
-  if (!self) return call(fn, args);
+  mark.push(self);
+  pushArgs(n, c, first, mark);
+  Args args(st.data + mark.base + 1, static_cast<int>(st.top - mark.base - 1));
   const Value& receiver = st.data[mark.base];
-  if (fn != n.sym) return send(receiver, fn, args);
+  if (msg != n.sym) return send(receiver, msg, args);
   return sendFrom(n, receiver, args, true);
 }
 
@@ -348,33 +351,50 @@ constexpr int kMaxAppends = 8;
   const Node& tn = *n.first;
   if (n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
-  if (tn.op == Op::Name) {
-    // name += / -= of numbers read in place: no code runs, the result is
-    // stored in the cell.
-    if (n.aux == Op::Plus || n.aux == Op::Minus) {
-      const Value* cur = plainName(tn);
-      const Value* by = inPlace(*n.second, c);
-      if (cur && by && cur->isNumber() && by->isNumber()) [[likely]] {
-        Value& cell = tn.sym->memvar->v;
-        cell = n.aux == Op::Plus ? plusOf(*cur, *by) : minusOf(*cur, *by);
-        return cell;
-      }
+  // A variable += -= *= a number, both read in place: no code runs, the
+  // result is stored where the variable lies.
+  if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
+    Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
+                   : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
+                                                                : nullptr;
+    const Value* by = inPlace(*n.second, c);
+    if (place && by && place->isNumber() && by->isNumber()) [[likely]] {
+      *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
+               : n.aux == Op::Minus ? arithOf<Op::Minus>(*place, *by)
+                                    : arithOf<Op::Mult>(*place, *by);
+      return *place;
     }
+  }
+  if (tn.op == Op::Name) {
     // A name is its own place: read, then the operand, then written.
     Value old = readName(tn.sym);
-    Value v = n.aux == Op::Plus ? plusOf(old, eval(*n.second, c)) : arith(n.aux, old, eval(*n.second, c));
+    Value v = n.aux == Op::Plus ? plusOf(old, eval(*n.second, c)) : arithOf(n.aux, old, eval(*n.second, c));
     writeName(tn.sym, v);
     return v;
   }
   Target t;
   bind(t, p.kid(n, 0), c, n.sym);
   Value old = get(t);
-  Value v = arith(n.aux, old, eval(p.kid(n, 1), c));
+  Value v = arithOf(n.aux, old, eval(p.kid(n, 1), c));
   return set(t, std::move(v));
 }
 
 [[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
   const Node& tn = *n.first;
+  const bool up = n.op == Op::PreInc || n.op == Op::PostInc;
+  // An integer variable read in place: changed where it lies.
+  Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
+                 : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
+                                                              : nullptr;
+  if (place && place->isInteger()) [[likely]] {
+    const int64_t x = place->asInteger();
+    int64_t r;
+    if (!(up ? __builtin_add_overflow(x, 1, &r) : __builtin_sub_overflow(x, 1, &r))) [[likely]] {
+      const Value old = *place;
+      *place = Value::integer(r);
+      return (n.op == Op::PostInc || n.op == Op::PostDec) ? old : *place;
+    }
+  }
   if (tn.op == Op::Name) {
     Value old = readName(tn.sym);
     Value v = (n.op == Op::PreInc || n.op == Op::PostInc) ? ops::inc(old) : ops::dec(old);
@@ -485,20 +505,22 @@ Value evalRelational(const Node& n, Ctx& c) {
     Symbol* msg = macroCallName(n, c);
     if (!msg) return Value();
     Value self = eval(c.prog->kid(n, 1), c);
-    return evalCall(n, c, 2, msg, &self);
+    return evalSendCall(n, c, 2, msg, self);
   }
   Value self = eval(c.prog->kid(n, 0), c);
-  return evalCall(n, c, 1, n.sym, &self);
+  return evalSendCall(n, c, 1, n.sym, self);
 }
 
 [[gnu::noinline]] Value evalCallNode(const Node& n, Ctx& c) {
   NestingGuard guard;
-  if (n.op == Op::MacroCall) {
-    Symbol* fn = macroCallName(n, c);
-    if (!fn) return Value();
-    return evalCall(n, c, 1, fn, nullptr);
-  }
-  return evalCall(n, c, 0, n.sym, nullptr);
+  return evalCall(n, c, 0, n.sym);
+}
+
+[[gnu::noinline]] Value evalMacroCallNode(const Node& n, Ctx& c) {
+  NestingGuard guard;
+  Symbol* fn = macroCallName(n, c);
+  if (!fn) return Value();
+  return evalCall(n, c, 1, fn);
 }
 
 }  // namespace
@@ -525,6 +547,32 @@ Value evalProgram(const Rc<Program>& p) {
   return evalList(p->root, c);
 }
 
+// The parameters are placed once, on the evaluation stack; a body of one
+// expression runs without the list around it.
+inline Value MacroBlock::evalParams(Args& args) {
+  NestingGuard guard;
+  if (params == 0) {
+    // No parameter slots to fill (a statement's block, typically).
+    Ctx c{prog.get(), nullptr, this};
+    return single ? single->run(*single, c) : evalList(body, c);
+  }
+  EvalStack& st = evalStack();
+  StackMark mark(st);
+  const auto count = static_cast<size_t>(params);
+  mark.reserve(count);
+  Value* slots = st.data + st.top;
+  const size_t passed = std::min(count, static_cast<size_t>(args.count()));
+  for (size_t i = 0; i < passed; ++i) slots[i] = args.raw(static_cast<int>(i));
+  st.top += count;
+  if (anyCelled) [[unlikely]] {
+    const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
+    for (size_t i = 0; i < count; ++i)
+      if (d.celled[i] && !slots[i].isRef()) slots[i] = Value::ref(makeCell(std::move(slots[i])));
+  }
+  Ctx c{prog.get(), slots, this};
+  return single ? single->run(*single, c) : evalList(body, c);
+}
+
 Value MacroBlock::eval(Args& args) {
   // One expression, no parameter slots to fill and no names to bind: a
   // statement's block, run as a jump to its expression. What it runs that
@@ -532,7 +580,13 @@ Value MacroBlock::eval(Args& args) {
   // nesting; the machine stack is checked here.
   const Node* n = only;
   if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
-  return evalBound(args);
+  return evalOther(args);
+}
+
+Value MacroBlock::evalOther(Args& args) {
+  if (!bound.empty() && !namesInForce()) [[unlikely]] return evalBound(args);
+  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
+  return evalParams(args);
 }
 
 DirectCode directCode(BlockData& b) {
@@ -542,39 +596,9 @@ DirectCode directCode(BlockData& b) {
   return DirectCode{mb.only->run, mb.only, &mb.onlyCtx};
 }
 
-bool MacroBlock::namesInForce() const {
-  for (const BoundName& b : bound)
-    if (b.sym->memvar.get() != b.other.get()) return false;
-  return true;
-}
-
 Value MacroBlock::evalBound(Args& args) {
-  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
-  if (!bound.empty() && !namesInForce()) {
-    BindNames names(bound);
-    return evalParams(args);
-  }
+  BindNames names(bound);
   return evalParams(args);
-}
-
-Value MacroBlock::evalParams(Args& args) {
-  NestingGuard guard;
-  const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
-  if (d.params == 0) {
-    // No parameter slots to fill (a statement's block, typically).
-    Ctx c{prog.get(), nullptr, this};
-    return evalList(d.body, c);
-  }
-  EvalStack& st = evalStack();
-  StackMark mark(st);
-  mark.reserve(static_cast<size_t>(d.params));
-  for (int i = 0; i < d.params; ++i) {
-    Value v = i < args.count() ? args.raw(i) : Value();
-    if (d.celled[static_cast<size_t>(i)] && !v.isRef()) v = Value::ref(makeCell(std::move(v)));
-    mark.push(std::move(v));
-  }
-  Ctx c{prog.get(), &st.data[mark.base], this};
-  return evalList(d.body, c);
 }
 
 // Self and the arguments are on the evaluation stack once: they are the
@@ -662,30 +686,23 @@ namespace {
   return n.op == Op::Not ? ops::logicalNot(v) : ops::negate(v);
 }
 
-// a + b and a - b: operands that are read in place go without
-// temporaries, the rest through Operands.
-[[gnu::noinline]] Value evalPlus(const Node& n, Ctx& c) {
-  const Value* a = inPlace(*n.first, c);
-  const Value* b = inPlace(*n.second, c);
-  if (a && b) [[likely]] return plusOf(*a, *b);
-  Operands o(n, c);
-  return plusOf(*o.a, *o.b);
-}
-
-[[gnu::noinline]] Value evalMinus(const Node& n, Ctx& c) {
-  const Value* a = inPlace(*n.first, c);
-  const Value* b = inPlace(*n.second, c);
-  if (a && b) [[likely]] return minusOf(*a, *b);
-  Operands o(n, c);
-  return minusOf(*o.a, *o.b);
-}
-
+// The arithmetic operators, one handler per operator: operands read in
+// place go without temporaries; an operand that must be evaluated is, left
+// first.
+template <Op kOp>
 [[gnu::noinline]] Value evalArith(const Node& n, Ctx& c) {
-  const Value* a = inPlace(*n.first, c);
-  const Value* b = inPlace(*n.second, c);
-  if (a && b) return arith(n.op, *a, *b);
-  Operands o(n, c);
-  return arith(n.op, *o.a, *o.b);
+  const Node& l = *n.first;
+  const Node& r = *n.second;
+  if (const Value* a = inPlace(l, c)) {
+    if (const Value* b = inPlace(r, c)) [[likely]] return arithOf<kOp>(*a, *b);
+    // Evaluating r may change what l names: l is read first.
+    if (l.op == Op::Const) return arithOf<kOp>(*a, eval(r, c));
+    Value left = *a;
+    return arithOf<kOp>(left, eval(r, c));
+  }
+  Value left = eval(l, c);
+  if (const Value* b = inPlace(r, c)) return arithOf<kOp>(left, *b);
+  return arithOf<kOp>(left, eval(r, c));
 }
 
 [[gnu::noinline]] Value evalAssignNode(const Node& n, Ctx& c) {
@@ -733,14 +750,19 @@ Handler nodeHandler(Op op) {
     case Op::Const: return constNode;
     case Op::Param: return paramNode;
     case Op::Name: return nameNode;
-    case Op::Call:
-    case Op::MacroCall: return evalCallNode;
-    case Op::Plus: return evalPlus;
-    case Op::Minus: return evalMinus;
-    case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: return evalArith;
+    case Op::Call: return evalCallNode;
+    case Op::MacroCall: return evalMacroCallNode;
+    case Op::Plus: return evalArith<Op::Plus>;
+    case Op::Minus: return evalArith<Op::Minus>;
+    case Op::Mult: return evalArith<Op::Mult>;
+    case Op::Divide: return evalArith<Op::Divide>;
+    case Op::Modulus: return evalArith<Op::Modulus>;
+    case Op::Power: return evalArith<Op::Power>;
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational;
     case Op::Assign: return evalAssignNode;
+    case Op::OpAssign: return evalOpAssign;
+    case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: return evalIncDec;
     case Op::Iif: return evalIif;
     case Op::And:
     case Op::Or: return evalAndOr;
@@ -763,8 +785,8 @@ Value evalNode(const Node& n, Ctx& c) {
     case Op::Upvalue: return c.blk->captured[static_cast<size_t>(n.slot)]->v;
     case Op::Macro:
     case Op::MacroExpr: return evalMacro(n, c, nullptr);
-    case Op::Call:
-    case Op::MacroCall: return evalCallNode(n, c);
+    case Op::Call: return evalCallNode(n, c);
+    case Op::MacroCall: return evalMacroCallNode(n, c);
     case Op::Send:
       if (n.kidCount == 1) return evalSendNoArgs(n, c);
       return evalSend(n, c);
@@ -774,9 +796,8 @@ Value evalNode(const Node& n, Ctx& c) {
     case Op::Or: return evalAndOr(n, c);
     case Op::Not:
     case Op::Negate: return evalUnary(n, c);
-    case Op::Plus: return evalPlus(n, c);
-    case Op::Minus: return evalMinus(n, c);
-    case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power: return evalArith(n, c);
+    case Op::Plus: case Op::Minus: case Op::Mult: case Op::Divide: case Op::Modulus: case Op::Power:
+      return nodeHandler(n.op)(n, c);
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational(n, c);
     case Op::Assign: return evalAssignNode(n, c);

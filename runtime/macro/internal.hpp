@@ -2,6 +2,7 @@
 // from compiled texts, and the compile cache.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "program.hpp"
 #include "xrt/object.hpp"
 #include "xrt/ops.hpp"
+#include "xrt/settings.hpp"
 #include "xrt/vm.hpp"
 #include "xrt/value.hpp"
 
@@ -35,6 +37,11 @@ struct MacroBlock : BlockData {
   // the block's own context.
   const Node* only = nullptr;
   Ctx onlyCtx{};
+  // What running the block needs of its definition, taken from it once.
+  int32_t params = 0;
+  bool anyCelled = false;
+  const Node* single = nullptr;  // the body's one item, else null
+  uint32_t body = 0;             // the body's List node
   // Makes the block run block definition d of program p.
   void define(Rc<Program> p, int d) {
     prog = std::move(p);
@@ -42,6 +49,10 @@ struct MacroBlock : BlockData {
     const BlockDef& bd = prog->blocks[static_cast<size_t>(d)];
     only = bd.params == 0 ? bd.only : nullptr;
     onlyCtx = Ctx{prog.get(), nullptr, this};
+    params = bd.params;
+    anyCelled = bd.anyCelled;
+    single = bd.only;
+    body = bd.body;
   }
   std::vector<Rc<VarCell>> captured;
   // The LOCALs and STATICs its names stood for when it was made.
@@ -49,12 +60,19 @@ struct MacroBlock : BlockData {
   // Every bound name already shows its captured cell (the block runs in the
   // activation that declared them, or inside a binding of them): binding
   // them again would change nothing.
-  bool namesInForce() const;
+  bool namesInForce() const {
+    for (const BoundName& b : bound)
+      if (b.sym->memvar.get() != b.other.get()) return false;
+    return true;
+  }
   Value eval(Args& args) override;
-  // eval() of any other block: its names bound, then evalParams().
+  // eval() of a block with parameters or bound names.
+  [[gnu::noinline]] Value evalOther(Args& args);
+  // eval() of a block whose bound names are not in force: they are bound
+  // while evalParams() runs it.
   [[gnu::noinline]] Value evalBound(Args& args);
-  // eval() with the names bound.
-  Value evalParams(Args& args);
+  // eval() with the names in force: parameters placed, body run.
+  [[gnu::always_inline]] inline Value evalParams(Args& args);
   Value evalMethod(const Value& self, Args& args) override;
   // evalMethod() for self and args that lie at the top of the evaluation
   // stack, self just below the arguments, when inPlace; else anywhere.
@@ -89,7 +107,16 @@ struct StackMark {
   void reserve(size_t n) {
     if (st.top + n > st.capacity) [[unlikely]] grow(n);
   }
-  void push(Value v) { st.data[st.top++] = std::move(v); }
+  // Entries above the top are NIL: a push is a plain store.
+  void push(const Value& v) { st.data[st.top++] = v; }
+  void push(Value&& v) { st.data[st.top++] = std::move(v); }
+  // Pushes what f() returns, made where it lies (the entry is taken first:
+  // what f pushes goes above it).
+  template <class F>
+  [[gnu::always_inline]] void pushResult(F&& f) {
+    Value* slot = st.data + st.top++;
+    new (slot) Value(f());
+  }
 
  private:
   [[gnu::noinline]] void grow(size_t n);
@@ -115,18 +142,69 @@ inline MacroState& state() {
   return *MacroState::current;
 }
 
-// a + b and a - b, integers without a call.
-[[gnu::always_inline]] inline Value plusOf(const Value& a, const Value& b) {
-  int64_t r;
-  if (a.isInteger() && b.isInteger() && !__builtin_add_overflow(a.asInteger(), b.asInteger(), &r))
-    return Value::integer(r);
-  return ops::plus(a, b);
+// a <op> b for operands that are not two integers (or whose result
+// overflows): any two numbers for + - * without a call into ops::, which
+// makes the same values and raises the errors for the rest.
+template <Op kOp>
+[[gnu::noinline]] Value arithOfOther(const Value& a, const Value& b) {
+  if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
+    if (a.isNumber() && b.isNumber()) [[likely]] {
+      // The default width, the decimals of the operands (the larger for
+      // + -, their sum for *).
+      const double x = a.asDouble(), y = b.asDouble();
+      const double r = kOp == Op::Plus ? x + y : kOp == Op::Minus ? x - y : x * y;
+      const int dec = kOp == Op::Mult ? a.decimals() + b.decimals() : std::max(a.decimals(), b.decimals());
+      return Value::number(r, Value::defaultDblWidth(r), dec);
+    }
+  }
+  switch (kOp) {
+    case Op::Plus: return ops::plus(a, b);
+    case Op::Minus: return ops::minus(a, b);
+    case Op::Mult: return ops::mult(a, b);
+    case Op::Divide: return ops::divide(a, b);
+    case Op::Modulus: return ops::modulus(a, b);
+    default: return ops::power(a, b);
+  }
 }
-[[gnu::always_inline]] inline Value minusOf(const Value& a, const Value& b) {
-  int64_t r;
-  if (a.isInteger() && b.isInteger() && !__builtin_sub_overflow(a.asInteger(), b.asInteger(), &r))
-    return Value::integer(r);
-  return ops::minus(a, b);
+
+// a <op> b for the arithmetic operators: two integers with one type test
+// (unless the result overflows), the rest through arithOfOther().
+template <Op kOp>
+[[gnu::always_inline]] inline Value arithOf(const Value& a, const Value& b) {
+  static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult || kOp == Op::Divide ||
+                kOp == Op::Modulus || kOp == Op::Power);
+  if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
+    if (a.isInteger() && b.isInteger()) [[likely]] {
+      const int64_t x = a.asInteger(), y = b.asInteger();
+      int64_t r;
+      const bool over = kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
+                        : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
+                                           : __builtin_mul_overflow(x, y, &r);
+      if (!over) [[likely]] return Value::integer(r);
+    }
+  } else if constexpr (kOp == Op::Modulus) {
+    // The remainder as a number with SET DECIMALS decimals.
+    if (a.isInteger() && b.isInteger() && b.asInteger() != 0) [[likely]] {
+      const int64_t y = b.asInteger();
+      const double r = static_cast<double>(y == -1 ? 0 : a.asInteger() % y);
+      return Value::number(r, Value::defaultDblWidth(r), settings().decimals);
+    }
+  }
+  return arithOfOther<kOp>(a, b);
+}
+[[gnu::always_inline]] inline Value plusOf(const Value& a, const Value& b) { return arithOf<Op::Plus>(a, b); }
+[[gnu::always_inline]] inline Value minusOf(const Value& a, const Value& b) { return arithOf<Op::Minus>(a, b); }
+// a <op> b for an arithmetic op chosen at run time.
+inline Value arithOf(Op op, const Value& a, const Value& b) {
+  switch (op) {
+    case Op::Plus: return arithOf<Op::Plus>(a, b);
+    case Op::Minus: return arithOf<Op::Minus>(a, b);
+    case Op::Mult: return arithOf<Op::Mult>(a, b);
+    case Op::Divide: return arithOf<Op::Divide>(a, b);
+    case Op::Modulus: return arithOf<Op::Modulus>(a, b);
+    case Op::Power: return arithOf<Op::Power>(a, b);
+    default: return Value();
+  }
 }
 
 // Evaluates node i by its handler.

@@ -120,8 +120,9 @@ Value callOne(const Node& n, Ctx& c) {
   const uint32_t kid = c.prog->kid(n, 0);
   const Node& a = c.prog->node(kid);
   if (a.op == Op::Const) mark.push(a.k);
-  else mark.push(eval(kid, c));
+  else mark.pushResult([&] { return eval(kid, c); });
   Args args(&st.data[mark.base], 1);
+  if (n.sym->fn) [[likely]] return callNative(n.sym, args);
   return call(n.sym, args);
 }
 

@@ -157,18 +157,20 @@ XRT_FUNC(ASCAN) {
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
   if (start > len || count <= 0) return Value::integer(0);
   int64_t end = count > len - start + 1 ? len : start - 1 + count;
-  const bool exact = settings().exact;
+  if (!value.isBlock()) {
+    // No code runs: the elements stay as they are while they are compared.
+    const int64_t at = arrayorder::scanFor(e.read(), start - 1, end, value, settings().exact);
+    return Value::integer(at + 1);
+  }
+  // value, held here, keeps the block alive while it runs.
+  BlockData& block = value.blk();
   for (int64_t i = start - 1; i < end; ++i) {
     const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
-    if (value.isBlock()) {
-      Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
-      Args ab(pair, 2);
-      Value hit = evalBlock(value, ab);
-      if (hit.isLogical() && hit.asLogical()) return Value::integer(i + 1);
-    } else if (arrayorder::scanMatch(items[static_cast<size_t>(i)], value, exact)) {
-      return Value::integer(i + 1);
-    }
+    Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
+    Args ab(pair, 2);
+    Value hit = runBlock(block, ab);
+    if (hit.isLogical() && hit.asLogical()) return Value::integer(i + 1);
   }
   return Value::integer(0);
 }
@@ -177,16 +179,19 @@ XRT_FUNC(AEVAL) {
   Value array = args[0];
   Elements e = elementsOf(array);
   if (!e || !args[1].isBlock()) return argError(2017, "AEVAL", args.toArray());
+  // Held here while it runs: the block stays alive whatever it assigns.
   Value block = args[1];
+  BlockData& b = block.blk();
   int64_t len = static_cast<int64_t>(e.read().size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
   for (int64_t i = start - 1; count > 0; ++i, --count) {
-    if (i >= static_cast<int64_t>(e.read().size())) break;
-    Value pair[2] = {e.read()[static_cast<size_t>(i)], Value::integer(i + 1)};
+    const std::vector<Value>& items = e.read();
+    if (i >= static_cast<int64_t>(items.size())) break;
+    Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
     Args ab(pair, 2);
-    evalBlock(block, ab);
+    runBlock(b, ab);
   }
   return array;
 }

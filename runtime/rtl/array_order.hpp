@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "xrt/value.hpp"
 
@@ -95,6 +96,35 @@ inline bool scanMatch(const Value& element, const Value& value, bool exact) {
     case Type::Symbol: return e.isSymbol() && e.sym() == value.sym();
     default: return false;
   }
+}
+
+// The first index in [from, end) of items whose element scanMatch() finds
+// value in, or -1. Numbers and strings are compared in loops of their own.
+inline int64_t scanFor(const std::vector<Value>& items, int64_t from, int64_t end, const Value& value, bool exact) {
+  auto first = [&](auto matches) -> int64_t {
+    for (int64_t i = from; i < end; ++i)
+      if (matches(items[static_cast<size_t>(i)].deref())) return i;
+    return -1;
+  };
+  if (value.isInteger()) {
+    const int64_t x = value.asInteger();
+    const double dx = static_cast<double>(x);
+    return first([x, dx](const Value& e) {
+      return e.isInteger() ? e.asInteger() == x : e.isDouble() && e.asDoubleRaw() == dx;
+    });
+  }
+  if (value.isDouble() && value.asDoubleRaw() == value.asDoubleRaw()) {
+    const double y = value.asDoubleRaw();
+    return first([y](const Value& e) { return e.isNumber() && e.asDouble() == y; });
+  }
+  if (value.isString() && !exact) {
+    const std::string_view b = value.view();
+    return first([b](const Value& e) {
+      return e.isString() && (b.size() <= e.str().size() ? std::memcmp(e.str().data(), b.data(), b.size()) == 0
+                                                         : compareText(e.view(), b, false) == 0);
+    });
+  }
+  return first([&](const Value& e) { return scanMatch(e, value, exact); });
 }
 
 }  // namespace xrt::arrayorder

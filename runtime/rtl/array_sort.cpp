@@ -66,11 +66,12 @@ void mergeSort(std::vector<Value>& values, Less less) {
   if (src != v) std::memcpy(static_cast<void*>(v), src, n * sizeof(Value));
 }
 
-// Sorts v in the order a block gives: block(a, b) is .T. when a goes first.
+// Sorts v in the order a block gives: block(a, b) is .T. when a goes first
+// (the caller keeps the block alive).
 // An error or BREAK inside the block ends the sort: the rest of the
 // comparisons answer .F. and the exception goes on once the elements are
 // back in place.
-void blockSort(std::vector<Value>& v, const Value& block) {
+void blockSort(std::vector<Value>& v, BlockData& block) {
   Value pair[2];
   std::exception_ptr failure;
   mergeSort(v, [&](const Value& a, const Value& b) noexcept {
@@ -79,7 +80,7 @@ void blockSort(std::vector<Value>& v, const Value& block) {
       pair[0] = a;
       pair[1] = b;
       Args ab(pair, 2);
-      Value r = evalBlock(block, ab);
+      Value r = runBlock(block, ab);
       return r.isLogical() && r.asLogical();
     } catch (...) {
       failure = std::current_exception();
@@ -89,17 +90,32 @@ void blockSort(std::vector<Value>& v, const Value& block) {
   if (failure) std::rethrow_exception(failure);
 }
 
-enum class Kind { Integers, Numbers, Strings, Mixed };
+enum class Kind { Integers, WholeNumbers, Numbers, Strings, Mixed };
+
+// Whole numbers of at most this magnitude are exact as doubles, so their
+// integer order is the order of their values as doubles.
+constexpr int64_t kExactInt = int64_t{1} << 53;
+constexpr double kExactWhole = static_cast<double>(kExactInt);
+
+bool wholeDouble(double d) { return d >= -kExactWhole && d <= kExactWhole && d == static_cast<double>(static_cast<int64_t>(d)); }
 
 Kind kindOf(const Value* v, size_t n) {
-  bool ints = true, nums = true, strs = true;
+  bool ints = true, whole = true, nums = true, strs = true;
   for (const Value& x : std::span(v, n)) {
-    ints = ints && x.isInteger();
-    nums = nums && x.isNumber();
-    strs = strs && x.isString();
-    if (!nums && !strs) return Kind::Mixed;
+    if (x.isInteger()) {
+      whole = whole && x.asInteger() >= -kExactInt && x.asInteger() <= kExactInt;
+      strs = false;
+    } else if (x.isDouble()) {
+      ints = false;
+      whole = whole && wholeDouble(x.asDoubleRaw());
+      strs = false;
+    } else {
+      ints = whole = nums = false;
+      strs = strs && x.isString();
+      if (!strs) return Kind::Mixed;
+    }
   }
-  return ints ? Kind::Integers : nums ? Kind::Numbers : strs ? Kind::Strings : Kind::Mixed;
+  return ints ? Kind::Integers : whole ? Kind::WholeNumbers : nums ? Kind::Numbers : strs ? Kind::Strings : Kind::Mixed;
 }
 
 // Puts the n values at v in the order of keys (each key carries the index
@@ -120,27 +136,75 @@ struct RadixKey {
   uint32_t idx;
 };
 
-// Stable sort by key, least significant byte first; a pass over a byte
-// that every key has alike is skipped.
-void radixSort(std::vector<RadixKey>& keys) {
+// Puts the values at v (one per key, keys[i].idx their places) in the
+// stable order of the keys. Only the span of bits in which the keys differ
+// is sorted on, in digits of at most 11 bits: small whole numbers take one
+// or two passes. Keys already in order move nothing; the last pass moves
+// the values themselves.
+void radixOrder(Value* v, std::vector<RadixKey>& keys) {
   const size_t n = keys.size();
   if (n < 2) return;
-  std::vector<RadixKey> scratch(n);
-  std::vector<size_t> counts(8 * 256, 0);
-  for (const RadixKey& k : keys)
-    for (int b = 0; b < 8; ++b) ++counts[static_cast<size_t>(b) * 256 + ((k.key >> (8 * b)) & 255)];
+  uint64_t lo = keys[0].key, hi = lo, differ = 0;
+  bool ordered = true;
+  for (size_t i = 1; i < n; ++i) {
+    const uint64_t k = keys[i].key;
+    ordered = ordered && keys[i - 1].key <= k;
+    lo = std::min(lo, k);
+    hi = std::max(hi, k);
+    differ |= k ^ keys[0].key;
+  }
+  if (ordered) return;
+  // The bits below the lowest that differs are alike in every key.
+  const int shift = std::countr_zero(differ);
+  const int bits = std::bit_width((hi - lo) >> shift);
+  const int passes = (bits + 10) / 11;
+  const int digit = (bits + passes - 1) / passes;
+  const size_t buckets = size_t{1} << digit;
+  const uint64_t mask = buckets - 1;
+  std::vector<size_t> counts(static_cast<size_t>(passes) * buckets, 0);
+  size_t* count0 = counts.data();
+  size_t* count1 = passes > 1 ? count0 + buckets : nullptr;
+  if (passes <= 2) {
+    // The usual case, small whole numbers: without the loop over passes.
+    for (RadixKey& k : keys) {
+      k.key = (k.key - lo) >> shift;
+      ++count0[k.key & mask];
+      if (count1) ++count1[(k.key >> digit) & mask];
+    }
+  } else {
+    for (RadixKey& k : keys) {
+      k.key = (k.key - lo) >> shift;
+      for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * buckets + ((k.key >> (p * digit)) & mask)];
+    }
+  }
+  std::vector<RadixKey> scratch(passes > 1 ? n : 0);
   RadixKey* src = keys.data();
   RadixKey* dst = scratch.data();
-  for (int b = 0; b < 8; ++b) {
-    size_t* count = &counts[static_cast<size_t>(b) * 256];
-    const int shift = 8 * b;
-    if (count[(src[0].key >> shift) & 255] == n) continue;
+  // Turns a pass's counts into starting positions; false when every key
+  // has the same digit there (the pass would move nothing).
+  auto starts = [&](int p) {
+    size_t* count = &counts[static_cast<size_t>(p) * buckets];
+    if (count[(src[0].key >> (p * digit)) & mask] == n) return false;
     size_t sum = 0;
-    for (int d = 0; d < 256; ++d) sum += std::exchange(count[d], sum);
-    for (size_t i = 0; i < n; ++i) dst[count[(src[i].key >> shift) & 255]++] = src[i];
+    for (size_t d = 0; d < buckets; ++d) sum += std::exchange(count[d], sum);
+    return true;
+  };
+  for (int p = 0; p + 1 < passes; ++p) {
+    if (!starts(p)) continue;
+    size_t* at = &counts[static_cast<size_t>(p) * buckets];
+    for (size_t i = 0; i < n; ++i) dst[at[(src[i].key >> (p * digit)) & mask]++] = src[i];
     std::swap(src, dst);
   }
-  if (src != keys.data()) std::copy(src, src + n, keys.data());
+  std::unique_ptr<unsigned char[]> moved(new unsigned char[n * sizeof(Value)]);
+  Value* out = reinterpret_cast<Value*>(moved.get());
+  const int last = passes - 1;
+  if (starts(last)) {
+    size_t* at = &counts[static_cast<size_t>(last) * buckets];
+    for (size_t i = 0; i < n; ++i) relocate(&out[at[(src[i].key >> (last * digit)) & mask]++], &v[src[i].idx]);
+  } else {
+    for (size_t i = 0; i < n; ++i) relocate(&out[i], &v[src[i].idx]);
+  }
+  std::memcpy(static_cast<void*>(v), out, n * sizeof(Value));
 }
 
 // Sorts through a compact key per element (no reference counting while the
@@ -149,8 +213,18 @@ void sortIntegers(Value* v, size_t n) {
   std::vector<RadixKey> keys(n);
   for (size_t i = 0; i < n; ++i)
     keys[i] = {static_cast<uint64_t>(v[i].asInteger()) ^ (uint64_t{1} << 63), static_cast<uint32_t>(i)};
-  radixSort(keys);
-  permute(v, keys);
+  radixOrder(v, keys);
+}
+
+// Whole numbers that doubles hold exactly, by their integer values (a
+// number and its decimal copy have the same key).
+void sortWholeNumbers(Value* v, size_t n) {
+  std::vector<RadixKey> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t w = v[i].isInteger() ? v[i].asInteger() : static_cast<int64_t>(v[i].asDoubleRaw());
+    keys[i] = {static_cast<uint64_t>(w) ^ (uint64_t{1} << 63), static_cast<uint32_t>(i)};
+  }
+  radixOrder(v, keys);
 }
 
 // Numbers by value: the bits of a double turned so that they order as the
@@ -169,8 +243,7 @@ void sortNumbers(Value* v, size_t n) {
     }
     keys[i] = {key, static_cast<uint32_t>(i)};
   }
-  radixSort(keys);
-  permute(v, keys);
+  radixOrder(v, keys);
 }
 
 void sortStrings(Value* v, size_t n, bool exact) {
@@ -212,6 +285,7 @@ void nativeSort(Value* v, size_t n) {
   const bool exact = settings().exact;
   switch (kindOf(v, n)) {
     case Kind::Integers: sortIntegers(v, n); break;
+    case Kind::WholeNumbers: sortWholeNumbers(v, n); break;
     case Kind::Numbers: sortNumbers(v, n); break;
     case Kind::Strings: sortStrings(v, n, exact); break;
     case Kind::Mixed:
@@ -240,7 +314,9 @@ XRT_FUNC(ASORT) {
   // With a block the range is sorted as a copy: a block that changes the
   // array meanwhile cannot make the sort run outside it.
   std::vector<Value> range(items.begin() + (start - 1), items.begin() + end);
-  blockSort(range, args[3]);
+  // Held here while the sort runs: the block stays alive whatever it assigns.
+  const Value block = args[3];
+  blockSort(range, block.blk());
   std::vector<Value>& now = array.mutableItems();
   for (size_t i = 0; i < range.size() && static_cast<size_t>(start - 1) + i < now.size(); ++i)
     now[static_cast<size_t>(start - 1) + i] = std::move(range[i]);

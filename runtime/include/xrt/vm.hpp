@@ -140,6 +140,11 @@ class MachineStack {
 // BASE/1001 "Undefined function" (substitutable: the error block's value is
 // the call's value).
 Value call(Symbol* sym, Args& args);
+// call() of a symbol that has a function: its frame, then the function.
+inline Value callNative(Symbol* sym, Args& args) {
+  FrameGuard guard(sym, args);
+  return sym->fn(args);
+}
 Value call(Symbol* sym, std::initializer_list<Value> args);
 Value call(std::string_view name, std::initializer_list<Value> args);
 
@@ -147,8 +152,16 @@ Value call(std::string_view name, std::initializer_list<Value> args);
 // block raises BASE/1004 "No exported method" with operation "EVAL".
 Value evalBlock(const Value& block, Args& args);
 Value evalBlock(const Value& block, std::initializer_list<Value> args = {});
+// evalBlock() of a block that the caller keeps alive while it runs (AEVAL
+// and friends calling one block for every element).
+inline Value runBlock(BlockData& b, Args& args);
 // evalBlock() with self before the arguments: how an inline method runs.
 Value evalMethodBlock(const Value& block, const Value& self, Args& args);
+
+inline Value runBlock(BlockData& b, Args& args) {
+  BlockFrameGuard guard(b.owner, args);
+  return b.eval(args);
+}
 
 // A code block implemented in C++.
 template <class F>

@@ -42,7 +42,19 @@ PROCEDURE Main()
       { '( ASize( oErr, 0 ), Len( oErr ) == Len( ErrorNew() ) )', ".T." }, ;
       { '( ASize( oErr, Len( oErr ) + 2 ), Len( oErr ) == Len( ErrorNew() ) + 2 )', ".T." }, ;
       { 'ValType( oErr:description )', "C" }, ;
-      { 'AScan( { 1, "a", 2 }, "a" )', "         2" } } )
+      { 'AScan( { 1, "a", 2 }, "a" )', "         2" }, ;
+      { 'AScan( { "1", 1.0, 1 }, 1 )', "         2" }, ;
+      { 'AScan( { 1, 2.5 }, 2.50 )', "         2" }, ;
+      { 'AScan( { -0.0 }, 0 )', "         1" }, ;
+      { 'AScan( { 1, Log( -1 ) }, Log( -1 ) )', "         2" }, ;
+      { 'AScan( { 9007199254740993 }, 9007199254740992.0 )', "         1" }, ;
+      { 'AScan( { 9007199254740992.0 }, 9007199254740993 )', "         1" }, ;
+      { 'AScan( { 2, "abc", "ab" }, "ab" )', "         2" }, ;
+      { 'AScan( { "a", "abc" }, "abcd" )', "         0" }, ;
+      { 'AScan( { 3, "3" }, "3" )', "         2" }, ;
+      { 'AScan( { 1, NIL, .T. }, .T. )', "         3" }, ;
+      { 'AScan( { 1, 2, 1 }, 1, 2 )', "         3" }, ;
+      { 'AScan( { 1, 2, 1 }, 1, 2, 1 )', "         0" } } )
 
    nFail += Check( ".AND. and .OR. shortcuts", { ;
       { '1 .AND. .F.', ".F." }, ;

@@ -167,11 +167,66 @@ TEST(Operators, HelpersForTheLibrary) {
 
 TEST(Operators, IntegerOverflowBecomesDouble) {
   mt::setVar("NMAX", Value::integer(INT64_MAX));
+  mt::setVar("NMIN", Value::integer(INT64_MIN));
   for (const char* e : {"nMax + 1", "nMax * 2", "-nMax - 2", "9223372036854775807 + 1"}) {
     mt::Outcome o = mt::run(e);
     ASSERT_TRUE(o.ok) << e;
     EXPECT_TRUE(o.value.isDouble()) << e;
     EXPECT_EQ(o.value.decimals(), 0) << e;
+  }
+  // At the boundaries, through each operator and compound assignment, with
+  // operands read in place and operands evaluated (Abs( n ) is n here).
+  struct Edge {
+    const char* expr;
+    bool integer;   // the result stays an integer
+    double value;   // the result as a double
+    int decimals;
+  };
+  const double top = 9223372036854775807.0;
+  const Edge edges[] = {
+      {"nMax + 0", true, top, 0},
+      {"nMax + 1", false, top + 1, 0},
+      {"Abs( nMax ) + Abs( 1 )", false, top + 1, 0},
+      {"nMin + nMax", true, -1, 0},
+      {"nMin - 1", false, -top - 1, 0},
+      {"nMin - Abs( 1 )", false, -top - 1, 0},
+      {"nMax - nMin", false, 2 * top, 0},
+      {"nMax * 1", true, top, 0},
+      {"nMin * -1", false, top + 1, 0},
+      {"nMax * Abs( nMax )", false, top * top, 0},
+      {"nMin % -1", false, 0, 2},
+      {"nMin % nMax", false, -1, 2},
+      {"nMax % 2", false, 1, 2},
+      {"-7 % Abs( 3 )", false, -1, 2},
+      {"Abs( 7 ) % -3", false, 1, 2},
+      {"nMax + 0.5", false, top + 0.5, 1},
+      {"1.25 * nMax", false, 1.25 * top, 2},
+      {"( nX := nMax, nX += 1 )", false, top + 1, 0},
+      {"( nX := nMax, nX += 0 )", true, top, 0},
+      {"( nX := nMin, nX -= 1 )", false, -top - 1, 0},
+      {"( nX := nMax, nX *= 2 )", false, 2 * top, 0},
+      {"( nX := nMax, nX *= Abs( -1 ) )", true, top, 0},
+      {"( nX := 7, nX %= -3 )", false, 1, 2},
+      {"Eval( {| x | x += 1 }, nMax )", false, top + 1, 0},
+      {"Eval( {| x | x *= 3, x }, 5 )", true, 15, 0},
+      {"Eval( {| x | {|| x -= 1 } }, nMin ):Eval()", false, -top - 1, 0},
+      {"( nX := nMax, nX++ )", true, top, 0},
+      {"( nX := nMax, nX++, nX )", false, top + 1, 0},
+      {"( nX := nMax, ++nX )", false, top + 1, 0},
+      {"( nX := nMin, --nX )", false, -top - 1, 0},
+      {"( nX := nMin + 1, --nX )", true, -top - 1, 0},
+      {"( nX := 1.5, ++nX )", false, 2.5, 1},
+      {"Eval( {| x | x++ }, 5 )", true, 5, 0},
+      {"Eval( {| x | x++, x }, 5 )", true, 6, 0},
+      {"Eval( {| x | ++x }, nMax )", false, top + 1, 0},
+      {"Eval( {| x | {|| --x } }, nMin ):Eval()", false, -top - 1, 0},
+  };
+  for (const Edge& c : edges) {
+    mt::Outcome o = mt::run(c.expr);
+    ASSERT_TRUE(o.ok) << c.expr;
+    EXPECT_EQ(o.value.isInteger(), c.integer) << c.expr;
+    EXPECT_EQ(o.value.asDouble(), c.value) << c.expr;
+    EXPECT_EQ(o.value.decimals(), c.decimals) << c.expr;
   }
 }
 
