@@ -150,6 +150,10 @@ TEST_F(Matcher, KeysAndEntryOrder) {
       {"HB_OO_A", "a"}, {"HB_OO_B", "b"}, {"HB_OO_C", "<none>"}, {"HB_OOP", "oops"}, {"HB_OO", "oops"}, {"HB_OO_", "<none>"},
   };
   for (const auto& [key, want] : heads) EXPECT_EQ(command(key), want) << key;
+  vx::ruleTables().commands.remove(1);  // HB_OO_A: the later entries move down with their tags
+  EXPECT_EQ(command("HB_OO_A"), "<none>");
+  EXPECT_EQ(command("HB_OO_B"), "b");
+  EXPECT_EQ(command("HB_OOPS"), "oops");
 }
 
 // Candidates scan the same expression under different stop words: a scan
