@@ -53,8 +53,9 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
   const std::string_view at = rest;
   const unsigned long reports = ppState().nDiagnostics;
   const unsigned long writes = ppState().nArrayPrefixWrites;
-  ExpValue v = nextExp(rest, mode, nullptr, following, exact);
-  if (ppState().nDiagnostics == reports)
+  StopProbes* probes = cache.full() ? nullptr : &cache.nextProbes();
+  ExpValue v = nextExp(rest, mode, nullptr, following, exact, probes);
+  if (probes && ppState().nDiagnostics == reports)
     cache.add(at, mode, following, flag, v, at.size() - rest.size(), arrayPrefix(), ppState().nArrayPrefixWrites != writes);
   return v;
 }

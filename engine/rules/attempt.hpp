@@ -40,29 +40,38 @@ std::string valueText(const MatchValue& v);
 
 // The values NEXTEXP found during one MATCHRULE call. Candidates often scan
 // the same expression at the same place of the line (the row and column of
-// the @ commands); a scan is a pure function of the text, the mode, the stop
-// word and the array-prefix flag, so a repeat is answered from here. Scans
-// that reported anything are not kept, so every report still happens.
+// the @ commands, the name after METHOD); a scan is a pure function of the
+// text, the mode, the stop word and the array-prefix flag, so a repeat is
+// answered from here. A scan under another stop word is a repeat too when
+// the kept scan met no token that word could be where it looked for its own.
+// Scans that reported anything are not kept, so every report still happens.
 class ExpCache {
  public:
   const ExpValue* find(std::string_view at, char mode, const std::string* stop, bool flag, size_t& used,
                        bool& flagOut, bool& wroteFlag) const {
     for (size_t i = 0; i < used_; ++i) {
       const Entry& e = entries_[i];
-      if (e.at == at.data() && e.len == at.size() && e.mode == mode && e.flagIn == flag && e.hasStop == (stop != nullptr) &&
-          (!stop || e.stop == *stop)) {
-        used = e.used;
-        flagOut = e.flagOut;
-        wroteFlag = e.wroteFlag;
-        return &e.value;
-      }
+      if (e.at != at.data() || e.len != at.size() || e.mode != mode || e.flagIn != flag) continue;
+      const bool sameStop = e.hasStop == (stop != nullptr) && (!stop || e.stop == *stop);
+      if (!sameStop && !e.probes.allows(stop, mode)) continue;
+      used = e.used;
+      flagOut = e.flagOut;
+      wroteFlag = e.wroteFlag;
+      return &e.value;
     }
     return nullptr;
   }
+  bool full() const { return used_ >= kMostEntries; }
+  // The probes of the scan about to be kept (the cache is not full).
+  StopProbes& nextProbes() {
+    if (used_ == entries_.size()) entries_.emplace_back();
+    StopProbes& p = entries_[used_].probes;
+    p.clear();
+    return p;
+  }
+  // Keeps the scan whose probes nextProbes() gave out.
   void add(std::string_view at, char mode, const std::string* stop, bool flag, const ExpValue& v, size_t used,
            bool flagOut, bool wroteFlag) {
-    if (used_ >= 64) return;
-    if (used_ == entries_.size()) entries_.emplace_back();
     Entry& e = entries_[used_++];
     e.at = at.data();
     e.len = at.size();
@@ -78,6 +87,7 @@ class ExpCache {
   void reset() { used_ = 0; }
 
  private:
+  static constexpr size_t kMostEntries = 64;
   struct Entry {
     const char* at = nullptr;
     size_t len = 0;
@@ -85,6 +95,7 @@ class ExpCache {
     bool flagIn = false;
     bool hasStop = false;
     std::string stop;
+    StopProbes probes;
     ExpValue value;
     size_t used = 0;
     bool flagOut = false;

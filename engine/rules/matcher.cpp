@@ -91,12 +91,18 @@ MatchScratch& matchScratch() {
 // is left alone.
 bool readFirstToken(std::string_view line, std::string& upper, size_t& blanks, bool& flagAfter) {
   const bool flag = arrayPrefix();
-  const size_t used = nextToken(line, upper);
+  std::string_view text;
+  const size_t used = nextTokenView(line, upper, text);
   bool read = false;
   if (used != std::string_view::npos) {
     read = true;
-    blanks = dropTrailingWs(upper);
-    for (char& ch : upper) ch = toUpperAscii(ch);
+    size_t bare = text.size();
+    while (bare > 0 && text[bare - 1] == ' ') --bare;
+    blanks = text.size() - bare;
+    // text is upper's own characters when the tokenizer wrote the token
+    // there: cutting it then keeps them in place.
+    upper.resize(bare);
+    for (size_t i = 0; i < bare; ++i) upper[i] = toUpperAscii(text[i]);
     flagAfter = arrayPrefix();
   }
   setArrayPrefix(flag);
@@ -121,6 +127,7 @@ bool rejectedBeforeSetup(const std::string& key, std::string_view line, const Ru
   bool flagAfter = false, anchorFailed = false;
   uint32_t head = 0;
   const bool shortKey = key.size() < 4;
+  const uint32_t callTag = keyTag(key);
   for (size_t c = cands.size(); c-- > 0;) {
     const size_t idx = cands[c];
     if (first == First::Read && shortKey) {
@@ -133,6 +140,7 @@ bool rejectedBeforeSetup(const std::string& key, std::string_view line, const Ru
         continue;
       }
     }
+    if (const uint32_t tag = table.filter(idx).exactKeyTag; tag && tag != callTag) continue;
     const Rule& rule = table.at(idx);
     if (!shortKey && !keyMatches(rule.match, key)) continue;
     const auto& markers = rule.match.markers;
@@ -197,6 +205,7 @@ class MatchCall {
     callSyntax_ = statement && blanks.empty() && !line.empty() && line[0] == '(';
     quickFirst_ = !observer_ && !debug_;
     shortKey_ = key.size() < 4;
+    keyTag_ = keyTag(key);
     // Defines are left out: after them the flag goes on to the statement's
     // first token, wherever it stands.
     // Nor does it look at lines longer than kFilteredLineLimit (a runaway
@@ -266,6 +275,13 @@ class MatchCall {
   // A key shorter than four characters is the whole key of every entry of
   // its bucket.
   bool shortKey_ = false;
+  uint32_t keyTag_ = 0;
+  // Candidate c's key must be met whole and is another: it cannot take the
+  // line, and passing it over changes nothing.
+  bool otherWholeKey(size_t c) const {
+    const uint32_t tag = table_.filter(cands_[c]).exactKeyTag;
+    return tag && tag != keyTag_;
+  }
   [[gnu::always_inline]] bool keyFits(const Rule& rule) const {
     if (shortKey_) return true;
     if (!keyMatches(rule.match, key_)) return false;
@@ -326,6 +342,7 @@ class MatchCall {
   // kRestart.
   int loop() {
     for (size_t c = cands_.size(); c-- > 0;) {
+      if (otherWholeKey(c)) continue;
       if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
         // A run of entries whose first anchor cannot take the first token
         // (a bucket that grows with every class declared): each whose key

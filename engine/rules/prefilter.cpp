@@ -104,6 +104,7 @@ RuleFilter ruleFilter(const Rule& rule) {
   RuleFilter f;
   const auto& mk = rule.match.markers;
   if (!mk.empty() && mk[0].level == 0 && mk[0].anchor && !mk[0].anchor->empty()) f.firstHead = textHead(*mk[0].anchor);
+  if (rule.match.exact) f.exactKeyTag = keyTag(rule.match.key);
   // A marker number beyond the value vector makes an attempt report; such a
   // rule is always tried.
   if (!rule.result.valuesNil)

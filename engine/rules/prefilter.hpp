@@ -21,6 +21,10 @@ struct RuleFilter {
   // element is a mandatory anchor (0 otherwise): a first token with other
   // first bytes fails it.
   uint32_t firstHead = 0;
+  // For an entry whose key must be met whole, the tag of that key (never
+  // 0); 0 for a key that may be written short. A call key of another tag
+  // cannot take the entry.
+  uint32_t exactKeyTag = 0;
   // The rule begins with an expression marker followed at once by the
   // anchor "{" (the Class{ args } forms): a successful attempt reads that
   // "{" right after the expression, so some "{" of the line follows a token
@@ -36,6 +40,13 @@ inline uint32_t textHead(std::string_view text) {
   uint32_t h = 0;
   for (size_t i = 0; i < text.size() && i < 4; ++i) h |= static_cast<uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
   return h;
+}
+
+// The tag of a key as exactKeyTag holds it.
+inline uint32_t keyTag(std::string_view key) {
+  uint32_t h = 2166136261u;
+  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h | 1;
 }
 
 RuleFilter ruleFilter(const Rule& rule);

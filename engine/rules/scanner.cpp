@@ -80,8 +80,9 @@ struct NestingAbort {};
 
 class ExpScanner {
  public:
-  ExpScanner(std::string_view& line, char mode, const std::string* stop, int depth, int* quietFailures = nullptr)
-      : line_(line), mode_(mode), stop_(stop), depth_(depth), quietFailures_(quietFailures) {}
+  ExpScanner(std::string_view& line, char mode, const std::string* stop, int depth, int* quietFailures = nullptr,
+             StopProbes* probes = nullptr)
+      : line_(line), mode_(mode), stop_(stop), depth_(depth), quietFailures_(quietFailures), probes_(probes) {}
 
   ExpValue run() {
     scan();
@@ -114,15 +115,21 @@ class ExpScanner {
   const int depth_;
   std::string text_, listText_, operandEnd_;
   std::vector<std::string> list_;
-  std::string tok_, peek_;
+  // Tokens are read as views of the line, or of these buffers when the
+  // tokenizer writes a token anew; a taken peek moves its buffer over.
+  std::string takeBuf_, peekBuf_;
+  std::string_view peek_;
   bool indexNext_ = false;  // the next "[" follows an operand: an index
   // Set while a form is tried that may turn out to be something else:
   // failures are counted here instead of being reported.
   int* quietFailures_;
 
   bool listMode() const { return mode_ == ',' || mode_ == 'A'; }
-  bool stopsAt(std::string_view bare) const {
-    return stop_ && bare == *stop_ && !(*stop_ == "," && listMode());
+  StopProbes* const probes_;  // the top level's comparisons with stop_, when kept
+  bool stopsAt(std::string_view bare) {
+    const bool stops = stop_ && bare == *stop_ && !(*stop_ == "," && listMode());
+    if (probes_) probes_->note(bare, stops);
+    return stops;
   }
   // The last peek: where it was read, under which flag, what it used.
   const char* peekAt_ = nullptr;
@@ -134,15 +141,21 @@ class ExpScanner {
   bool peekValid() const {
     return peekAt_ == line_.data() && peekLen_ == line_.size() && peekFlag_ == arrayPrefix();
   }
-  // Next token T, consumed (flag updated). False when none.
-  bool take(std::string& t, size_t& used) {
+  // Next token T, consumed (flag updated); valid until the next take. False
+  // when none.
+  bool take(std::string_view& t, size_t& used) {
     if (peekValid() && peekClean_ && peekUsed_ != std::string_view::npos) {
       // The tokenizer would read the peeked token again; only the flag moves.
       t = peek_;
+      if (!peek_.empty() && peek_.data() == peekBuf_.data()) {
+        takeBuf_.swap(peekBuf_);
+        t = std::string_view(takeBuf_.data(), peek_.size());
+      }
+      peekAt_ = nullptr;
       used = peekUsed_;
       setArrayPrefix(flagAfterToken(t));
     } else {
-      used = nextToken(line_, t);
+      used = nextTokenView(line_, takeBuf_, t);
     }
     if (used == std::string_view::npos || t.empty()) return false;
     line_.remove_prefix(used);
@@ -155,9 +168,9 @@ class ExpScanner {
       peekLen_ = line_.size();
       peekFlag_ = arrayPrefix();
       const unsigned long reports = ppState().nDiagnostics;
-      peekUsed_ = nextToken(line_, peek_, true);
+      peekUsed_ = nextTokenView(line_, peekBuf_, peek_, true);
       peekClean_ = ppState().nDiagnostics == reports;
-      if (peekUsed_ == std::string_view::npos) peek_.clear();
+      if (peekUsed_ == std::string_view::npos) peek_ = {};
     }
     return peek_;
   }
@@ -188,7 +201,7 @@ class ExpScanner {
 
   // The index bracket at the front of line_ (its "[" already taken):
   // contents and "]" appended to text_. False after a failure.
-  bool indexBracket(const std::string& T) {
+  bool indexBracket(std::string_view T) {
     text_ += T;
     ExpValue inner = sub(',');
     if (inner.nil) {
@@ -201,7 +214,7 @@ class ExpScanner {
 
   // Closes a bracketed form with the token that must begin with close.
   bool closeWith(char close, const std::string& error, bool trace) {
-    std::string t;
+    std::string_view t;
     size_t used = 0;
     std::string_view before = line_;
     if (!take(t, used)) {
@@ -244,7 +257,7 @@ class ExpScanner {
       if (!quietFailures_) throw NestingAbort{};
       return;
     }
-    std::string T;
+    std::string_view T;
     size_t used = 0;
     for (;;) {
       // First level: an operand (or a prefix operator) must come.
@@ -309,7 +322,7 @@ class ExpScanner {
               return;
             }
             text_ += inner.text;
-            std::string close;
+            std::string_view close;
             std::string_view at = line_;
             if (!take(close, used)) {
               fail("ERROR!(2) Unbalanced '(' at: " + text_, true);
@@ -317,7 +330,7 @@ class ExpScanner {
             }
             if (close[0] != ')') {
               line_ = at;
-              fail("ERROR!(3) Unbalanced '(' Found: '" + close + "' at: " + text_, true);
+              fail("ERROR!(3) Unbalanced '(' Found: '" + std::string(close) + "' at: " + text_, true);
               return;
             }
             text_ += close;
@@ -380,7 +393,7 @@ class ExpScanner {
           // index). Without a closing "]" it stays a bracket.
           line_ = before;
           setArrayPrefix(false);
-          std::string S;
+          std::string_view S;
           if (take(S, used) && trimRight(S).size() > 1) {
             text_ += S;
             operandEnd_.assign(trimRight(S));
@@ -417,7 +430,8 @@ class ExpScanner {
         }
         if (c == ',') {
           if (mode_ == ',') {
-            listText_ += text_ + T;
+            listText_ += text_;
+            listText_ += T;
             text_.clear();
             continue;
           }
@@ -583,7 +597,7 @@ std::string macroName(std::string_view& rest) {
 }  // namespace
 
 ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::string>* words, const std::string* stop,
-                 bool exact) {
+                 bool exact, StopProbes* probes) {
   ExpValue v;
   if (mode == 0) {
     v.nil = false;
@@ -623,7 +637,7 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
   }
   const std::string_view start = line;
   try {
-    return ExpScanner(line, mode, stop, 0).run();
+    return ExpScanner(line, mode, stop, 0, nullptr, probes).run();
   } catch (const NestingAbort&) {
     line = start;
     v.aborted = true;

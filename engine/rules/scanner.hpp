@@ -2,6 +2,7 @@
 // the matcher.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,11 +20,39 @@ struct ExpValue {
   bool aborted = false;  // a runaway text stopped the scan (already reported); nil too
 };
 
+// The tokens a scan compared with its stop word, kept as a set of hash bits,
+// so that its result can stand for a scan of the same text under another
+// stop word: that scan goes the same way unless the word is one of them (a
+// shared bit counts as one).
+class StopProbes {
+ public:
+  void clear() { bits_ = 0, stopped_ = false; }
+  void note(std::string_view bare, bool stopped) {
+    bits_ |= bitOf(bare);
+    stopped_ = stopped_ || stopped;
+  }
+  // A scan in mode under stop (null: none) reads as this one did.
+  bool allows(const std::string* stop, char mode) const {
+    if (stopped_) return false;
+    if (!stop || (*stop == "," && (mode == ',' || mode == 'A'))) return true;
+    return !(bits_ & bitOf(*stop));
+  }
+
+ private:
+  static uint64_t bitOf(std::string_view w) {
+    const size_t h = w.empty() ? 0 : w.size() * 31 + static_cast<unsigned char>(w[0]) * 7 + static_cast<unsigned char>(w.back());
+    return uint64_t{1} << (h & 63);
+  }
+  uint64_t bits_ = 0;
+  bool stopped_ = false;  // the stop word ended or turned the scan
+};
+
 // NEXTEXP(@line, mode, words, NIL, stop, exact). mode is the marker type
 // ('<', '(', 'A', '*', ':') or ',' (bracket contents); 0 stands for NIL and
 // gives "-". stop may be null. On success line loses the consumed text.
+// probes, when given, receives the tokens compared with stop.
 ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::string>* words,
-                 const std::string* stop, bool exact);
+                 const std::string* stop, bool exact, StopProbes* probes = nullptr);
 
 inline ExpValue NEXTEXP(std::string_view& line, char mode, const std::vector<std::string>* words,
                         const std::string* stop, bool exact) {

@@ -141,6 +141,45 @@ TEST_F(Matcher, KeysAndEntryOrder) {
   ASSERT_TRUE(vx::COMPILERULE("XONLY => exact", true, true));
   EXPECT_EQ(command("XONL"), "<none>") << "an exact key cannot be abbreviated";
   EXPECT_EQ(command("xonly"), "exact");
+  // Whole keys and a key that may be written short under one head.
+  vx::ruleTables().commands.clear();
+  ASSERT_TRUE(vx::COMPILERULE("HB_OOPS => oops", true, false));
+  ASSERT_TRUE(vx::COMPILERULE("HB_OO_A => a", true, true));
+  ASSERT_TRUE(vx::COMPILERULE("HB_OO_B => b", true, true));
+  const std::pair<const char*, const char*> heads[] = {
+      {"HB_OO_A", "a"}, {"HB_OO_B", "b"}, {"HB_OO_C", "<none>"}, {"HB_OOP", "oops"}, {"HB_OO", "oops"}, {"HB_OO_", "<none>"},
+  };
+  for (const auto& [key, want] : heads) EXPECT_EQ(command(key), want) << key;
+  vx::ruleTables().commands.remove(1);  // HB_OO_A: the later entries move down with their tags
+  EXPECT_EQ(command("HB_OO_A"), "<none>");
+  EXPECT_EQ(command("HB_OO_B"), "b");
+  EXPECT_EQ(command("HB_OOPS"), "oops");
+}
+
+// Candidates scan the same expression under different stop words: a scan
+// kept for one may stand for another only when it never met that word, nor
+// was ended by its own.
+TEST_F(Matcher, ScansUnderOtherStopWords) {
+  struct Case {
+    const char* older;
+    const char* newer;  // tried first
+    const char* line;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"FOO <a> ( <b> ) END => call <a> <b>", "FOO <a> => plain <a>", "FOO f( 1 ) END", "call f 1"},
+      {"FOO <a> ( <b> ) END => call <a> <b>", "FOO <a> => plain <a>", "FOO f( 1 )", "plain f( 1 )"},
+      {"FOO <a> => plain <a>", "FOO <a> ( <b> ) <c> => three <a> <b> <c>", "FOO f( 1 )", "plain f( 1 )"},
+      {"FOO <a> => plain <a>", "FOO <a> ( <b> ) <c> => three <a> <b> <c>", "FOO f( 1 ) 2", "three f 1 2"},
+  };
+  for (const Case& c : cases) {
+    vx::ruleTables().commands.clear();
+    commands({c.older, c.newer});
+    // (The blanks after the output are those the last token read left.)
+    std::string got = command(c.line);
+    got.erase(got.find_last_not_of(' ') + 1);
+    EXPECT_EQ(got, c.want) << c.line;
+  }
 }
 
 TEST_F(Matcher, NilAndEmptyMarkersBehaveAlike) {
