@@ -512,12 +512,12 @@ Value evalRelational(const Node& n, Ctx& c) {
 }
 
 [[gnu::noinline]] Value evalCallNode(const Node& n, Ctx& c) {
-  NestingGuard guard;
+  callGuard();
   return evalCall(n, c, 0, n.sym);
 }
 
 [[gnu::noinline]] Value evalMacroCallNode(const Node& n, Ctx& c) {
-  NestingGuard guard;
+  callGuard();
   Symbol* fn = macroCallName(n, c);
   if (!fn) return Value();
   return evalCall(n, c, 1, fn);
@@ -576,16 +576,15 @@ inline Value MacroBlock::evalParams(Args& args) {
 Value MacroBlock::eval(Args& args) {
   // One expression, no parameter slots to fill and no names to bind: a
   // statement's block, run as a jump to its expression. What it runs that
-  // can evaluate further (calls, macros, blocks with parameters) counts the
-  // nesting; the machine stack is checked here.
+  // can evaluate further (calls, macros, blocks with parameters) guards
+  // the nesting; the machine stack is checked here (evalParams() raises
+  // when it is low).
   const Node* n = only;
-  if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
-  return evalOther(args);
-}
-
-Value MacroBlock::evalOther(Args& args) {
-  if (!bound.empty() && !namesInForce()) [[unlikely]] return evalBound(args);
-  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
+  if (bound.empty()) [[likely]] {
+    if (n && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
+  } else if (!namesInForce()) [[unlikely]] {
+    return evalBound(args);
+  }
   return evalParams(args);
 }
 
