@@ -548,9 +548,11 @@ Value evalProgram(const Rc<Program>& p) {
 }
 
 // The parameters are placed once, on the evaluation stack; a body of one
-// expression runs without the list around it.
+// expression runs without the list around it. A block runs behind a frame
+// (runBlock(), a method's send) or as a line of a procedure whose call
+// pushed one: frames bound the nesting, the machine stack is checked here.
 inline Value MacroBlock::evalParams(Args& args) {
-  NestingGuard guard;
+  callGuard();
   if (params == 0) {
     // No parameter slots to fill (a statement's block, typically).
     Ctx c{prog.get(), nullptr, this};
@@ -562,7 +564,8 @@ inline Value MacroBlock::evalParams(Args& args) {
   mark.reserve(count);
   Value* slots = st.data + st.top;
   const size_t passed = std::min(count, static_cast<size_t>(args.count()));
-  for (size_t i = 0; i < passed; ++i) slots[i] = args.raw(static_cast<int>(i));
+  // Entries above the top are NIL: nothing to release.
+  for (size_t i = 0; i < passed; ++i) new (slots + i) Value(args.raw(static_cast<int>(i)));
   st.top += count;
   if (anyCelled) [[unlikely]] {
     const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
