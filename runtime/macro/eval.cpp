@@ -346,25 +346,15 @@ constexpr int kMaxAppends = 8;
   return assignTo(target, c, n.sym, std::move(sum));
 }
 
-[[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
+// evalOpAssign() of anything but a number variable changed by a number
+// read in place: strings appended to, operands that must be evaluated,
+// places other than variables.
+// noAppend: the variable holds no string, or the append was tried.
+[[gnu::noinline]] Value evalOpAssignOther(const Node& n, Ctx& c, bool noAppend) {
   const Program& p = *c.prog;
   const Node& tn = *n.first;
-  if (n.aux == Op::Plus && holdsString(tn, c))
+  if (!noAppend && n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
-  // A variable += -= *= a number, both read in place: no code runs, the
-  // result is stored where the variable lies.
-  if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
-    Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
-                   : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
-                                                                : nullptr;
-    const Value* by = inPlace(*n.second, c);
-    if (place && by && place->isNumber() && by->isNumber()) [[likely]] {
-      *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
-               : n.aux == Op::Minus ? arithOf<Op::Minus>(*place, *by)
-                                    : arithOf<Op::Mult>(*place, *by);
-      return *place;
-    }
-  }
   if (tn.op == Op::Name) {
     // A name is its own place: read, then the operand, then written.
     Value old = readName(tn.sym);
@@ -377,6 +367,31 @@ constexpr int kMaxAppends = 8;
   Value old = get(t);
   Value v = arithOf(n.aux, old, eval(p.kid(n, 1), c));
   return set(t, std::move(v));
+}
+
+// A variable += -= *= a number, both read in place: no code runs, the
+// result is stored where the variable lies (a variable holding a number
+// holds no string to append to).
+[[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
+  const Node& tn = *n.first;
+  if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
+    Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
+                   : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
+                                                                : nullptr;
+    if (place && place->isNumber()) [[likely]] {
+      if (const Value* by = inPlace(*n.second, c); by && by->isNumber()) [[likely]] {
+        *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
+                 : n.aux == Op::Minus ? arithOf<Op::Minus>(*place, *by)
+                                      : arithOf<Op::Mult>(*place, *by);
+        return *place;
+      }
+      return evalOpAssignOther(n, c, true);  // a number: nothing to append to
+    } else if (place && place->isString() && n.aux == Op::Plus) {
+      if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
+      return evalOpAssignOther(n, c, true);
+    }
+  }
+  return evalOpAssignOther(n, c, false);
 }
 
 [[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
