@@ -134,7 +134,8 @@ struct MacroState {
   Value typeCatcher;          // TYPE()'s error block, made on first use
   static inline MacroState* current = nullptr;
 };
-// Nested evaluations in progress (blocks, macros); constant-initialised.
+// Nested evaluations that push no frame in progress (macro texts, alias
+// lists); constant-initialised.
 inline constinit int evalNesting = 0;
 
 inline MacroState& state() {

@@ -51,11 +51,12 @@ class CallStack {
     if (!f.isBlock) memvar::releasePrivatesAbove(f.privateBase);
     --size_;
   }
-  // pop() of a frame known to be pushCall()'s or pushBlock()'s.
+  // pop() of a pushCall() frame.
   void popCall() {
     memvar::releasePrivatesAbove(frames_[size_ - 1].privateBase);
     --size_;
   }
+  // pop() of a pushBlock() frame.
   void popBlock() { --size_; }
   // The name PROCNAME(level) reports ("" beyond the stack).
   std::string procName(size_t level);
