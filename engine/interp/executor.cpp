@@ -257,7 +257,8 @@ void runProcedure(const Value& proc, xrt::Args args) {
   xrt::SequenceMark mark;
   for (;;) {
     try {
-      while (i >= 1 && i <= n) {
+      // 1 <= i <= n in one comparison.
+      while (static_cast<uint64_t>(i) - 1 < static_cast<uint64_t>(n)) {
         const RunLine& r = run[i - 1];
         jump = r.jump;
         if (!r.code) {

@@ -346,25 +346,15 @@ constexpr int kMaxAppends = 8;
   return assignTo(target, c, n.sym, std::move(sum));
 }
 
-[[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
+// evalOpAssign() of anything but a number variable changed by a number
+// read in place: strings appended to, operands that must be evaluated,
+// places other than variables.
+// noAppend: the variable holds no string, or the append was tried.
+[[gnu::noinline]] Value evalOpAssignOther(const Node& n, Ctx& c, bool noAppend) {
   const Program& p = *c.prog;
   const Node& tn = *n.first;
-  if (n.aux == Op::Plus && holdsString(tn, c))
+  if (!noAppend && n.aux == Op::Plus && holdsString(tn, c))
     if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
-  // A variable += -= *= a number, both read in place: no code runs, the
-  // result is stored where the variable lies.
-  if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
-    Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
-                   : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
-                                                                : nullptr;
-    const Value* by = inPlace(*n.second, c);
-    if (place && by && place->isNumber() && by->isNumber()) [[likely]] {
-      *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
-               : n.aux == Op::Minus ? arithOf<Op::Minus>(*place, *by)
-                                    : arithOf<Op::Mult>(*place, *by);
-      return *place;
-    }
-  }
   if (tn.op == Op::Name) {
     // A name is its own place: read, then the operand, then written.
     Value old = readName(tn.sym);
@@ -377,6 +367,31 @@ constexpr int kMaxAppends = 8;
   Value old = get(t);
   Value v = arithOf(n.aux, old, eval(p.kid(n, 1), c));
   return set(t, std::move(v));
+}
+
+// A variable += -= *= a number, both read in place: no code runs, the
+// result is stored where the variable lies (a variable holding a number
+// holds no string to append to).
+[[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
+  const Node& tn = *n.first;
+  if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
+    Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
+                   : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
+                                                                : nullptr;
+    if (place && place->isNumber()) [[likely]] {
+      if (const Value* by = inPlace(*n.second, c); by && by->isNumber()) [[likely]] {
+        *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
+                 : n.aux == Op::Minus ? arithOf<Op::Minus>(*place, *by)
+                                      : arithOf<Op::Mult>(*place, *by);
+        return *place;
+      }
+      return evalOpAssignOther(n, c, true);  // a number: nothing to append to
+    } else if (place && place->isString() && n.aux == Op::Plus) {
+      if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
+      return evalOpAssignOther(n, c, true);
+    }
+  }
+  return evalOpAssignOther(n, c, false);
 }
 
 [[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
@@ -512,12 +527,12 @@ Value evalRelational(const Node& n, Ctx& c) {
 }
 
 [[gnu::noinline]] Value evalCallNode(const Node& n, Ctx& c) {
-  NestingGuard guard;
+  callGuard();
   return evalCall(n, c, 0, n.sym);
 }
 
 [[gnu::noinline]] Value evalMacroCallNode(const Node& n, Ctx& c) {
-  NestingGuard guard;
+  callGuard();
   Symbol* fn = macroCallName(n, c);
   if (!fn) return Value();
   return evalCall(n, c, 1, fn);
@@ -548,9 +563,11 @@ Value evalProgram(const Rc<Program>& p) {
 }
 
 // The parameters are placed once, on the evaluation stack; a body of one
-// expression runs without the list around it.
+// expression runs without the list around it. A block runs behind a frame
+// (runBlock(), a method's send) or as a line of a procedure whose call
+// pushed one: frames bound the nesting, the machine stack is checked here.
 inline Value MacroBlock::evalParams(Args& args) {
-  NestingGuard guard;
+  callGuard();
   if (params == 0) {
     // No parameter slots to fill (a statement's block, typically).
     Ctx c{prog.get(), nullptr, this};
@@ -562,7 +579,8 @@ inline Value MacroBlock::evalParams(Args& args) {
   mark.reserve(count);
   Value* slots = st.data + st.top;
   const size_t passed = std::min(count, static_cast<size_t>(args.count()));
-  for (size_t i = 0; i < passed; ++i) slots[i] = args.raw(static_cast<int>(i));
+  // Entries above the top are NIL: nothing to release.
+  for (size_t i = 0; i < passed; ++i) new (slots + i) Value(args.raw(static_cast<int>(i)));
   st.top += count;
   if (anyCelled) [[unlikely]] {
     const BlockDef& d = prog->blocks[static_cast<size_t>(def)];
@@ -576,16 +594,15 @@ inline Value MacroBlock::evalParams(Args& args) {
 Value MacroBlock::eval(Args& args) {
   // One expression, no parameter slots to fill and no names to bind: a
   // statement's block, run as a jump to its expression. What it runs that
-  // can evaluate further (calls, macros, blocks with parameters) counts the
-  // nesting; the machine stack is checked here.
+  // can evaluate further (calls, macros, blocks with parameters) guards
+  // the nesting; the machine stack is checked here (evalParams() raises
+  // when it is low).
   const Node* n = only;
-  if (n && bound.empty() && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
-  return evalOther(args);
-}
-
-Value MacroBlock::evalOther(Args& args) {
-  if (!bound.empty() && !namesInForce()) [[unlikely]] return evalBound(args);
-  if (only && bound.empty()) tooDeep("&");  // the machine stack is low
+  if (bound.empty()) [[likely]] {
+    if (n && !MachineStack::isLow()) [[likely]] return n->run(*n, onlyCtx);
+  } else if (!namesInForce()) [[unlikely]] {
+    return evalBound(args);
+  }
   return evalParams(args);
 }
 

@@ -66,8 +66,6 @@ struct MacroBlock : BlockData {
     return true;
   }
   Value eval(Args& args) override;
-  // eval() of a block with parameters or bound names.
-  [[gnu::noinline]] Value evalOther(Args& args);
   // eval() of a block whose bound names are not in force: they are bound
   // while evalParams() runs it.
   [[gnu::noinline]] Value evalBound(Args& args);
@@ -100,16 +98,20 @@ struct StackMark {
   EvalStack& st;
   size_t base;
   explicit StackMark(EvalStack& s) : st(s), base(s.top) {}
+  // Releases the entries from the newest down; the top moves once, after
+  // them (what a release runs pushes above them).
   ~StackMark() {
-    while (st.top > base) st.data[--st.top].reset();
+    Value* const bottom = st.data + base;
+    for (Value* v = st.data + st.top; v != bottom;) (--v)->reset();
+    st.top = base;
   }
   // Makes room for n more entries; raises BASE/1301 when they do not fit.
   void reserve(size_t n) {
     if (st.top + n > st.capacity) [[unlikely]] grow(n);
   }
   // Entries above the top are NIL: a push is a plain store.
-  void push(const Value& v) { st.data[st.top++] = v; }
-  void push(Value&& v) { st.data[st.top++] = std::move(v); }
+  void push(const Value& v) { new (st.data + st.top++) Value(v); }
+  void push(Value&& v) { new (st.data + st.top++) Value(std::move(v)); }
   // Pushes what f() returns, made where it lies (the entry is taken first:
   // what f pushes goes above it).
   template <class F>
@@ -132,7 +134,8 @@ struct MacroState {
   Value typeCatcher;          // TYPE()'s error block, made on first use
   static inline MacroState* current = nullptr;
 };
-// Nested evaluations in progress (blocks, macros, calls); constant-initialised.
+// Nested evaluations that push no frame in progress (macro texts, alias
+// lists); constant-initialised.
 inline constinit int evalNesting = 0;
 
 inline MacroState& state() {
@@ -300,6 +303,12 @@ Value assignSend(const Node& n, const Value& self, Value v);
 struct TypeVerdict {
   const char* verdict;
 };
+
+// Guards a call: the frame it pushes bounds the nesting (BASE/1301 beyond
+// the call stack's depth); the machine stack is checked here.
+[[gnu::always_inline]] inline void callGuard() {
+  if (MachineStack::isLow()) [[unlikely]] tooDeep("&");
+}
 
 // Guards the machine stack and the nesting of evaluations.
 class NestingGuard {

@@ -113,7 +113,7 @@ Value sendToParam1(const Node& n, Ctx& c) {
 
 // fn( arg ) of one argument that is no macro list.
 Value callOne(const Node& n, Ctx& c) {
-  NestingGuard guard;
+  callGuard();
   EvalStack& st = evalStack();
   StackMark mark(st);
   mark.reserve(1);

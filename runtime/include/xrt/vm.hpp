@@ -31,12 +31,16 @@ class CallStack {
   // Frame `level` calls above the top (0 = top); nullptr when out of range.
   Frame* at(size_t level);
   void push(Symbol* fn, Args args, bool isBlock) {
-    if (size_ >= kMaxDepth) [[unlikely]] checkDepth(fn);
-    // A block's privates belong to the frame that runs it: its own base is
-    // never read.
-    frames_[size_++] = Frame{fn, isBlock, 0, args, isBlock ? 0 : memvar::privateCount()};
+    if (isBlock) pushBlock(fn, args);
+    else pushCall(fn, args);
   }
-  // A block frame (PROCNAME "(b)" + owner).
+  // A function's frame: the privates created while it runs are its own.
+  void pushCall(Symbol* fn, Args args) {
+    if (size_ >= kMaxDepth) [[unlikely]] checkDepth(fn);
+    frames_[size_++] = Frame{fn, false, 0, args, memvar::privateCount()};
+  }
+  // A block frame (PROCNAME "(b)" + owner). A block's privates belong to
+  // the frame that runs it: its own base is never read.
   void pushBlock(Symbol* owner, Args args) {
     if (size_ >= kMaxDepth) [[unlikely]] checkDepth(owner);
     frames_[size_++] = Frame{owner, true, 0, args, 0};
@@ -47,6 +51,13 @@ class CallStack {
     if (!f.isBlock) memvar::releasePrivatesAbove(f.privateBase);
     --size_;
   }
+  // pop() of a pushCall() frame.
+  void popCall() {
+    memvar::releasePrivatesAbove(frames_[size_ - 1].privateBase);
+    --size_;
+  }
+  // pop() of a pushBlock() frame.
+  void popBlock() { --size_; }
   // The name PROCNAME(level) reports ("" beyond the stack).
   std::string procName(size_t level);
   int procLine(size_t level);
@@ -77,7 +88,7 @@ class FrameGuard {
 class BlockFrameGuard {
  public:
   BlockFrameGuard(Symbol* owner, Args args) { CallStack::instance().pushBlock(owner, args); }
-  ~BlockFrameGuard() { CallStack::instance().pop(); }
+  ~BlockFrameGuard() { CallStack::instance().popBlock(); }
   BlockFrameGuard(const BlockFrameGuard&) = delete;
   BlockFrameGuard& operator=(const BlockFrameGuard&) = delete;
 };
@@ -142,7 +153,10 @@ class MachineStack {
 Value call(Symbol* sym, Args& args);
 // call() of a symbol that has a function: its frame, then the function.
 inline Value callNative(Symbol* sym, Args& args) {
-  FrameGuard guard(sym, args);
+  struct CallFrame {
+    CallFrame(Symbol* fn, Args a) { CallStack::instance().pushCall(fn, a); }
+    ~CallFrame() { CallStack::instance().popCall(); }
+  } frame(sym, args);
   return sym->fn(args);
 }
 Value call(Symbol* sym, std::initializer_list<Value> args);
