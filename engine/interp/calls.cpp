@@ -89,7 +89,7 @@ bool callScriptFunction(xrt::Symbol* sym, xrt::Args& args, Value& result) {
     return true;
   }
   const Value& block = xrt::errorBlock();
-  xrt::FrameGuard blockFrame(block.isBlock() ? block.blk().owner : nullptr, xrt::Args(), true);
+  xrt::BlockFrameGuard blockFrame(block.isBlock() ? block.blk().owner : nullptr, xrt::Args());
   xrt::FrameGuard handlerFrame(kRunErrorHandler, xrt::Args());
   st.xProcResult.reset();
   // Held: the procedure may replace the table it came from.

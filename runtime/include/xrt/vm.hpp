@@ -30,10 +30,6 @@ class CallStack {
   Frame& top() { return frames_[size_ - 1]; }
   // Frame `level` calls above the top (0 = top); nullptr when out of range.
   Frame* at(size_t level);
-  void push(Symbol* fn, Args args, bool isBlock) {
-    if (isBlock) pushBlock(fn, args);
-    else pushCall(fn, args);
-  }
   // A function's frame: the privates created while it runs are its own.
   void pushCall(Symbol* fn, Args args) {
     if (size_ >= kMaxDepth) [[unlikely]] checkDepth(fn);
@@ -75,11 +71,11 @@ class CallStack {
   bool overflowing_ = false;  // the overflow error is being raised
 };
 
-// Pushes a frame for its lifetime (exception safe).
+// Pushes a function's frame for its lifetime (exception safe).
 class FrameGuard {
  public:
-  FrameGuard(Symbol* fn, Args args, bool isBlock = false) { CallStack::instance().push(fn, args, isBlock); }
-  ~FrameGuard() { CallStack::instance().pop(); }
+  FrameGuard(Symbol* fn, Args args) { CallStack::instance().pushCall(fn, args); }
+  ~FrameGuard() { CallStack::instance().popCall(); }
   FrameGuard(const FrameGuard&) = delete;
   FrameGuard& operator=(const FrameGuard&) = delete;
 };
@@ -153,10 +149,7 @@ class MachineStack {
 Value call(Symbol* sym, Args& args);
 // call() of a symbol that has a function: its frame, then the function.
 inline Value callNative(Symbol* sym, Args& args) {
-  struct CallFrame {
-    CallFrame(Symbol* fn, Args a) { CallStack::instance().pushCall(fn, a); }
-    ~CallFrame() { CallStack::instance().popCall(); }
-  } frame(sym, args);
+  FrameGuard frame(sym, args);
   return sym->fn(args);
 }
 Value call(Symbol* sym, std::initializer_list<Value> args);

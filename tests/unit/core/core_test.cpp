@@ -133,7 +133,7 @@ TEST(Memvars, PrivateHidesAndReturns) {
     EXPECT_EQ(memvar::get(s).asInteger(), 2);
     {
       // A block frame does not own what it creates.
-      FrameGuard b(intern("CALLER"), Args(), true);
+      BlockFrameGuard b(intern("CALLER"), Args());
       memvar::put(intern("TEST_MV_NEW"), Value::integer(3));
     }
     EXPECT_TRUE(memvar::find(intern("TEST_MV_NEW")));
