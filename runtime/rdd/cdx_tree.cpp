@@ -37,12 +37,16 @@ int CdxTree::compare(const unsigned char* a, uint32_t ra, const unsigned char* b
 
 bool CdxTree::positioned() const { return on_ && generation_ == bag_->generation(); }
 
-template <class Before>
-void CdxTree::descend(Before before) {
+void CdxTree::restart() {
   path_.clear();
   on_ = false;
   steps_ = 0;
   generation_ = bag_->generation();
+}
+
+template <class Before>
+void CdxTree::descend(Before before) {
+  restart();
   uint32_t off = root();
   for (;;) {
     if (path_.size() >= kMaxDepth) throw IndexCorrupt();
@@ -153,18 +157,14 @@ bool CdxTree::settle() {
 }
 
 bool CdxTree::first() {
-  path_.clear();
-  steps_ = 0;
-  generation_ = bag_->generation();
+  restart();
   leftmost(root());
   if (leaf_.count()) return on_ = true;
   return nextLeaf();
 }
 
 bool CdxTree::last() {
-  path_.clear();
-  steps_ = 0;
-  generation_ = bag_->generation();
+  restart();
   rightmost(root());
   if (leaf_.count()) return on_ = true;
   return prevLeaf();

@@ -52,6 +52,8 @@ class CdxTree {
   // for which before(key, rec) is false (interior levels: at most the last).
   template <class Before>
   void descend(Before before);
+  // Forgets the position: the walk starts again from the root.
+  void restart();
   // After a descent: on the entry found, or on the next leaf's first entry.
   bool settle();
   bool nextLeaf();
