@@ -369,15 +369,20 @@ constexpr int kMaxAppends = 8;
   return set(t, std::move(v));
 }
 
+// The variable target tn names when it can be changed where it lies: a
+// memory variable no field stands for, a parameter, a captured cell.
+[[gnu::always_inline]] inline Value* placeInPlace(const Node& tn, Ctx& c) {
+  if (tn.op == Op::Name) return const_cast<Value*>(plainName(tn));
+  return tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c) : nullptr;
+}
+
 // A variable += -= *= a number, both read in place: no code runs, the
 // result is stored where the variable lies (a variable holding a number
 // holds no string to append to).
 [[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
   const Node& tn = *n.first;
   if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
-    Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
-                   : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
-                                                                : nullptr;
+    Value* place = placeInPlace(tn, c);
     if (place && place->isNumber()) [[likely]] {
       if (const Value* by = inPlace(*n.second, c); by && by->isNumber()) [[likely]] {
         *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
@@ -398,9 +403,7 @@ constexpr int kMaxAppends = 8;
   const Node& tn = *n.first;
   const bool up = n.op == Op::PreInc || n.op == Op::PostInc;
   // An integer variable read in place: changed where it lies.
-  Value* place = tn.op == Op::Name ? const_cast<Value*>(plainName(tn))
-                 : tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c)
-                                                              : nullptr;
+  Value* place = placeInPlace(tn, c);
   if (place && place->isInteger()) [[likely]] {
     const int64_t x = place->asInteger();
     int64_t r;
