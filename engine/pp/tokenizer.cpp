@@ -12,11 +12,26 @@ namespace {
 
 constexpr CharSet kIdentChars =
     CharSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_\\").withHighBytes();
-bool isIdentChar(char c) { return kIdentChars.has(c); }
+
+// What a byte may be in a name: its first character, a later one. One
+// table, as names are most of what the tokenizer reads.
+enum NameByte : uint8_t { kNameFirst = 1, kNameLater = 2 };
+constexpr std::array<uint8_t, 256> nameBytes() {
+  std::array<uint8_t, 256> bytes{};
+  for (size_t b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    bytes[b] = static_cast<uint8_t>(((isLetter(c) || c == '_') ? kNameFirst : 0) | (kIdentChars.has(c) ? kNameLater : 0));
+  }
+  return bytes;
+}
+constexpr std::array<uint8_t, 256> kNameBytes = nameBytes();
+bool isNameFirst(char c) { return kNameBytes[static_cast<unsigned char>(c)] & kNameFirst; }
+bool isIdentChar(char c) { return kNameBytes[static_cast<unsigned char>(c)] & kNameLater; }
 
 constexpr CharSet kSingleTokens("+-*/:=^!&()[]{}@,|<>#%?$~");
 constexpr CharSet kIdentifierDelimiters(" ,([{|^*/+-=!#<>:&$)]}");
 constexpr CharSet kSubscriptable("])}_.");
+constexpr CharSet kQuoteOrBracket("\"'[");
 
 void unexpectedCharacter(std::string_view rest) {
   ++ppState().nDiagnostics;
@@ -44,7 +59,7 @@ size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
     size_t close = s.find("]]", 2);
     return close == std::string_view::npos ? 1 : close + 2;
   }
-  if (isLetter(c) || c == '_') {
+  if (isNameFirst(c)) {
     size_t i = 1;
     while (i < n && isIdentChar(s[i])) ++i;
     return i;
@@ -128,6 +143,12 @@ size_t nextTokenView(std::string_view line, std::string& buffer, std::string_vie
   bool flag = true;
   if (start == line.size()) {
     text = line.substr(start);
+  } else if (isNameFirst(line[start])) {
+    // A name, as written; an index may follow it.
+    end = start + 1;
+    while (end < line.size() && isIdentChar(line[end])) ++end;
+    while (end < line.size() && line[end] == ' ') ++end;
+    text = line.substr(start, end - start);
   } else {
     bool rewritten = false;
     end = start + scanToken(line.substr(start), buffer, rewritten);
@@ -160,10 +181,13 @@ size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
 
 namespace {
 
-// What each byte is to the identifier scan: a delimiter, a quote, a dot, a
-// character that may begin an identifier (a letter, "_", a byte above 127)
-// or one that may only go on with it.
-enum class IdClass : uint8_t { Other, Delimiter, Quote, Dot, Start };
+// What each byte is to the identifier scan: a delimiter, a character that
+// may only go on with an identifier, one that may begin it (a letter, "_",
+// a byte above 127), a quote or a dot. Before an identifier the scan passes
+// over delimiters and the others at once (class <= Other); within one it
+// goes on over the others and the starters.
+enum class IdClass : uint8_t { Delimiter, Other, Start, Quote, Dot };
+static_assert(static_cast<int>(IdClass::Start) == static_cast<int>(IdClass::Other) + 1);
 
 constexpr std::array<IdClass, 256> idClasses() {
   std::array<IdClass, 256> classes{};
@@ -179,60 +203,70 @@ constexpr std::array<IdClass, 256> idClasses() {
 }
 constexpr std::array<IdClass, 256> kIdClass = idClasses();
 
+IdClass idClassOf(char c) { return kIdClass[static_cast<unsigned char>(c)]; }
+
+// The length of a dot word (.T. .F. .OR. .AND. .NOT.) at the start of at,
+// less one; 0 for a lone dot.
+size_t dotWordTail(std::string_view at) {
+  if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F.")) return 2;
+  if (startsWithUpper(at, ".OR.")) return 3;
+  if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT.")) return 4;
+  return 0;
+}
+
 }  // namespace
 
 bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   const size_t n = line.size();
-  size_t idStart = std::string_view::npos;
   size_t i = 0;
-  for (; i < n; ++i) {
-    const char c = line[i];
-    switch (kIdClass[static_cast<unsigned char>(c)]) {
-      case IdClass::Other: continue;
-      case IdClass::Start:
-        if (idStart == std::string_view::npos) idStart = i;
-        continue;
-      case IdClass::Delimiter:
-        if (idStart != std::string_view::npos) break;
-        continue;
-      case IdClass::Quote: {
-        size_t close = line.find(c, i + 1);
-        if (close == std::string_view::npos) {
-          i = n;
-          break;
-        }
-        i = close;
-        continue;
-      }
-      case IdClass::Dot: {
-        if (idStart != std::string_view::npos) break;
-        std::string_view at = line.substr(i);
-        if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F."))
-          i += 2;
-        else if (startsWithUpper(at, ".OR."))
-          i += 3;
-        else if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT."))
-          i += 4;
-        continue;
-      }
+  // Up to the first character that may begin an identifier; quoted text
+  // and dot words are passed over whole.
+  for (;;) {
+    while (i < n && idClassOf(line[i]) <= IdClass::Other) ++i;
+    if (i >= n) return false;
+    const IdClass k = idClassOf(line[i]);
+    if (k == IdClass::Start) break;
+    if (k == IdClass::Quote) {
+      const size_t close = line.find(line[i], i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close + 1;
+    } else {
+      i += dotWordTail(line.substr(i)) + 1;
     }
-    break;
   }
-  if (idStart == std::string_view::npos) return false;
-  start = idStart;
-  stop = i > n ? n : i;
+  start = i++;
+  // The identifier runs to the next delimiter or dot; a quote within it
+  // takes its quoted text along (an unclosed one, the rest of the line).
+  for (;;) {
+    while (i < n && static_cast<unsigned>(idClassOf(line[i])) - 1u <= 1u) ++i;
+    if (i >= n || idClassOf(line[i]) != IdClass::Quote) break;
+    const size_t close = line.find(line[i], i + 1);
+    if (close == std::string_view::npos) {
+      i = n;
+      break;
+    }
+    i = close + 1;
+  }
+  stop = i;
   return true;
 }
 
 size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
   if (start < 1) start = 1;
-  char last = ' ';
   const size_t n = text.size();
+  if (find.empty()) return start - 1 < n ? start : 0;
+  // last: the character before a "[" outside quotes, which tells an index
+  // from a bracketed string.
+  char last = ' ';
+  const char first = find[0];
   for (size_t pos = start - 1; pos < n; ++pos) {
+    // Past the characters that are neither find's first, a quote nor "[".
+    const size_t from = pos;
+    while (pos < n && text[pos] != first && !kQuoteOrBracket.has(text[pos])) ++pos;
+    if (pos == n) return 0;
+    if (pos > from) last = text[pos - 1];
     const char c = text[pos];
-    if (!find.empty() && c == find[0] && n - pos >= find.size() && text.compare(pos, find.size(), find) == 0)
-      return pos + 1;
-    if (find.empty()) return pos + 1;
+    if (c == first && n - pos >= find.size() && text.compare(pos, find.size(), find) == 0) return pos + 1;
     if (c == '"' || c == '\'') {
       size_t close = text.find(c, pos + 1);
       if (close == std::string_view::npos) return 0;
