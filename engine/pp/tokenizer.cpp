@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "pp/chars.hpp"
@@ -31,7 +32,6 @@ bool isIdentChar(char c) { return kNameBytes[static_cast<unsigned char>(c)] & kN
 constexpr CharSet kSingleTokens("+-*/:=^!&()[]{}@,|<>#%?$~");
 constexpr CharSet kIdentifierDelimiters(" ,([{|^*/+-=!#<>:&$)]}");
 constexpr CharSet kSubscriptable("])}_.");
-constexpr CharSet kQuoteOrBracket("\"'[");
 
 void unexpectedCharacter(std::string_view rest) {
   ++ppState().nDiagnostics;
@@ -251,6 +251,42 @@ bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   return true;
 }
 
+namespace {
+
+// The next place of each byte that stops natSkipStr: find's first byte,
+// the quotes and "[". Each is found with memchr, and found again only once
+// the scan has passed it, so a long text is read a few times at memchr's
+// pace rather than once byte by byte.
+class StopFinder {
+ public:
+  StopFinder(std::string_view text, char first, size_t from) : text_(text), bytes_{first, '"', '\'', '['} {
+    for (size_t k = 0; k < kStops; ++k) at_[k] = find(bytes_[k], from);
+  }
+  // The first stop at or after from (text.size() when none is left); from
+  // never decreases between calls.
+  size_t next(size_t from) {
+    size_t best = text_.size();
+    for (size_t k = 0; k < kStops; ++k) {
+      if (at_[k] < from) at_[k] = find(bytes_[k], from);
+      if (at_[k] < best) best = at_[k];
+    }
+    return best;
+  }
+
+ private:
+  static constexpr size_t kStops = 4;
+  size_t find(char c, size_t from) const {
+    if (from >= text_.size()) return text_.size();
+    const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+  }
+  std::string_view text_;
+  char bytes_[kStops];
+  size_t at_[kStops];
+};
+
+}  // namespace
+
 size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
   if (start < 1) start = 1;
   const size_t n = text.size();
@@ -258,15 +294,14 @@ size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
   // last: the character before a "[" outside quotes, which tells an index
   // from a bracketed string.
   char last = ' ';
-  const char first = find[0];
+  StopFinder stops(text, find[0], start - 1);
   for (size_t pos = start - 1; pos < n; ++pos) {
-    // Past the characters that are neither find's first, a quote nor "[".
     const size_t from = pos;
-    while (pos < n && text[pos] != first && !kQuoteOrBracket.has(text[pos])) ++pos;
-    if (pos == n) return 0;
+    pos = stops.next(pos);
+    if (pos >= n) return 0;
     if (pos > from) last = text[pos - 1];
     const char c = text[pos];
-    if (c == first && n - pos >= find.size() && text.compare(pos, find.size(), find) == 0) return pos + 1;
+    if (c == find[0] && n - pos >= find.size() && text.compare(pos, find.size(), find) == 0) return pos + 1;
     if (c == '"' || c == '\'') {
       size_t close = text.find(c, pos + 1);
       if (close == std::string_view::npos) return 0;
