@@ -646,9 +646,10 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
           }
           // Command pass.
           if (!tables.commands.empty()) {
-            size_t used = nextToken(st, token);
+            std::string_view first;
+            size_t used = nextTokenView(st, token, first);
             if (used != std::string_view::npos && used > 0) {
-              if (const int idx = matchRule(token, st.substr(used), rest, tables.commands, true, true); idx > 0) {
+              if (const int idx = matchRule(first, st.substr(used), rest, tables.commands, true, true); idx > 0) {
                 takeOutput(indent, {}, rest, true, 'C', tables.commands, idx);
                 restartDefineScan();
                 return;

@@ -14,20 +14,26 @@ namespace {
 constexpr CharSet kIdentChars =
     CharSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_\\").withHighBytes();
 
-// What a byte may be in a name: its first character, a later one. One
-// table, as names are most of what the tokenizer reads.
-enum NameByte : uint8_t { kNameFirst = 1, kNameLater = 2 };
-constexpr std::array<uint8_t, 256> nameBytes() {
+// What a byte is to the tokenizer where it is looked at most: the first
+// character of a name, a later one, or a token of its own that is never
+// read together with the next character (and whether an index may follow
+// it). One table, as names and punctuation are most of what it reads.
+enum TokenByte : uint8_t { kNameFirst = 1, kNameLater = 2, kAlone = 4, kIndexAfter = 8 };
+constexpr std::array<uint8_t, 256> tokenBytes() {
+  constexpr CharSet kAloneChars("()[]{}@,|#$~&");
   std::array<uint8_t, 256> bytes{};
   for (size_t b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
-    bytes[b] = static_cast<uint8_t>(((isLetter(c) || c == '_') ? kNameFirst : 0) | (kIdentChars.has(c) ? kNameLater : 0));
+    unsigned bits = ((isLetter(c) || c == '_') ? kNameFirst : 0) | (kIdentChars.has(c) ? kNameLater : 0);
+    if (kAloneChars.has(c) && c != '[') bits |= kAlone | ((c == ')' || c == ']' || c == '}') ? kIndexAfter : 0);
+    bytes[b] = static_cast<uint8_t>(bits);
   }
   return bytes;
 }
-constexpr std::array<uint8_t, 256> kNameBytes = nameBytes();
-bool isNameFirst(char c) { return kNameBytes[static_cast<unsigned char>(c)] & kNameFirst; }
-bool isIdentChar(char c) { return kNameBytes[static_cast<unsigned char>(c)] & kNameLater; }
+constexpr std::array<uint8_t, 256> kTokenBytes = tokenBytes();
+uint8_t tokenByte(char c) { return kTokenBytes[static_cast<unsigned char>(c)]; }
+bool isNameFirst(char c) { return tokenByte(c) & kNameFirst; }
+bool isIdentChar(char c) { return tokenByte(c) & kNameLater; }
 
 constexpr CharSet kSingleTokens("+-*/:=^!&()[]{}@,|<>#%?$~");
 constexpr CharSet kIdentifierDelimiters(" ,([{|^*/+-=!#<>:&$)]}");
@@ -149,6 +155,11 @@ size_t nextTokenView(std::string_view line, std::string& buffer, std::string_vie
     while (end < line.size() && isIdentChar(line[end])) ++end;
     while (end < line.size() && line[end] == ' ') ++end;
     text = line.substr(start, end - start);
+  } else if (const uint8_t alone = tokenByte(line[start]); alone & kAlone) {
+    end = start + 1;
+    while (end < line.size() && line[end] == ' ') ++end;
+    text = line.substr(start, end - start);
+    flag = alone & kIndexAfter;
   } else {
     bool rewritten = false;
     end = start + scanToken(line.substr(start), buffer, rewritten);
