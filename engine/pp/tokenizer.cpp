@@ -141,39 +141,53 @@ bool flagAfter(std::string_view token) { return flagAfterText(trimRight(token));
 
 }  // namespace
 
+namespace {
+
+// The token at start (not a blank, not a name, not lone punctuation) and
+// its blanks; returns where they end. Kept out of line so that the common
+// tokens stay cheap to read.
+[[gnu::noinline]] size_t scanOther(std::string_view line, size_t start, std::string& buffer, std::string_view& text,
+                                   bool& flag) {
+  bool rewritten = false;
+  size_t end = start + scanToken(line.substr(start), buffer, rewritten);
+  const size_t blanksFrom = end;
+  while (end < line.size() && line[end] == ' ') ++end;
+  if (rewritten) {
+    flag = flagAfterText(buffer);
+    buffer.append(end - blanksFrom, ' ');
+    text = buffer;
+  } else {
+    // The token and its blanks as written.
+    text = line.substr(start, end - start);
+    flag = flagAfterText(line.substr(start, blanksFrom - start));
+  }
+  return end;
+}
+
+}  // namespace
+
 size_t nextTokenView(std::string_view line, std::string& buffer, std::string_view& text, bool keepFlag) {
-  if (line.empty()) return std::string_view::npos;
+  const size_t n = line.size();
+  if (n == 0) return std::string_view::npos;
   size_t start = 0;
-  while (start < line.size() && line[start] == ' ') ++start;
+  while (start < n && line[start] == ' ') ++start;
   size_t end = start;
   bool flag = true;
-  if (start == line.size()) {
+  if (start == n) {
     text = line.substr(start);
-  } else if (isNameFirst(line[start])) {
+  } else if (const uint8_t kind = tokenByte(line[start]); kind & kNameFirst) {
     // A name, as written; an index may follow it.
     end = start + 1;
-    while (end < line.size() && isIdentChar(line[end])) ++end;
-    while (end < line.size() && line[end] == ' ') ++end;
+    while (end < n && isIdentChar(line[end])) ++end;
+    while (end < n && line[end] == ' ') ++end;
     text = line.substr(start, end - start);
-  } else if (const uint8_t alone = tokenByte(line[start]); alone & kAlone) {
+  } else if (kind & kAlone) {
     end = start + 1;
-    while (end < line.size() && line[end] == ' ') ++end;
+    while (end < n && line[end] == ' ') ++end;
     text = line.substr(start, end - start);
-    flag = alone & kIndexAfter;
+    flag = kind & kIndexAfter;
   } else {
-    bool rewritten = false;
-    end = start + scanToken(line.substr(start), buffer, rewritten);
-    const size_t blanksFrom = end;
-    while (end < line.size() && line[end] == ' ') ++end;
-    if (rewritten) {
-      if (!keepFlag) flag = flagAfterText(buffer);
-      buffer.append(end - blanksFrom, ' ');
-      text = buffer;
-    } else {
-      // The token and its blanks as written.
-      text = line.substr(start, end - start);
-      if (!keepFlag) flag = flagAfterText(line.substr(start, blanksFrom - start));
-    }
+    end = scanOther(line, start, buffer, text, flag);
   }
   if (!keepFlag) {
     auto& st = ppState();
