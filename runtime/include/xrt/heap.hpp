@@ -7,9 +7,8 @@ namespace xrt {
 // One malloc arena; blocks up to 32 MB taken from the heap and kept there
 // when freed, so that an array or string that grows, or a sort's scratch
 // space, reuses memory instead of mapping and faulting in fresh pages each
-// time; 256 MB of heap reserved at once, all but its first 4 MB marked
-// for huge pages, so that large arrays fault in 2 MB at a time. Call first thing in
-// main, before any thread starts.
+// time. (Huge pages were measured too: they stall for tenths of a second
+// on a loaded machine.) Call first thing in main, before any thread starts.
 void useProgramHeap();
 
 }  // namespace xrt
