@@ -20,12 +20,12 @@ constexpr CharSet kIdentChars =
 // it). One table, as names and punctuation are most of what it reads.
 enum TokenByte : uint8_t { kNameFirst = 1, kNameLater = 2, kAlone = 4, kIndexAfter = 8 };
 constexpr std::array<uint8_t, 256> tokenBytes() {
-  constexpr CharSet kAloneChars("()[]{}@,|#$~&");
+  constexpr CharSet kAloneChars("()]{}@,|#$~&");
   std::array<uint8_t, 256> bytes{};
   for (size_t b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
     unsigned bits = ((isLetter(c) || c == '_') ? kNameFirst : 0) | (kIdentChars.has(c) ? kNameLater : 0);
-    if (kAloneChars.has(c) && c != '[') bits |= kAlone | ((c == ')' || c == ']' || c == '}') ? kIndexAfter : 0);
+    if (kAloneChars.has(c)) bits |= kAlone | ((c == ')' || c == ']' || c == '}') ? kIndexAfter : 0);
     bytes[b] = static_cast<uint8_t>(bits);
   }
   return bytes;
@@ -139,10 +139,6 @@ size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
 
 bool flagAfter(std::string_view token) { return flagAfterText(trimRight(token)); }
 
-}  // namespace
-
-namespace {
-
 // The token at start (not a blank, not a name, not lone punctuation) and
 // its blanks; returns where they end. Kept out of line so that the common
 // tokens stay cheap to read.
@@ -209,10 +205,9 @@ namespace {
 // What each byte is to the identifier scan: a delimiter, a character that
 // may only go on with an identifier, one that may begin it (a letter, "_",
 // a byte above 127), a quote or a dot. Before an identifier the scan passes
-// over delimiters and the others at once (class <= Other); within one it
-// goes on over the others and the starters.
+// over delimiters and the others at once; within one it goes on over the
+// others and the starters.
 enum class IdClass : uint8_t { Delimiter, Other, Start, Quote, Dot };
-static_assert(static_cast<int>(IdClass::Start) == static_cast<int>(IdClass::Other) + 1);
 
 constexpr std::array<IdClass, 256> idClasses() {
   std::array<IdClass, 256> classes{};
@@ -229,6 +224,8 @@ constexpr std::array<IdClass, 256> idClasses() {
 constexpr std::array<IdClass, 256> kIdClass = idClasses();
 
 IdClass idClassOf(char c) { return kIdClass[static_cast<unsigned char>(c)]; }
+bool passedBeforeName(IdClass k) { return k == IdClass::Delimiter || k == IdClass::Other; }
+bool goesOnWithName(IdClass k) { return k == IdClass::Other || k == IdClass::Start; }
 
 // The length of a dot word (.T. .F. .OR. .AND. .NOT.) at the start of at,
 // less one; 0 for a lone dot.
@@ -247,7 +244,7 @@ bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   // Up to the first character that may begin an identifier; quoted text
   // and dot words are passed over whole.
   for (;;) {
-    while (i < n && idClassOf(line[i]) <= IdClass::Other) ++i;
+    while (i < n && passedBeforeName(idClassOf(line[i]))) ++i;
     if (i >= n) return false;
     const IdClass k = idClassOf(line[i]);
     if (k == IdClass::Start) break;
@@ -263,7 +260,7 @@ bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   // The identifier runs to the next delimiter or dot; a quote within it
   // takes its quoted text along (an unclosed one, the rest of the line).
   for (;;) {
-    while (i < n && static_cast<unsigned>(idClassOf(line[i])) - 1u <= 1u) ++i;
+    while (i < n && goesOnWithName(idClassOf(line[i]))) ++i;
     if (i >= n || idClassOf(line[i]) != IdClass::Quote) break;
     const size_t close = line.find(line[i], i + 1);
     if (close == std::string_view::npos) {
