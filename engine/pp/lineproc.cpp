@@ -297,18 +297,26 @@ void runDirective(std::string_view statement, std::string_view source, std::stri
 
 size_t splitStatements(std::string_view text, bool dropLeading, std::vector<std::string_view>& pieces) {
   pieces.clear();
-  size_t p = text.find(';') == std::string_view::npos ? 0 : natSkipStr(";", text);
+  if (text.find(';') == std::string_view::npos) {
+    pieces.push_back(text);
+    return 1;
+  }
+  NatSkipScan semicolons(";", text);
+  size_t from = 0;
+  size_t p = semicolons.next(from);
   if (p == 0) {
     pieces.push_back(text);
     return 1;
   }
   while (p > 0) {
-    pieces.push_back(text.substr(0, p - 1));
-    text = text.substr(p);
-    if (dropLeading) text = trimLeft(text);
-    p = natSkipStr(";", text);
+    pieces.push_back(text.substr(from, p - 1 - from));
+    from = p;
+    if (dropLeading)
+      while (from < text.size() && text[from] == ' ') ++from;
+    p = semicolons.next(from);
   }
-  if (!isBlankText(text)) pieces.push_back(text);
+  const std::string_view tail = text.substr(from);
+  if (!isBlankText(tail)) pieces.push_back(tail);
   return pieces.size();
 }
 

@@ -273,64 +273,46 @@ bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   return true;
 }
 
-namespace {
+NatSkipScan::NatSkipScan(std::string_view find, std::string_view text, size_t from)
+    : find_(find), text_(text), bytes_{find.empty() ? '\0' : find[0], '"', '\'', '['} {
+  for (size_t k = 0; k < kStops; ++k) at_[k] = locate(bytes_[k], from);
+}
 
-// The next place of each byte that stops natSkipStr: find's first byte,
-// the quotes and "[". Each is found with memchr, and found again only once
-// the scan has passed it, so a long text is read a few times at memchr's
-// pace rather than once byte by byte.
-class StopFinder {
- public:
-  StopFinder(std::string_view text, char first, size_t from) : text_(text), bytes_{first, '"', '\'', '['} {
-    for (size_t k = 0; k < kStops; ++k) at_[k] = find(bytes_[k], from);
+size_t NatSkipScan::locate(char c, size_t from) const {
+  if (from >= text_.size()) return text_.size();
+  const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+}
+
+size_t NatSkipScan::stop(size_t from) {
+  size_t best = text_.size();
+  for (size_t k = 0; k < kStops; ++k) {
+    if (at_[k] < from) at_[k] = locate(bytes_[k], from);
+    if (at_[k] < best) best = at_[k];
   }
-  // The first stop at or after from (text.size() when none is left); from
-  // never decreases between calls.
-  size_t next(size_t from) {
-    size_t best = text_.size();
-    for (size_t k = 0; k < kStops; ++k) {
-      if (at_[k] < from) at_[k] = find(bytes_[k], from);
-      if (at_[k] < best) best = at_[k];
-    }
-    return best;
-  }
+  return best;
+}
 
- private:
-  static constexpr size_t kStops = 4;
-  size_t find(char c, size_t from) const {
-    if (from >= text_.size()) return text_.size();
-    const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
-  }
-  std::string_view text_;
-  char bytes_[kStops];
-  size_t at_[kStops];
-};
-
-}  // namespace
-
-size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
-  if (start < 1) start = 1;
-  const size_t n = text.size();
-  if (find.empty()) return start - 1 < n ? start : 0;
+size_t NatSkipScan::next(size_t from) {
+  const size_t n = text_.size();
+  if (find_.empty()) return from < n ? from + 1 : 0;
   // last: the character before a "[" outside quotes, which tells an index
   // from a bracketed string.
   char last = ' ';
-  StopFinder stops(text, find[0], start - 1);
-  for (size_t pos = start - 1; pos < n; ++pos) {
-    const size_t from = pos;
-    pos = stops.next(pos);
+  for (size_t pos = from; pos < n; ++pos) {
+    const size_t passed = pos;
+    pos = stop(pos);
     if (pos >= n) return 0;
-    if (pos > from) last = text[pos - 1];
-    const char c = text[pos];
-    if (c == find[0] && n - pos >= find.size() && text.compare(pos, find.size(), find) == 0) return pos + 1;
+    if (pos > passed) last = text_[pos - 1];
+    const char c = text_[pos];
+    if (c == find_[0] && n - pos >= find_.size() && text_.compare(pos, find_.size(), find_) == 0) return pos + 1;
     if (c == '"' || c == '\'') {
-      size_t close = text.find(c, pos + 1);
+      size_t close = text_.find(c, pos + 1);
       if (close == std::string_view::npos) return 0;
       pos = close;
     } else if (c == '[') {
       if (!(isLetter(last) || isDigit(last) || kSubscriptable.has(last))) {
-        size_t close = text.find(']', pos + 1);
+        size_t close = text_.find(']', pos + 1);
         if (close == std::string_view::npos) return 0;
         pos = close;
       }
@@ -340,6 +322,11 @@ size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
     }
   }
   return 0;
+}
+
+size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
+  if (start < 1) start = 1;
+  return NatSkipScan(find, text, start - 1).next(start - 1);
 }
 
 std::string_view extractLeadingWs(std::string_view& line) {

@@ -43,6 +43,30 @@ TEST_F(LinePreprocessor, SplitsStatements) {
   for (const auto& c : cases) EXPECT_EQ(pp(c.line), c.want) << c.line;
 }
 
+TEST_F(LinePreprocessor, SplitsAtSemicolonsOutsideLiterals) {
+  struct Case {
+    const char* text;
+    bool dropLeading;
+    std::vector<std::string_view> want;
+  };
+  const char* mixed = "a ; \"x;y\" ; [p;q] ; b[1;2] ; c";
+  const Case cases[] = {
+      {mixed, true, {"a ", "\"x;y\" ", "[p;q] ", "b[1", "2] ", "c"}},
+      {mixed, false, {"a ", " \"x;y\" ", " [p;q] ", " b[1", "2] ", " c"}},
+      {"x; 'abc; y", true, {"x", "'abc; y"}},
+      {"a;   ", true, {"a"}},
+      {"\"a;b\"", true, {"\"a;b\""}},
+      {"a[;]", true, {"a[", "]"}},
+      {"x := \"q\"[1;2]", true, {"x := \"q\"[1;2]"}},
+      {"f(a);g(b) ;h()", true, {"f(a)", "g(b) ", "h()"}},
+  };
+  std::vector<std::string_view> pieces;
+  for (const auto& c : cases) {
+    vx::splitStatements(c.text, c.dropLeading, pieces);
+    EXPECT_EQ(pieces, c.want) << c.text << " dropLeading " << c.dropLeading;
+  }
+}
+
 TEST_F(LinePreprocessor, Defines) {
   struct Case {
     const char* line;
