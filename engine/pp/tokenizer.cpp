@@ -50,8 +50,9 @@ void unexpectedCharacter(std::string_view rest) {
 
 // Length of the token at the start of s (no leading blanks, s not empty).
 // A token the tokenizer writes anew (quotes, brackets, .NOT., the logical
-// words in capitals) is written into token and rewritten set; otherwise the
-// token is s.substr(0, length) and token is left alone.
+// words in capitals when not so written) is written into token and
+// rewritten set; otherwise the token is s.substr(0, length) and token is
+// left alone.
 size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
   const size_t n = s.size();
   const char c = s[0];
@@ -59,6 +60,10 @@ size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
     token.assign(text);
     rewritten = true;
     return len;
+  };
+  // A logical word: as written when already in capitals.
+  auto word = [&](std::string_view capitals) {
+    return s.substr(0, capitals.size()) == capitals ? capitals.size() : write(capitals, capitals.size());
   };
   if (n >= 2 && isTwoCharOperator(c, s[1])) return 2;
   if (n >= 2 && c == '[' && s[1] == '[') {
@@ -85,11 +90,11 @@ size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
       while (i < n && isDigit(s[i])) ++i;
       return i;
     }
-    if (n >= 5 && startsWithUpper(s, ".AND.")) return write(".AND.", 5);
+    if (n >= 5 && startsWithUpper(s, ".AND.")) return word(".AND.");
     if (n >= 5 && startsWithUpper(s, ".NOT.")) return write("!", 5);
-    if (n >= 4 && startsWithUpper(s, ".OR.")) return write(".OR.", 4);
-    if (n >= 3 && startsWithUpper(s, ".T.")) return write(".T.", 3);
-    if (n >= 3 && startsWithUpper(s, ".F.")) return write(".F.", 3);
+    if (n >= 4 && startsWithUpper(s, ".OR.")) return word(".OR.");
+    if (n >= 3 && startsWithUpper(s, ".T.")) return word(".T.");
+    if (n >= 3 && startsWithUpper(s, ".F.")) return word(".F.");
     return 1;
   }
   if (c == '"') {
