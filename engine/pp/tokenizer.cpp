@@ -15,16 +15,19 @@ constexpr CharSet kIdentChars =
     CharSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_\\").withHighBytes();
 
 // What a byte is to the tokenizer where it is looked at most: the first
-// character of a name, a later one, or a token of its own that is never
-// read together with the next character (and whether an index may follow
-// it). One table, as names and punctuation are most of what it reads.
-enum TokenByte : uint8_t { kNameFirst = 1, kNameLater = 2, kAlone = 4, kIndexAfter = 8 };
+// character of a name, a later one, a token of its own that is never read
+// together with the next character (and whether an index may follow it),
+// or an operator that may be the first of two. One table, as names,
+// punctuation and operators are most of what it reads.
+enum TokenByte : uint8_t { kNameFirst = 1, kNameLater = 2, kAlone = 4, kIndexAfter = 8, kOperator = 16 };
 constexpr std::array<uint8_t, 256> tokenBytes() {
   constexpr CharSet kAloneChars("()]{}@,|#$~&");
+  constexpr CharSet kOperatorChars("+-*/:=^!<>%?");
   std::array<uint8_t, 256> bytes{};
   for (size_t b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
     unsigned bits = ((isLetter(c) || c == '_') ? kNameFirst : 0) | (kIdentChars.has(c) ? kNameLater : 0);
+    if (kOperatorChars.has(c)) bits |= kOperator;
     if (kAloneChars.has(c)) bits |= kAlone | ((c == ')' || c == ']' || c == '}') ? kIndexAfter : 0);
     bytes[b] = static_cast<uint8_t>(bits);
   }
@@ -144,7 +147,7 @@ size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
 
 bool flagAfter(std::string_view token) { return flagAfterText(trimRight(token)); }
 
-// The token at start (not a blank, not a name, not lone punctuation) and
+// The token at start (not a blank, a name, punctuation or an operator) and
 // its blanks; returns where they end. Kept out of line so that the common
 // tokens stay cheap to read.
 [[gnu::noinline]] size_t scanOther(std::string_view line, size_t start, std::string& buffer, std::string_view& text,
@@ -187,6 +190,12 @@ size_t nextTokenView(std::string_view line, std::string& buffer, std::string_vie
     while (end < n && line[end] == ' ') ++end;
     text = line.substr(start, end - start);
     flag = kind & kIndexAfter;
+  } else if (kind & kOperator) {
+    // One operator or two read as one; no index follows.
+    end = start + (start + 1 < n && isTwoCharOperator(line[start], line[start + 1]) ? 2 : 1);
+    while (end < n && line[end] == ' ') ++end;
+    text = line.substr(start, end - start);
+    flag = false;
   } else {
     end = scanOther(line, start, buffer, text, flag);
   }
