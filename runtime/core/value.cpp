@@ -52,9 +52,6 @@ char Value::typeLetter() const {
   return 'U';
 }
 
-Settings& settings() {
-  static Settings s;
-  return s;
-}
+constinit Settings Settings::current;
 
 }  // namespace xrt

@@ -378,26 +378,31 @@ constexpr int kMaxAppends = 8;
 
 // A variable += -= *= a number, both read in place: no code runs, the
 // result is stored where the variable lies (a variable holding a number
-// holds no string to append to).
+// holds no string to append to). One handler per operator.
+// / %= ^=: no in-place path.
+Value evalOpAssignGeneral(const Node& n, Ctx& c) { return evalOpAssignOther(n, c, false); }
+
+template <Op kOp>
 [[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
   const Node& tn = *n.first;
-  if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
+  if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
     Value* place = placeInPlace(tn, c);
     if (place && place->isNumber()) [[likely]] {
       if (const Value* by = inPlace(*n.second, c); by && by->isNumber()) [[likely]] {
-        *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
-                 : n.aux == Op::Minus ? arithOf<Op::Minus>(*place, *by)
-                                      : arithOf<Op::Mult>(*place, *by);
+        *place = numbersOf<kOp>(*place, *by);
         return *place;
       }
       return evalOpAssignOther(n, c, true);  // a number: nothing to append to
-    } else if (place && place->isString() && n.aux == Op::Plus) {
+    } else if (kOp == Op::Plus && place && place->isString()) {
       if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
       return evalOpAssignOther(n, c, true);
     }
   }
   return evalOpAssignOther(n, c, false);
 }
+
+// A compound assignment, by its operator's handler.
+Value evalOpAssignByOp(const Node& n, Ctx& c) { return opAssignHandler(n.aux)(n, c); }
 
 [[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
   const Node& tn = *n.first;
@@ -574,6 +579,11 @@ inline Value MacroBlock::evalParams(Args& args) {
   if (params == 0) {
     // No parameter slots to fill (a statement's block, typically).
     Ctx c{prog.get(), nullptr, this};
+    return single ? single->run(*single, c) : evalList(body, c);
+  }
+  if (args.disposable() && !anyCelled && args.count() >= params) [[likely]] {
+    // The caller's values are the parameter slots as they lie.
+    Ctx c{prog.get(), &args.raw(0), this};
     return single ? single->run(*single, c) : evalList(body, c);
   }
   EvalStack& st = evalStack();
@@ -781,13 +791,22 @@ Handler nodeHandler(Op op) {
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational;
     case Op::Assign: return evalAssignNode;
-    case Op::OpAssign: return evalOpAssign;
+    case Op::OpAssign: return evalOpAssignByOp;
     case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: return evalIncDec;
     case Op::Iif: return evalIif;
     case Op::And:
     case Op::Or: return evalAndOr;
     case Op::Index: return evalIndex;
     default: return evalNode;
+  }
+}
+
+Handler opAssignHandler(Op op) {
+  switch (op) {
+    case Op::Plus: return evalOpAssign<Op::Plus>;
+    case Op::Minus: return evalOpAssign<Op::Minus>;
+    case Op::Mult: return evalOpAssign<Op::Mult>;
+    default: return evalOpAssignGeneral;
   }
 }
 
@@ -821,7 +840,7 @@ Value evalNode(const Node& n, Ctx& c) {
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational(n, c);
     case Op::Assign: return evalAssignNode(n, c);
-    case Op::OpAssign: return evalOpAssign(n, c);
+    case Op::OpAssign: return evalOpAssignByOp(n, c);
     case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: return evalIncDec(n, c);
     case Op::ArrayLit: return evalArray(n, c);
     case Op::Index: return evalIndex(n, c);

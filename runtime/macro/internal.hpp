@@ -148,17 +148,22 @@ inline MacroState& state() {
 // a <op> b for operands that are not two integers (or whose result
 // overflows): any two numbers for + - * without a call into ops::, which
 // makes the same values and raises the errors for the rest.
+// a <op> b for + - * of two numbers that are not both integers (or whose
+// integer result overflows): a double with the default width and the
+// decimals of the operands (the larger for + -, their sum for *).
+template <Op kOp>
+[[gnu::always_inline]] inline Value doubleArith(const Value& a, const Value& b) {
+  static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult);
+  const double x = a.asDouble(), y = b.asDouble();
+  const double r = kOp == Op::Plus ? x + y : kOp == Op::Minus ? x - y : x * y;
+  const int dec = kOp == Op::Mult ? a.decimals() + b.decimals() : std::max(a.decimals(), b.decimals());
+  return Value::number(r, Value::defaultDblWidth(r), dec);
+}
+
 template <Op kOp>
 [[gnu::noinline]] Value arithOfOther(const Value& a, const Value& b) {
   if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
-    if (a.isNumber() && b.isNumber()) [[likely]] {
-      // The default width, the decimals of the operands (the larger for
-      // + -, their sum for *).
-      const double x = a.asDouble(), y = b.asDouble();
-      const double r = kOp == Op::Plus ? x + y : kOp == Op::Minus ? x - y : x * y;
-      const int dec = kOp == Op::Mult ? a.decimals() + b.decimals() : std::max(a.decimals(), b.decimals());
-      return Value::number(r, Value::defaultDblWidth(r), dec);
-    }
+    if (a.isNumber() && b.isNumber()) [[likely]] return doubleArith<kOp>(a, b);
   }
   switch (kOp) {
     case Op::Plus: return ops::plus(a, b);
@@ -195,6 +200,19 @@ template <Op kOp>
   }
   return arithOfOther<kOp>(a, b);
 }
+// a <op> b for + - * of two numbers, wholly inline.
+template <Op kOp>
+[[gnu::always_inline]] inline Value numbersOf(const Value& a, const Value& b) {
+  if (a.isInteger() && b.isInteger()) [[likely]] {
+    const int64_t x = a.asInteger(), y = b.asInteger();
+    int64_t r;
+    const bool over = kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
+                      : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
+                                         : __builtin_mul_overflow(x, y, &r);
+    if (!over) [[likely]] return Value::integer(r);
+  }
+  return doubleArith<kOp>(a, b);
+}
 [[gnu::always_inline]] inline Value plusOf(const Value& a, const Value& b) { return arithOf<Op::Plus>(a, b); }
 [[gnu::always_inline]] inline Value minusOf(const Value& a, const Value& b) { return arithOf<Op::Minus>(a, b); }
 // a <op> b for an arithmetic op chosen at run time.
@@ -220,6 +238,8 @@ inline Value eval(const Node& n, Ctx& c) { return n.run(n, c); }
 Value evalNode(const Node& n, Ctx& c);
 // The handler that evaluates nodes of kind op directly (evalNode for the rest).
 Handler nodeHandler(Op op);
+// The handler of a compound assignment with arithmetic operator op.
+Handler opAssignHandler(Op op);
 // Evaluates a List node: every item, the value of the last.
 inline Value evalList(uint32_t i, Ctx& c) {
   const Node& n = c.prog->node(i);

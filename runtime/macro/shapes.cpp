@@ -202,6 +202,8 @@ Handler choose(const Program& p, const Node& n) {
       if (n.sym && dataOfParamShape(p, target)) return bumpShape(p, n) ? bumpDataOfParam : assignDataOfParam;
       break;
     }
+    case Op::OpAssign:
+      return opAssignHandler(n.aux);
     default:
       break;
   }

@@ -168,7 +168,7 @@ XRT_FUNC(ASCAN) {
     const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
-    Args ab(pair, 2);
+    Args ab(pair, 2, Args::kDisposable);
     Value hit = runBlock(block, ab);
     if (hit.isLogical() && hit.asLogical()) return Value::integer(i + 1);
   }
@@ -190,7 +190,7 @@ XRT_FUNC(AEVAL) {
     const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
-    Args ab(pair, 2);
+    Args ab(pair, 2, Args::kDisposable);
     runBlock(b, ab);
   }
   return array;

@@ -72,8 +72,11 @@ struct Settings {
   int autoShare = 0;            // _SET_AUTOSHARE
 
   bool devicePrinter() const;   // SET DEVICE TO PRINTER in effect
+
+  // The process's settings: constant-initialised, so reading one is a load.
+  static Settings current;
 };
 
-Settings& settings();
+inline Settings& settings() { return Settings::current; }
 
 }  // namespace xrt
