@@ -180,6 +180,8 @@ Value BlockData::evalMethod(const Value& self, Args& args) {
   return eval(a);
 }
 
+Value BlockData::evalDisposable(Args& args) { return eval(args); }
+
 Value evalBlock(const Value& block, Args& args) {
   const Value& b = block.deref();
   if (!b.isBlock()) return notABlock(b);

@@ -176,6 +176,50 @@ Value makeBlock(const Node& n, Ctx& c) {
   return call(fn, args);
 }
 
+// The N entries above the top of the stack for a call's arguments: taken
+// at once (they are NIL until written), released newest first on the way
+// out, the top moved after them.
+template <uint32_t N>
+struct ArgSlots {
+  EvalStack& st;
+  size_t at;    // the top when taken
+  Value* base;  // the first entry (the stack's storage never moves)
+  [[gnu::always_inline]] explicit ArgSlots(EvalStack& s) : st(s), at(s.top) {
+    if (st.top + N > st.capacity) [[unlikely]] StackMark(st).reserve(N);
+    base = st.data + at;
+    st.top += N;
+  }
+  [[gnu::always_inline]] ~ArgSlots() {
+    for (uint32_t k = N; k-- > 0;) base[k].reset();
+    st.top = at;
+  }
+  ArgSlots(const ArgSlots&) = delete;
+  ArgSlots& operator=(const ArgSlots&) = delete;
+};
+
+// Argument k of a call node.
+[[gnu::always_inline]] inline const Node& argNode(const Node& n, Ctx& c, uint32_t k) {
+  if (k == 0) return *n.first;
+  if (k == 1) return *n.second;
+  return c.prog->node(c.prog->kid(n, k));
+}
+
+// A call of n.sym with N arguments, none of them a macro list: each is read
+// in place or evaluated straight into its entry.
+template <uint32_t N>
+[[gnu::noinline]] Value evalFixedCall(const Node& n, Ctx& c) {
+  callGuard();
+  ArgSlots<N> slots(evalStack());
+  for (uint32_t k = 0; k < N; ++k) {
+    const Node& a = argNode(n, c, k);
+    if (const Value* v = inPlace(a, c)) new (slots.base + k) Value(*v);
+    else new (slots.base + k) Value(a.run(a, c));
+  }
+  Args args(slots.base, static_cast<int>(N));
+  if (n.sym->fn) [[likely]] return callNative(n.sym, args);
+  return call(n.sym, args);
+}
+
 // A send: the receiver goes just below the arguments, where an inline
 // method takes self and its arguments from without copying them.
 Value evalSendCall(const Node& n, Ctx& c, uint32_t first, Symbol* msg, const Value& self) {
@@ -581,11 +625,6 @@ inline Value MacroBlock::evalParams(Args& args) {
     Ctx c{prog.get(), nullptr, this};
     return single ? single->run(*single, c) : evalList(body, c);
   }
-  if (args.disposable() && !anyCelled && args.count() >= params) [[likely]] {
-    // The caller's values are the parameter slots as they lie.
-    Ctx c{prog.get(), &args.raw(0), this};
-    return single ? single->run(*single, c) : evalList(body, c);
-  }
   EvalStack& st = evalStack();
   StackMark mark(st);
   const auto count = static_cast<size_t>(params);
@@ -617,6 +656,17 @@ Value MacroBlock::eval(Args& args) {
     return evalBound(args);
   }
   return evalParams(args);
+}
+
+// The caller's values are the parameter slots as they lie.
+Value MacroBlock::evalDisposable(Args& args) {
+  const Node* s = single;
+  if (s && params != 0 && !anyCelled && args.count() >= params && (bound.empty() || namesInForce()) &&
+      !MachineStack::isLow()) [[likely]] {
+    Ctx c{prog.get(), &args.raw(0), this};
+    return s->run(*s, c);
+  }
+  return eval(args);
 }
 
 DirectCode directCode(BlockData& b) {
@@ -798,6 +848,21 @@ Handler nodeHandler(Op op) {
     case Op::Or: return evalAndOr;
     case Op::Index: return evalIndex;
     default: return evalNode;
+  }
+}
+
+Handler callHandler(const Program& p, const Node& n) {
+  if (!n.sym || n.kidCount > kMaxFixedArgs) return evalCallNode;
+  for (uint32_t k = 0; k < n.kidCount; ++k) {
+    const Node& a = p.node(p.kid(n, k));
+    if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) return evalCallNode;
+  }
+  switch (n.kidCount) {
+    case 0: return evalFixedCall<0>;
+    case 1: return evalFixedCall<1>;
+    case 2: return evalFixedCall<2>;
+    case 3: return evalFixedCall<3>;
+    default: return evalFixedCall<4>;
   }
 }
 

@@ -71,6 +71,7 @@ struct MacroBlock : BlockData {
   [[gnu::noinline]] Value evalBound(Args& args);
   // eval() with the names in force: parameters placed, body run.
   [[gnu::always_inline]] inline Value evalParams(Args& args);
+  Value evalDisposable(Args& args) override;
   Value evalMethod(const Value& self, Args& args) override;
   // evalMethod() for self and args that lie at the top of the evaluation
   // stack, self just below the arguments, when inPlace; else anywhere.
@@ -238,6 +239,10 @@ inline Value eval(const Node& n, Ctx& c) { return n.run(n, c); }
 Value evalNode(const Node& n, Ctx& c);
 // The handler that evaluates nodes of kind op directly (evalNode for the rest).
 Handler nodeHandler(Op op);
+// The handler of call node n: one per number of arguments up to
+// kMaxFixedArgs when none is a macro list, else the general one.
+constexpr uint32_t kMaxFixedArgs = 4;
+Handler callHandler(const Program& p, const Node& n);
 // The handler of a compound assignment with arithmetic operator op.
 Handler opAssignHandler(Op op);
 // Evaluates a List node: every item, the value of the last.

@@ -163,13 +163,13 @@ XRT_FUNC(ASCAN) {
     return Value::integer(at + 1);
   }
   // value, held here, keeps the block alive while it runs.
-  BlockData& block = value.blk();
+  BlockRunner block(value.blk());
   for (int64_t i = start - 1; i < end; ++i) {
     const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
-    Args ab(pair, 2, Args::kDisposable);
-    Value hit = runBlock(block, ab);
+    Args ab(pair, 2);
+    Value hit = block.run(ab);
     if (hit.isLogical() && hit.asLogical()) return Value::integer(i + 1);
   }
   return Value::integer(0);
@@ -181,7 +181,7 @@ XRT_FUNC(AEVAL) {
   if (!e || !args[1].isBlock()) return argError(2017, "AEVAL", args.toArray());
   // Held here while it runs: the block stays alive whatever it assigns.
   Value block = args[1];
-  BlockData& b = block.blk();
+  BlockRunner b(block.blk());
   int64_t len = static_cast<int64_t>(e.read().size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
@@ -190,8 +190,8 @@ XRT_FUNC(AEVAL) {
     const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
-    Args ab(pair, 2, Args::kDisposable);
-    runBlock(b, ab);
+    Args ab(pair, 2);
+    b.run(ab);
   }
   return array;
 }

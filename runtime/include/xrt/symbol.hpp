@@ -18,12 +18,6 @@ class Args {
  public:
   Args() = default;
   Args(Value* base, int count) : base_(base), count_(count) {}
-  // The caller made the values for this call alone and drops them after it
-  // (AEVAL's element and index): a code block may take them as its
-  // parameter slots, changing them where they lie.
-  enum Disposable { kDisposable };
-  Args(Value* base, int count, Disposable) : base_(base), count_(count), disposable_(true) {}
-  bool disposable() const { return disposable_; }
   // PCOUNT(): the number of arguments passed.
   int count() const { return count_; }
   // Argument i (0-based), dereferenced; NIL beyond the count.
@@ -44,7 +38,6 @@ class Args {
  private:
   Value* base_ = nullptr;
   int count_ = 0;
-  bool disposable_ = false;
 };
 
 using NativeFn = Value (*)(Args&);

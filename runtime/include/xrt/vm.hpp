@@ -170,6 +170,35 @@ inline Value runBlock(BlockData& b, Args& args) {
   return b.eval(args);
 }
 
+// runBlock() of one block for many calls in a row (AEVAL and ASCAN over
+// elements), which the caller keeps alive, with arguments made for each
+// call alone (BlockData::evalDisposable()): the block frame is pushed at the
+// first call and stays until the runner ends, its arguments following each
+// call. Nothing but the block runs while the frame stands.
+class BlockRunner {
+ public:
+  explicit BlockRunner(BlockData& b) : b_(b) {}
+  ~BlockRunner() {
+    if (pushed_) CallStack::instance().popBlock();
+  }
+  BlockRunner(const BlockRunner&) = delete;
+  BlockRunner& operator=(const BlockRunner&) = delete;
+  Value run(Args& args) {
+    CallStack& cs = CallStack::instance();
+    if (pushed_) [[likely]] {
+      cs.top().args = args;
+    } else {
+      cs.pushBlock(b_.owner, args);
+      pushed_ = true;
+    }
+    return b_.evalDisposable(args);
+  }
+
+ private:
+  BlockData& b_;
+  bool pushed_ = false;
+};
+
 // A code block implemented in C++.
 template <class F>
 struct NativeBlock : BlockData {
