@@ -190,8 +190,16 @@ struct ArgSlots {
     st.top += N;
   }
   [[gnu::always_inline]] ~ArgSlots() {
-    for (uint32_t k = N; k-- > 0;) base[k].reset();
+    releaseFrom<N>();
     st.top = at;
+  }
+  // Releases entries k-1 down to 0, unrolled.
+  template <uint32_t K>
+  [[gnu::always_inline]] void releaseFrom() {
+    if constexpr (K > 0) {
+      base[K - 1].reset();
+      releaseFrom<K - 1>();
+    }
   }
   ArgSlots(const ArgSlots&) = delete;
   ArgSlots& operator=(const ArgSlots&) = delete;
@@ -204,17 +212,25 @@ struct ArgSlots {
   return c.prog->node(c.prog->kid(n, k));
 }
 
+// Places arguments K to N-1 of call node n into their entries, unrolled:
+// each read in place or evaluated where it lies.
+template <uint32_t K, uint32_t N>
+[[gnu::always_inline]] inline void placeArgs(const Node& n, Ctx& c, Value* base) {
+  if constexpr (K < N) {
+    const Node& a = argNode(n, c, K);
+    if (const Value* v = inPlace(a, c)) new (base + K) Value(*v);
+    else new (base + K) Value(a.run(a, c));
+    placeArgs<K + 1, N>(n, c, base);
+  }
+}
+
 // A call of n.sym with N arguments, none of them a macro list: each is read
 // in place or evaluated straight into its entry.
 template <uint32_t N>
 [[gnu::noinline]] Value evalFixedCall(const Node& n, Ctx& c) {
   callGuard();
   ArgSlots<N> slots(evalStack());
-  for (uint32_t k = 0; k < N; ++k) {
-    const Node& a = argNode(n, c, k);
-    if (const Value* v = inPlace(a, c)) new (slots.base + k) Value(*v);
-    else new (slots.base + k) Value(a.run(a, c));
-  }
+  placeArgs<0, N>(n, c, slots.base);
   Args args(slots.base, static_cast<int>(N));
   if (n.sym->fn) [[likely]] return callNative(n.sym, args);
   return call(n.sym, args);

@@ -182,12 +182,14 @@ XRT_FUNC(AEVAL) {
   // Held here while it runs: the block stays alive whatever it assigns.
   Value block = args[1];
   BlockRunner b(block.blk());
-  int64_t len = static_cast<int64_t>(e.read().size());
+  // The vector stays where it is (array holds its owner); its length is
+  // read again for every element, which the block may change.
+  const std::vector<Value>& items = e.read();
+  int64_t len = static_cast<int64_t>(items.size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
   for (int64_t i = start - 1; count > 0; ++i, --count) {
-    const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
     Args ab(pair, 2);
