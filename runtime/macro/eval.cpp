@@ -674,13 +674,13 @@ Value MacroBlock::eval(Args& args) {
   return evalParams(args);
 }
 
-// The caller's values are the parameter slots as they lie.
+// The caller's values are the parameter slots as they lie: nothing the
+// block does changes them, so its frame still shows them as passed.
 Value MacroBlock::evalDisposable(Args& args) {
-  const Node* s = single;
-  if (s && params != 0 && !anyCelled && args.count() >= params && (bound.empty() || namesInForce()) &&
-      !MachineStack::isLow()) [[likely]] {
+  if (runsInPlace && args.count() >= params && (bound.empty() || namesInForce()) && !MachineStack::isLow())
+    [[likely]] {
     Ctx c{prog.get(), &args.raw(0), this};
-    return s->run(*s, c);
+    return single->run(*single, c);
   }
   return eval(args);
 }

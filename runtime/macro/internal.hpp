@@ -42,6 +42,9 @@ struct MacroBlock : BlockData {
   bool anyCelled = false;
   const Node* single = nullptr;  // the body's one item, else null
   uint32_t body = 0;             // the body's List node
+  // One expression over parameters that are neither captured, passed by
+  // reference nor changed: it may run on its caller's disposable values.
+  bool runsInPlace = false;
   // Makes the block run block definition d of program p.
   void define(Rc<Program> p, int d) {
     prog = std::move(p);
@@ -53,6 +56,7 @@ struct MacroBlock : BlockData {
     anyCelled = bd.anyCelled;
     single = bd.only;
     body = bd.body;
+    runsInPlace = single && params > 0 && !anyCelled && !bd.writesParams;
   }
   std::vector<Rc<VarCell>> captured;
   // The LOCALs and STATICs its names stood for when it was made.

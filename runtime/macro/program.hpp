@@ -96,6 +96,10 @@ struct BlockDef {
   std::span<const MacroSpan> macros;
   uint32_t body = 0;              // List node
   const Node* only = nullptr;     // the body's item when it has one (set by link())
+  // The body may change a parameter slot (assigns one, passes it by
+  // reference, or holds macros), set by link(): a block that never does
+  // may run on its caller's disposable values as they lie.
+  bool writesParams = true;
 };
 
 // A compiled text in one allocation: the Program, then its nodes, kids,

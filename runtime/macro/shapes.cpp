@@ -191,6 +191,23 @@ Handler choose(const Program& p, const Node& n) {
   return nodeHandler(n.op);
 }
 
+// Whether the subtree at n, not counting blocks defined in it, changes a
+// parameter slot of the block it belongs to.
+bool writesParam(const Program& p, const Node& n) {
+  switch (n.op) {
+    case Op::BlockLit: return false;  // its own parameters
+    case Op::RefParam: return true;
+    case Op::Assign: case Op::OpAssign:
+    case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec:
+      if (kidOf(p, n, 0).op == Op::Param) return true;
+      break;
+    default: break;
+  }
+  for (uint32_t k = 0; k < n.kidCount; ++k)
+    if (writesParam(p, kidOf(p, n, k))) return true;
+  return false;
+}
+
 }  // namespace
 
 void link(Program& p) {
@@ -202,6 +219,7 @@ void link(Program& p) {
   for (BlockDef& d : p.blocks) {
     const Node& body = p.node(d.body);
     d.only = body.kidCount == 1 ? body.first : nullptr;
+    d.writesParams = d.params > 0 && (!d.macros.empty() || writesParam(p, body));
   }
 }
 
