@@ -189,6 +189,14 @@ Value evalBlock(const Value& block, Args& args) {
   return runBlock(*keep, args);
 }
 
+Value evalBlockDisposable(const Value& block, Args& args) {
+  const Value& b = block.deref();
+  if (!b.isBlock()) return notABlock(b);
+  Rc<BlockData> keep = b.blockRc();
+  BlockFrameGuard guard(keep->owner, args);
+  return keep->evalDisposable(args);
+}
+
 Value evalMethodBlock(const Value& block, const Value& self, Args& args) {
   const Value& b = block.deref();
   if (!b.isBlock()) return notABlock(b);

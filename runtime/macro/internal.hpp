@@ -40,11 +40,11 @@ struct MacroBlock : BlockData {
   // What running the block needs of its definition, taken from it once.
   int32_t params = 0;
   bool anyCelled = false;
-  const Node* single = nullptr;  // the body's one item, else null
-  uint32_t body = 0;             // the body's List node
   // One expression over parameters that are neither captured, passed by
   // reference nor changed: it may run on its caller's disposable values.
   bool runsInPlace = false;
+  const Node* single = nullptr;  // the body's one item, else null
+  uint32_t body = 0;             // the body's List node
   // Makes the block run block definition d of program p.
   void define(Rc<Program> p, int d) {
     prog = std::move(p);

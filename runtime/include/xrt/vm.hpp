@@ -159,6 +159,9 @@ Value call(std::string_view name, std::initializer_list<Value> args);
 // block raises BASE/1004 "No exported method" with operation "EVAL".
 Value evalBlock(const Value& block, Args& args);
 Value evalBlock(const Value& block, std::initializer_list<Value> args = {});
+// evalBlock() of arguments made for this call alone that stay where they
+// are while it runs (EVAL's own): see BlockData::evalDisposable().
+Value evalBlockDisposable(const Value& block, Args& args);
 // evalBlock() of a block that the caller keeps alive while it runs (AEVAL
 // and friends calling one block for every element).
 inline Value runBlock(BlockData& b, Args& args);

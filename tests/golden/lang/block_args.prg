@@ -14,6 +14,9 @@ PROCEDURE Main
    AEval( a, {|x| QOut( "ref:", Bump( @x ), x, HB_APARAMS()[ 1 ] ) } )
    ? "array:", a[ 1 ], a[ 2 ], a[ 3 ]
    ? "scan:", AScan( a, {|x| x := x + 1, x == 3 } ), AScan( a, {|x, i| x * i == 9 } ), a[ 2 ]
+   // EVAL: its arguments as the block's slots, or copies when it changes them.
+   ? "eval:", Eval( {|x, y| x + y }, 1, 2 ), Eval( {|x, y| y }, 1 ), Eval( {|x| x }, 1, 2 ), ;
+      Eval( {|x| Str( x := 5 ) + Str( HB_APARAMS()[ 1 ] ) }, 3 ), Eval( {|x| HB_APARAMS()[ 1 ] + PCount() }, 3 )
    // A block with fewer parameters than AEVAL passes, one with more.
    AEval( a, {|| nCount++ } )
    AEval( a, {|x, i, z| QOut( "more:", x, i, z, PCount() ) } )
