@@ -182,24 +182,24 @@ class BlockRunner {
  public:
   explicit BlockRunner(BlockData& b) : b_(b) {}
   ~BlockRunner() {
-    if (pushed_) CallStack::instance().popBlock();
+    if (frame_) CallStack::instance().popBlock();
   }
   BlockRunner(const BlockRunner&) = delete;
   BlockRunner& operator=(const BlockRunner&) = delete;
   Value run(Args& args) {
-    CallStack& cs = CallStack::instance();
-    if (pushed_) [[likely]] {
-      cs.top().args = args;
+    if (frame_) [[likely]] {
+      frame_->args = args;
     } else {
+      CallStack& cs = CallStack::instance();
       cs.pushBlock(b_.owner, args);
-      pushed_ = true;
+      frame_ = &cs.top();
     }
     return b_.evalDisposable(args);
   }
 
  private:
   BlockData& b_;
-  bool pushed_ = false;
+  Frame* frame_ = nullptr;  // the block's frame once pushed (frames never move)
 };
 
 // A code block implemented in C++.
