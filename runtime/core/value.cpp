@@ -52,6 +52,10 @@ char Value::typeLetter() const {
   return 'U';
 }
 
-constinit Settings Settings::current;
+namespace {
+[[gnu::init_priority(101)]] Settings processSettings;
+}  // namespace
+
+constinit Settings* const Settings::current = &processSettings;
 
 }  // namespace xrt

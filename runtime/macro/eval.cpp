@@ -436,12 +436,12 @@ constexpr int kMaxAppends = 8;
   return tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c) : nullptr;
 }
 
+// /= %= ^=: no in-place path.
+Value evalOpAssignGeneral(const Node& n, Ctx& c) { return evalOpAssignOther(n, c, false); }
+
 // A variable += -= *= a number, both read in place: no code runs, the
 // result is stored where the variable lies (a variable holding a number
 // holds no string to append to). One handler per operator.
-// / %= ^=: no in-place path.
-Value evalOpAssignGeneral(const Node& n, Ctx& c) { return evalOpAssignOther(n, c, false); }
-
 template <Op kOp>
 [[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
   const Node& tn = *n.first;

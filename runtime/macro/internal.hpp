@@ -150,9 +150,15 @@ inline MacroState& state() {
   return *MacroState::current;
 }
 
-// a <op> b for operands that are not two integers (or whose result
-// overflows): any two numbers for + - * without a call into ops::, which
-// makes the same values and raises the errors for the rest.
+// x <op> y of two integers for + - *; false when the result overflows.
+template <Op kOp>
+[[gnu::always_inline]] inline bool integerArith(int64_t x, int64_t y, int64_t& r) {
+  static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult);
+  return !(kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
+           : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
+                              : __builtin_mul_overflow(x, y, &r));
+}
+
 // a <op> b for + - * of two numbers that are not both integers (or whose
 // integer result overflows): a double with the default width and the
 // decimals of the operands (the larger for + -, their sum for *).
@@ -165,6 +171,18 @@ template <Op kOp>
   return Value::number(r, Value::defaultDblWidth(r), dec);
 }
 
+// a <op> b for + - * of two numbers, wholly inline.
+template <Op kOp>
+[[gnu::always_inline]] inline Value numbersOf(const Value& a, const Value& b) {
+  int64_t r;
+  if (a.isInteger() && b.isInteger() && integerArith<kOp>(a.asInteger(), b.asInteger(), r)) [[likely]]
+    return Value::integer(r);
+  return doubleArith<kOp>(a, b);
+}
+
+// a <op> b for operands that are not two integers (or whose result
+// overflows): any two numbers for + - * without a call into ops::, which
+// makes the same values and raises the errors for the rest.
 template <Op kOp>
 [[gnu::noinline]] Value arithOfOther(const Value& a, const Value& b) {
   if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
@@ -187,14 +205,9 @@ template <Op kOp>
   static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult || kOp == Op::Divide ||
                 kOp == Op::Modulus || kOp == Op::Power);
   if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
-    if (a.isInteger() && b.isInteger()) [[likely]] {
-      const int64_t x = a.asInteger(), y = b.asInteger();
-      int64_t r;
-      const bool over = kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
-                        : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
-                                           : __builtin_mul_overflow(x, y, &r);
-      if (!over) [[likely]] return Value::integer(r);
-    }
+    int64_t r;
+    if (a.isInteger() && b.isInteger() && integerArith<kOp>(a.asInteger(), b.asInteger(), r)) [[likely]]
+      return Value::integer(r);
   } else if constexpr (kOp == Op::Modulus) {
     // The remainder as a number with SET DECIMALS decimals.
     if (a.isInteger() && b.isInteger() && b.asInteger() != 0) [[likely]] {
@@ -204,19 +217,6 @@ template <Op kOp>
     }
   }
   return arithOfOther<kOp>(a, b);
-}
-// a <op> b for + - * of two numbers, wholly inline.
-template <Op kOp>
-[[gnu::always_inline]] inline Value numbersOf(const Value& a, const Value& b) {
-  if (a.isInteger() && b.isInteger()) [[likely]] {
-    const int64_t x = a.asInteger(), y = b.asInteger();
-    int64_t r;
-    const bool over = kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
-                      : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
-                                         : __builtin_mul_overflow(x, y, &r);
-    if (!over) [[likely]] return Value::integer(r);
-  }
-  return doubleArith<kOp>(a, b);
 }
 [[gnu::always_inline]] inline Value plusOf(const Value& a, const Value& b) { return arithOf<Op::Plus>(a, b); }
 [[gnu::always_inline]] inline Value minusOf(const Value& a, const Value& b) { return arithOf<Op::Minus>(a, b); }

@@ -73,10 +73,12 @@ struct Settings {
 
   bool devicePrinter() const;   // SET DEVICE TO PRINTER in effect
 
-  // The process's settings: constant-initialised, so reading one is a load.
-  static Settings current;
+  // The process's settings, made before any other static object (whose
+  // constructors may read them); the address is a constant, so reading a
+  // setting costs no call.
+  static Settings* const current;
 };
 
-inline Settings& settings() { return Settings::current; }
+inline Settings& settings() { return *Settings::current; }
 
 }  // namespace xrt
