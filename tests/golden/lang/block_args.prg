@@ -17,6 +17,8 @@ PROCEDURE Main
    // EVAL: its arguments as the block's slots, or copies when it changes them.
    ? "eval:", Eval( {|x, y| x + y }, 1, 2 ), Eval( {|x, y| y }, 1 ), Eval( {|x| x }, 1, 2 ), ;
       Eval( {|x| Str( x := 5 ) + Str( HB_APARAMS()[ 1 ] ) }, 3 ), Eval( {|x| HB_APARAMS()[ 1 ] + PCount() }, 3 )
+   n := 4
+   ? "eval kept:", Eval( Eval( {|x| {|| x } }, 5 ) ), Eval( {|x| x }, @n ), Eval( {|x| Bump( @x ) }, @n ), n
    // A block with fewer parameters than AEVAL passes, one with more.
    AEval( a, {|| nCount++ } )
    AEval( a, {|x, i, z| QOut( "more:", x, i, z, PCount() ) } )
