@@ -24,6 +24,9 @@ using namespace matching;
 // The prefilter leaves lines longer than this alone (a runaway rewrite grows
 // them): its scans of the line would cost more than the attempts they save.
 constexpr size_t kFilteredLineLimit = 4096;
+// Buckets of at most this many entries are checked entry by entry, without
+// keeping the outcomes by checks number.
+constexpr size_t kFewCandidates = 8;
 
 // The last line whose quiet rests the prefilter worked out: a later line
 // that is a rest of it (the translate pass calls with ever shorter rests of
@@ -50,6 +53,33 @@ struct QuietLine {
   }
 };
 
+// The outcomes of the checks before an attempt within one call, by the
+// table's checks number (RuleFilter::checks).
+class CheckOutcomes {
+ public:
+  void begin() {
+    if (++call_ == 0) {
+      std::fill(callOf_.begin(), callOf_.end(), 0);
+      call_ = 1;
+    }
+  }
+  // The outcome kept for number n on this call, or -1.
+  int find(uint32_t n) const { return n < callOf_.size() && callOf_[n] == call_ ? value_[n] : -1; }
+  void keep(uint32_t n, uint8_t outcome) {
+    if (n >= callOf_.size()) {
+      callOf_.resize(2 * n + 64, 0);
+      value_.resize(callOf_.size());
+    }
+    callOf_[n] = call_;
+    value_[n] = outcome;
+  }
+
+ private:
+  uint32_t call_ = 0;
+  std::vector<uint32_t> callOf_;  // the call that kept value_[n]
+  std::vector<uint8_t> value_;
+};
+
 struct MatchScratch {
   std::string key;     // the call's key, in capitals when the table wants them
   std::string blanks;  // the blanks after the last token read
@@ -63,6 +93,7 @@ struct MatchScratch {
   std::string upperLine;
   QuietLine quiet;
   std::string firstToken;  // the first token of a call's line, for the check before setup
+  CheckOutcomes outcomes;
 
   // line in capitals, from the tail of the last line when it is a rest of it.
   std::string_view upperOf(std::string_view line) {
@@ -109,6 +140,27 @@ bool readFirstToken(std::string_view line, std::string& upper, size_t& blanks, b
   return read;
 }
 
+// The first byte of line's first token in capitals and the array-prefix
+// flag reading that token leaves, when that byte alone decides both: a
+// token it begins is taken as written (no quotes or words rewritten) and
+// reading it reports nothing. False otherwise, and for a line of blanks.
+bool peekFirstToken(std::string_view line, char& upperFirst, bool& flagAfter) {
+  constexpr CharSet kPlainSingles("+-*/:=^!&(){}@,|<>#%?$~]\"");
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == line.size()) return false;
+  const char b = line[i];
+  if (isLetter(b) || isDigit(b) || b == '_') {
+    upperFirst = toUpperAscii(b);
+    flagAfter = true;
+    return true;
+  }
+  if (!kPlainSingles.has(b)) return false;
+  upperFirst = b;
+  flagAfter = b == ')' || b == '}' || b == ']';
+  return true;
+}
+
 // The filters may skip candidates on this call (see MatchCall).
 inline bool filteringCall(bool upper, std::string_view line) {
   const auto& st = ppState();
@@ -123,13 +175,26 @@ inline bool filteringCall(bool upper, std::string_view line) {
 // any setup; the flag ends as the loop leaves it.
 bool rejectedBeforeSetup(const std::string& key, std::string_view line, const RuleTable& table,
                          const std::vector<uint32_t>& cands, MatchScratch& scratch) {
-  enum class First { Unread, None, Read } first = First::Unread;
+  // Peeked: only the first byte of the first token is known.
+  enum class First { Unread, Peeked, None, Read } first = First::Unread;
+  char firstByte = 0;
   bool flagAfter = false, anchorFailed = false;
   uint32_t head = 0;
   const bool shortKey = key.size() < 4;
   const uint32_t callTag = keyTag(key);
+  // Every entry met so far failed: another of the same checks number fails
+  // alike (the entries class declarations add share a few). A small bucket
+  // is read directly.
+  CheckOutcomes& seen = scratch.outcomes;
+  const bool remember = cands.size() > kFewCandidates;
+  if (remember) seen.begin();
   for (size_t c = cands.size(); c-- > 0;) {
     const size_t idx = cands[c];
+    if (remember) {
+      const uint32_t checks = table.checks(idx);
+      if (seen.find(checks) >= 0) continue;
+      seen.keep(checks, 0);
+    }
     if (first == First::Read && shortKey) {
       // Once the first token is read, an entry whose first anchor begins
       // otherwise fails on the filter alone (a key under four characters
@@ -147,13 +212,22 @@ bool rejectedBeforeSetup(const std::string& key, std::string_view line, const Ru
     if (markers.empty()) return false;
     const RuleFilter& filter = table.filter(idx);
     if (markers[0].level == 0 && markers[0].anchor) {
+      const std::string& anchor = *markers[0].anchor;
+      if (first == First::Unread && peekFirstToken(line, firstByte, flagAfter)) first = First::Peeked;
+      if (first == First::Peeked) {
+        if (anchor.empty() || anchor[0] != firstByte) {
+          anchorFailed = true;
+          continue;
+        }
+        first = First::Unread;
+      }
       if (first == First::Unread) {
         size_t blanks = 0;
         first = readFirstToken(line, scratch.firstToken, blanks, flagAfter) ? First::Read : First::None;
         head = textHead(scratch.firstToken);
       }
       if (first == First::None) continue;
-      if ((filter.firstHead && filter.firstHead != head) || !anchorMatches(scratch.firstToken, *markers[0].anchor)) {
+      if ((filter.firstHead && filter.firstHead != head) || !anchorMatches(scratch.firstToken, anchor)) {
         anchorFailed = true;
         continue;
       }
@@ -206,6 +280,7 @@ class MatchCall {
     quickFirst_ = !observer_ && !debug_;
     shortKey_ = key.size() < 4;
     keyTag_ = keyTag(key);
+    scratch_.outcomes.begin();
     // Defines are left out: after them the flag goes on to the statement's
     // first token, wherever it stands.
     // Nor does it look at lines longer than kFilteredLineLimit (a runaway
@@ -269,7 +344,6 @@ class MatchCall {
   enum class First { Unread, None, Read } first_ = First::Unread;
   size_t firstBlanks_ = 0;
   bool firstFlag_ = false;
-  uint32_t firstHead_ = 0;
   bool quickFirst_ = false;
 
   // A key shorter than four characters is the whole key of every entry of
@@ -287,16 +361,42 @@ class MatchCall {
     if (!keyMatches(rule.match, key_)) return false;
     return !(callSyntax_ && !rule.match.exact && key_.size() < rule.match.key.size());
   }
-  bool headMismatch(size_t c) const {
-    const uint32_t head = table_.filter(cands_[c]).firstHead;
-    return head && head != firstHead_;
-  }
   // A candidate's first anchor did not take the first token: the blanks and
   // the flag are as reading that token leaves them.
   void firstAnchorFailed() {
     blanks_.assign(firstBlanks_, ' ');
     setArrayPrefix(firstFlag_);
     replayFrom_ = kNone;
+  }
+
+  // What the checks before an attempt decide for an entry on this call's
+  // key and line: its key does not fit, the line has no first token for its
+  // first anchor, that anchor does not take the token, it is a rule of no
+  // elements, the prefilter turns the quiet line away, or an attempt runs.
+  enum class Pre : uint8_t { KeyMiss, NoFirst, AnchorFail, Whole, Rejected, Attempt };
+  Pre classify(size_t idx) {
+    const Rule& rule = table_.at(idx);
+    if (!keyFits(rule)) return Pre::KeyMiss;
+    const auto& markers = rule.match.markers;
+    if (!debug_ && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
+      readFirst();
+      if (first_ == First::None) return Pre::NoFirst;
+      if (!anchorMatches(scratch_.firstToken, *markers[0].anchor)) return Pre::AnchorFail;
+    }
+    if (markers.empty()) return Pre::Whole;
+    const RuleFilter& filter = table_.filter(idx);
+    if (filtering_ && filter.checksLine() && !admits(filter) && quietLine()) return Pre::Rejected;
+    return Pre::Attempt;
+  }
+  // The same, worked out once per checks number of the table: the entries a
+  // class declaration adds share a few of them.
+  Pre preOf(size_t idx) {
+    if (!quickFirst_) return classify(idx);
+    const uint32_t n = table_.checks(idx);
+    if (const int known = scratch_.outcomes.find(n); known >= 0) return static_cast<Pre>(known);
+    const Pre pre = classify(idx);
+    scratch_.outcomes.keep(n, static_cast<uint8_t>(pre));
+    return pre;
   }
 
   // Reads the first token of the line once, leaving the flag alone.
@@ -306,7 +406,6 @@ class MatchCall {
     if (readFirstToken(line_, scratch_.firstToken, blanks, firstFlag_)) {
       first_ = First::Read;
       firstBlanks_ = blanks;
-      firstHead_ = textHead(scratch_.firstToken);
     } else {
       first_ = First::None;
     }
@@ -341,24 +440,28 @@ class MatchCall {
   // The candidates from the last one down; the 1-based rule index, 0, or
   // kRestart.
   int loop() {
+    // A first-anchor failure leaves the same state each time: it is put in
+    // place once, before the next candidate that reads or changes the state.
+    bool anchorFailed = false;
     for (size_t c = cands_.size(); c-- > 0;) {
       if (otherWholeKey(c)) continue;
-      if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
-        // A run of entries whose first anchor cannot take the first token
-        // (a bucket that grows with every class declared): each whose key
-        // fits fails at once and leaves the state as the last one does.
-        bool fits = keyFits(table_.at(cands_[c]));
-        for (; c > 0 && headMismatch(c - 1); --c) fits = fits || keyFits(table_.at(cands_[c - 1]));
-        if (fits) firstAnchorFailed();
+      const Pre pre = preOf(cands_[c]);
+      if (quickFirst_ && (pre == Pre::KeyMiss || pre == Pre::AnchorFail)) {
+        anchorFailed = anchorFailed || pre == Pre::AnchorFail;
         continue;
       }
-      switch (step(c, filtering_)) {
+      if (anchorFailed) {
+        firstAnchorFailed();
+        anchorFailed = false;
+      }
+      switch (step(c, filtering_, pre)) {
         case Step::Next: continue;
         case Step::Matched: return matched_;
         case Step::Aborted: return 0;
         case Step::Restart: return kRestart;
       }
     }
+    if (anchorFailed) firstAnchorFailed();
     if (replayFrom_ != kNone && next_ == NoMatchNext::FlagMatters) {
       switch (replay(0)) {
         case Step::Matched: return matched_;
@@ -378,7 +481,7 @@ class MatchCall {
     setArrayPrefix(snapshot_.flag);
     scratch_.saved = snapshot_.saved;
     for (size_t c = from + 1; c-- > stop;) {
-      const Step s = step(c, false);
+      const Step s = step(c, false, preOf(cands_[c]));
       if (s != Step::Next) return s;
     }
     return Step::Next;
@@ -401,34 +504,23 @@ class MatchCall {
     return quiet_ == Quiet::Yes;
   }
 
-  Step step(size_t c, bool filtering) {
+  Step step(size_t c, bool filtering, Pre pre) {
     const size_t idx = cands_[c];
-    // A key shorter than four characters is the whole key of every entry of
-    // its bucket; an entry whose first anchor cannot take the first token
-    // fails as the test below fails it.
-    if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
-      if (keyFits(table_.at(idx))) firstAnchorFailed();
-      return Step::Next;
-    }
-    const Rule& rule = table_.at(idx);
-    if (!keyFits(rule)) return Step::Next;
+    if (pre == Pre::KeyMiss) return Step::Next;
     const int candidate = static_cast<int>(idx) + 1;
     if (observer_) observer_->tried(table_, idx, key_, line_);
-    const auto& markers = rule.match.markers;
-    if (!debug_ && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
-      readFirst();
-      if (first_ == First::None) return Step::Next;
-      if (!anchorMatches(scratch_.firstToken, *markers[0].anchor)) {
-        // The blanks and the flag are as the skipped candidates would have
-        // left them after this one; the saved remainders play no part here.
-        firstAnchorFailed();
-        if (observer_) observer_->failed({MatchFailure::Reason::Element, 1, std::string(line_), {}});
-        return Step::Next;
-      }
+    if (pre == Pre::NoFirst) return Step::Next;
+    if (pre == Pre::AnchorFail) {
+      // The blanks and the flag are as the skipped candidates would have
+      // left them after this one; the saved remainders play no part here.
+      firstAnchorFailed();
+      if (observer_) observer_->failed({MatchFailure::Reason::Element, 1, std::string(line_), {}});
+      return Step::Next;
     }
     if (debug_) debugLine("KEY: " + key_ + " Matching Rule: " + padNum(candidate, 3) + " with: " + std::string(line_), true);
-    if (markers.empty()) return whole(c, rule, candidate);
-    if (filtering && table_.filter(idx).checksLine() && !admits(table_.filter(idx)) && quietLine()) {
+    const Rule& rule = table_.at(idx);
+    if (pre == Pre::Whole) return whole(c, rule, candidate);
+    if (filtering && pre == Pre::Rejected) {
       if (replayFrom_ == kNone) {
         replayFrom_ = c;
         snapshot_.blanks = blanks_;
@@ -484,7 +576,7 @@ class MatchCall {
       if (!attempt.readAnchorBlanks() || ppState().nArrayPrefixWrites == writes) {
         if (ok) {
           if (const Step s = replay(c + 1); s != Step::Next) return s;
-          return step(c, false);
+          return step(c, false, preOf(cands_[c]));
         }
       } else {
         replayFrom_ = kNone;

@@ -129,6 +129,21 @@ RuleFilter ruleFilter(const Rule& rule) {
   return f;
 }
 
+std::string checksText(const Rule& rule, const RuleFilter& filter) {
+  // Fields end with a byte no key, anchor or literal holds.
+  constexpr char kEnd = '\x01';
+  const auto& mk = rule.match.markers;
+  std::string text(rule.match.key);
+  text += kEnd;
+  text += rule.match.exact ? 'x' : 'a';
+  text += mk.empty() ? 'e' : 'm';
+  text += filter.braceAfterOperand ? 'b' : '-';
+  if (!mk.empty() && mk[0].level == 0 && mk[0].anchor) text.append(1, '<').append(*mk[0].anchor);
+  text += kEnd;
+  for (const std::string& literal : filter.literals) text.append(literal) += kEnd;
+  return text;
+}
+
 bool filterAdmitsBrace(const RuleFilter& filter, std::string_view line) {
   return !filter.braceAfterOperand || braceAfterOperand(line);
 }

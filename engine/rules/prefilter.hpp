@@ -30,6 +30,10 @@ struct RuleFilter {
   // "{" right after the expression, so some "{" of the line follows a token
   // that can end an operand.
   bool braceAfterOperand = false;
+  // The table's number for what the matcher reads of the entry before an
+  // attempt (see checksText): entries of one number pass or fail those
+  // checks alike on any line. 0 until the table numbers the entry.
+  uint32_t checks = 0;
 
   // False when every line passes.
   bool checksLine() const { return !literals.empty() || braceAfterOperand; }
@@ -50,6 +54,11 @@ inline uint32_t keyTag(std::string_view key) {
 }
 
 RuleFilter ruleFilter(const Rule& rule);
+// Everything the matcher's checks before an attempt read of an entry, as
+// one text: its key and exactness, whether it has elements, the anchor of a
+// mandatory first element, and its filter. Two entries of one text pass or
+// fail those checks alike.
+std::string checksText(const Rule& rule, const RuleFilter& filter);
 
 // False when upperLine (a line in capitals) lacks one of the filter's
 // literals as a token, so no attempt of the rule can succeed on it.

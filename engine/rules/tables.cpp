@@ -27,9 +27,15 @@ std::string_view RuleTable::key(size_t i) const {
   return builtins_[i] ? std::string_view(builtins_[i]->key()) : std::string_view(entries_[i]->match.key);
 }
 
+RuleFilter RuleTable::numbered(const Rule& rule, RuleFilter filter) const {
+  const auto next = static_cast<uint32_t>(checksNumbers_.size()) + 1;
+  filter.checks = checksNumbers_.try_emplace(checksText(rule, filter), next).first->second;
+  return filter;
+}
+
 const RulePtr& RuleTable::fill(size_t i) const {
   const BuiltinEntry& e = *builtins_[i];
-  filters_[i] = e.filter();
+  filters_[i] = numbered(*e.rule(), e.filter());
   entries_[i] = e.rule();
   return entries_[i];
 }
@@ -41,7 +47,7 @@ void RuleTable::index(std::string_view key, size_t position) {
 
 void RuleTable::append(RulePtr rule) {
   index(rule->match.key, entries_.size());
-  filters_.push_back(ruleFilter(*rule));
+  filters_.push_back(numbered(*rule, ruleFilter(*rule)));
   entries_.push_back(std::move(rule));
   builtins_.push_back(nullptr);
 }
@@ -72,7 +78,7 @@ std::vector<RulePtr> RuleTable::entries() const {
 
 void RuleTable::replace(size_t i, RulePtr rule) {
   bool sameKey = key(i) == rule->match.key;
-  filters_[i] = ruleFilter(*rule);
+  filters_[i] = numbered(*rule, ruleFilter(*rule));
   entries_[i] = std::move(rule);
   builtins_[i] = nullptr;
   if (!sameKey) rebuildIndex();
@@ -94,6 +100,7 @@ void RuleTable::remove(size_t i) {
 }
 
 void RuleTable::clear() {
+  checksNumbers_.clear();
   entries_.clear();
   filters_.clear();
   builtins_.clear();

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "rules/key_index.hpp"
@@ -30,6 +32,10 @@ class RuleTable {
     if (!entries_[i]) fill(i);
     return filters_[i];
   }
+  // The number of entry i's checks before an attempt (RuleFilter::checks),
+  // and one more than the largest such number.
+  uint32_t checks(size_t i) const { return filter(i).checks; }
+  uint32_t checksCount() const { return static_cast<uint32_t>(checksNumbers_.size()) + 1; }
   // The key of entry i, read without compiling a built-in entry.
   std::string_view key(size_t i) const;
   // Every entry, built-in ones compiled.
@@ -65,6 +71,9 @@ class RuleTable {
   // empty until its first read, which fills them from builtins_[i]. (The
   // tables, like the preprocessor's state, serve one thread at a time.)
   const RulePtr& fill(size_t i) const;
+  // filter with its checks numbered: one number per checksText.
+  RuleFilter numbered(const Rule& rule, RuleFilter filter) const;
+  mutable std::unordered_map<std::string, uint32_t> checksNumbers_;
   mutable std::vector<RulePtr> entries_;
   mutable std::vector<RuleFilter> filters_;
   std::vector<const BuiltinEntry*> builtins_;
