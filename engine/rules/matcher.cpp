@@ -603,9 +603,9 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
   std::string_view bare = trimRight(keyIn);
   MatchScratch& scratch = matchScratch();
   std::string& key = scratch.key;
-  key.assign(bare);
-  if (upper)
-    for (char& c : key) c = toUpperAscii(c);
+  // Copied and put in capitals in one pass (the buffer keeps its room).
+  key.resize(bare.size());
+  for (size_t i = 0; i < bare.size(); ++i) key[i] = upper ? toUpperAscii(bare[i]) : bare[i];
   const bool debug = ppState().bDebugMatch;
   if (debug) debugLine("Matching Key: '" + key + "' Line: " + std::string(line), true);
   const auto* cands = table.candidates(key);
