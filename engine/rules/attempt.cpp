@@ -253,7 +253,7 @@ bool Attempt::run(std::string& out) {
           break;
         }
         if (statement_) rest_ = {};
-        out = output(true);
+        output(true, out);
         return true;
       }
       ++pos;
@@ -308,7 +308,7 @@ bool Attempt::run(std::string& out) {
         break;
       }
       if (statement_) rest_ = {};
-      out = output(false);
+      output(false, out);
       return true;
     }
     if (level >= 2) {
@@ -368,7 +368,7 @@ bool Attempt::run(std::string& out) {
     return false;
   }
   if (debug_) debugLine("EOL.", true);
-  out = output(true);
+  output(true, out);
   return true;
 }
 

@@ -271,7 +271,8 @@ class Attempt {
       }
     }
   }
-  std::string output(bool withBlanks) {
+  // The output followed by the unconsumed rest, in out.
+  void output(bool withBlanks, std::string& out) {
     for (size_t p = 1; p <= count_; ++p) {
       const MatchMarker& m = mk_[p - 1];
       if (m.id > 1000 && m.level > 0) {
@@ -280,10 +281,10 @@ class Attempt {
       }
     }
     if (track_) track_->observer->matched(values_);
-    std::string out = vxOut(rule_.result, values_);
+    out.clear();
+    vxOutTo(rule_.result, values_, out);
     if (withBlanks) out += blanks_;
     out.append(rest_);
-    return out;
   }
 };
 

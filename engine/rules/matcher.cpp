@@ -83,6 +83,7 @@ class CheckOutcomes {
 struct MatchScratch {
   std::string key;     // the call's key, in capitals when the table wants them
   std::string blanks;  // the blanks after the last token read
+  std::string out;     // a rule's output while it is built
   std::vector<std::string_view> saved;
   std::vector<MatchValue> values;
   ExpCache cache;
@@ -547,10 +548,12 @@ class MatchCall {
     std::vector<MatchValue>& values = scratch_.values;
     values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
     if (observer_) observer_->matched(values);
-    std::string out = vxOut(rule.result, values);
+    std::string& out = scratch_.out;
+    out.clear();
+    vxOutTo(rule.result, values, out);
     out += blanks_;
     if (!statement_) out += line_;
-    result_ = std::move(out);
+    result_.swap(out);
     if (debug_) debugValues({"TRANSLATED to:", result_}, true);
     matched_ = candidate;
     return Step::Matched;
@@ -559,7 +562,10 @@ class MatchCall {
   // An attempt of candidate c, kept apart from the checks before it so that
   // those stay light.
   [[gnu::noinline]] Step runAttempt(size_t c, const Rule& rule, int candidate) {
-    std::string out;
+    // The output is built in the scratch buffer and swapped into result_:
+    // both keep their room from call to call. (A replay below reuses the
+    // buffer; this attempt's output is not read after it.)
+    std::string& out = scratch_.out;
     if (observer_) scratch_.track.observer = observer_;
     Attempt attempt(rule, line_, blanks_, scratch_.saved, statement_, candidate, scratch_.values, scratch_.cache, key_,
                     observer_ ? &scratch_.track : nullptr);
@@ -583,7 +589,7 @@ class MatchCall {
       }
     }
     if (ok) {
-      result_ = std::move(out);
+      result_.swap(out);
       if (debug_) debugValues({"TRANSLATED to:", result_}, true);
       matched_ = candidate;
       return Step::Matched;
