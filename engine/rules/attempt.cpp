@@ -51,12 +51,24 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
     return *hit;
   }
   const std::string_view at = rest;
+  ScanMemo& memo = cache.acrossCalls();
+  if (const ScanMemo::Kept* known = memo.find(at, mode, following, flag)) {
+    rest.remove_prefix(known->used);
+    if (known->wroteFlag) setArrayPrefix(known->flagOut);
+    return known->value;
+  }
   const unsigned long reports = ppState().nDiagnostics;
   const unsigned long writes = ppState().nArrayPrefixWrites;
-  StopProbes* probes = cache.full() ? nullptr : &cache.nextProbes();
+  StopProbes ownProbes;
+  StopProbes* probes = cache.full() ? &ownProbes : &cache.nextProbes();
+  probes->clear();
   ExpValue v = nextExp(rest, mode, nullptr, following, exact, probes);
-  if (probes && ppState().nDiagnostics == reports)
-    cache.add(at, mode, following, flag, v, at.size() - rest.size(), arrayPrefix(), ppState().nArrayPrefixWrites != writes);
+  if (ppState().nDiagnostics == reports) {
+    const size_t consumed = at.size() - rest.size();
+    const bool wrote = ppState().nArrayPrefixWrites != writes;
+    if (!cache.full()) cache.add(at, mode, following, flag, v, consumed, arrayPrefix(), wrote);
+    memo.add(at, mode, following, flag, {v, consumed, arrayPrefix(), wrote, *probes});
+  }
   return v;
 }
 

@@ -174,7 +174,7 @@ inline bool filteringCall(bool upper, std::string_view line) {
 // candidate loop finds: its key does not fit, its first anchor cannot take
 // the first token, or its filter turns the quiet line away. Answered before
 // any setup; the flag ends as the loop leaves it.
-bool rejectedBeforeSetup(const std::string& key, std::string_view line, const RuleTable& table,
+bool rejectedBeforeSetup(const std::string& key, uint32_t callTag, std::string_view line, const RuleTable& table,
                          const std::vector<uint32_t>& cands, MatchScratch& scratch) {
   // Peeked: only the first byte of the first token is known.
   enum class First { Unread, Peeked, None, Read } first = First::Unread;
@@ -182,7 +182,6 @@ bool rejectedBeforeSetup(const std::string& key, std::string_view line, const Ru
   bool flagAfter = false, anchorFailed = false;
   uint32_t head = 0;
   const bool shortKey = key.size() < 4;
-  const uint32_t callTag = keyTag(key);
   // Every entry met so far failed: another of the same checks number fails
   // alike (the entries class declarations add share a few). A small bucket
   // is read directly.
@@ -260,7 +259,7 @@ bool rejectedBeforeSetup(const std::string& key, std::string_view line, const Ru
 // candidates were skipped, makes the call start again without skipping.
 class MatchCall {
  public:
-  MatchCall(const std::string& key, std::string_view line, std::string& result, std::string& blanks,
+  MatchCall(const std::string& key, uint32_t tag, std::string_view line, std::string& result, std::string& blanks,
             const RuleTable& table, const std::vector<uint32_t>& cands, bool statement, bool upper, NoMatchNext next)
       : key_(key),
         line_(line),
@@ -280,7 +279,7 @@ class MatchCall {
     callSyntax_ = statement && blanks.empty() && !line.empty() && line[0] == '(';
     quickFirst_ = !observer_ && !debug_;
     shortKey_ = key.size() < 4;
-    keyTag_ = keyTag(key);
+    keyTag_ = tag;
     scratch_.outcomes.begin();
     // Defines are left out: after them the flag goes on to the statement's
     // first token, wherever it stands.
@@ -609,9 +608,14 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
   std::string_view bare = trimRight(keyIn);
   MatchScratch& scratch = matchScratch();
   std::string& key = scratch.key;
-  // Copied and put in capitals in one pass (the buffer keeps its room).
+  // Copied, put in capitals and tagged in one pass (the buffer keeps its room).
   key.resize(bare.size());
-  for (size_t i = 0; i < bare.size(); ++i) key[i] = upper ? toUpperAscii(bare[i]) : bare[i];
+  KeyTagger tagger;
+  for (size_t i = 0; i < bare.size(); ++i) {
+    key[i] = upper ? toUpperAscii(bare[i]) : bare[i];
+    tagger.add(key[i]);
+  }
+  const uint32_t tag = tagger.tag();
   const bool debug = ppState().bDebugMatch;
   if (debug) debugLine("Matching Key: '" + key + "' Line: " + std::string(line), true);
   const auto* cands = table.candidates(key);
@@ -620,11 +624,11 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
     return 0;
   }
   if (next == NoMatchNext::LineReadNext && filteringCall(upper, line) && !statement &&
-      rejectedBeforeSetup(key, line, table, *cands, scratch))
+      rejectedBeforeSetup(key, tag, line, table, *cands, scratch))
     return 0;
   std::string& blanks = scratch.blanks;
   blanks.assign(keyIn.size() - bare.size(), ' ');
-  return MatchCall(key, line, result, blanks, table, *cands, statement, upper, next).run();
+  return MatchCall(key, tag, line, result, blanks, table, *cands, statement, upper, next).run();
 }
 
 int matchRule(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper,

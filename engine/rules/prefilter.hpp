@@ -46,11 +46,20 @@ inline uint32_t textHead(std::string_view text) {
   return h;
 }
 
-// The tag of a key as exactKeyTag holds it.
+// The tag of a key as exactKeyTag holds it, taken a character at a time.
+class KeyTagger {
+ public:
+  void add(char c) { h_ = (h_ ^ static_cast<unsigned char>(c)) * 16777619u; }
+  uint32_t tag() const { return h_ | 1; }
+
+ private:
+  uint32_t h_ = 2166136261u;
+};
+
 inline uint32_t keyTag(std::string_view key) {
-  uint32_t h = 2166136261u;
-  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h | 1;
+  KeyTagger t;
+  for (char c : key) t.add(c);
+  return t.tag();
 }
 
 RuleFilter ruleFilter(const Rule& rule);
