@@ -51,8 +51,9 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
     return *hit;
   }
   const std::string_view at = rest;
-  ScanMemo& memo = cache.acrossCalls();
-  if (const ScanMemo::Kept* known = memo.find(at, mode, following, flag)) {
+  // Off with the prefilter, to compare results with and without both.
+  ScanMemo* memo = ppState().bRulePrefilter ? &cache.acrossCalls() : nullptr;
+  if (const ScanMemo::Kept* known = memo ? memo->find(at, mode, following, flag) : nullptr) {
     rest.remove_prefix(known->used);
     if (known->wroteFlag) setArrayPrefix(known->flagOut);
     return known->value;
@@ -67,7 +68,7 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
     const size_t consumed = at.size() - rest.size();
     const bool wrote = ppState().nArrayPrefixWrites != writes;
     if (!cache.full()) cache.add(at, mode, following, flag, v, consumed, arrayPrefix(), wrote);
-    memo.add(at, mode, following, flag, {v, consumed, arrayPrefix(), wrote, *probes});
+    if (memo) memo->add(at, mode, following, flag, {v, consumed, arrayPrefix(), wrote, *probes});
   }
   return v;
 }

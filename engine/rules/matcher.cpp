@@ -278,6 +278,8 @@ class MatchCall {
     // the function of that name (Decl(), Stat()), not the command.
     callSyntax_ = statement && blanks.empty() && !line.empty() && line[0] == '(';
     quickFirst_ = !observer_ && !debug_;
+    // Off with the prefilter, to compare results with and without both.
+    rememberChecks_ = quickFirst_ && ppState().bRulePrefilter;
     shortKey_ = key.size() < 4;
     keyTag_ = tag;
     scratch_.outcomes.begin();
@@ -345,6 +347,7 @@ class MatchCall {
   size_t firstBlanks_ = 0;
   bool firstFlag_ = false;
   bool quickFirst_ = false;
+  bool rememberChecks_ = false;  // outcomes kept by checks number (preOf)
 
   // A key shorter than four characters is the whole key of every entry of
   // its bucket.
@@ -391,7 +394,7 @@ class MatchCall {
   // The same, worked out once per checks number of the table: the entries a
   // class declaration adds share a few of them.
   Pre preOf(size_t idx) {
-    if (!quickFirst_) return classify(idx);
+    if (!rememberChecks_) return classify(idx);
     const uint32_t n = table_.checks(idx);
     if (const int known = scratch_.outcomes.find(n); known >= 0) return static_cast<Pre>(known);
     const Pre pre = classify(idx);

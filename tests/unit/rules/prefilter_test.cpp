@@ -177,3 +177,41 @@ TEST_F(Prefilter, RemovingAnEntryKeepsTheIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entries that the matcher's checks before an attempt cannot tell apart
+// share a checks number; any difference those checks read gives another.
+TEST_F(Prefilter, ChecksNumbersTellApartWhatTheChecksRead) {
+  vx::RuleTable t;
+  struct Entry {
+    const char* directive;
+    bool exact;
+  } entries[] = {
+      {"METHOD Add [( [<p,...>] )] [DECLCLASS _CLASS_NAME_] _CLASS_IMPLEMENTATION_ => a(<p>)", true},  // 0
+      {"METHOD Add [( [<q,...>] )] [DECLCLASS X] _CLASS_IMPLEMENTATION_ => b", true},  // 1: same checks
+      {"METHOD New [( [<p,...>] )] _CLASS_IMPLEMENTATION_ => c", true},               // 2: other first anchor
+      {"METHOD Add [( [<p,...>] )] _CLASS_IMPLEMENTATION_ => d", false},              // 3: key may be short
+      {"METHOD Add _CLASS_DECLARATION_ => e", true},                                   // 4: other literal
+      {"METHOD <name> _CLASS_IMPLEMENTATION_ => f", true},                             // 5: no first anchor
+      {"METHODS Add _CLASS_IMPLEMENTATION_ => g", true},                               // 6: other key
+      {"METHOD => h", true},                                                           // 7: no elements
+      {"METHOD <name> { <x> } => i", true},                                            // 8: brace after operand
+      {"METHOD <name> ( <x> ) => j", true},                                            // 9
+  };
+  for (const Entry& e : entries) t.append(vx::shareRule(*vx::compileRule(e.directive, e.exact)));
+  EXPECT_EQ(t.checks(0), t.checks(1));
+  for (size_t i = 1; i < std::size(entries); ++i)
+    for (size_t j = i + 1; j < std::size(entries); ++j)
+      EXPECT_NE(t.checks(i), t.checks(j)) << entries[i].directive << " / " << entries[j].directive;
+  // Numbers stay with their entries when another is removed or replaced.
+  const uint32_t add = t.checks(1), brace = t.checks(8);
+  t.remove(0);
+  EXPECT_EQ(t.checks(0), add);
+  EXPECT_EQ(t.checks(7), brace);
+  t.replace(0, vx::shareRule(*vx::compileRule("METHOD <name> { <y> } => k", true)));
+  EXPECT_EQ(t.checks(0), brace);
+  EXPECT_LT(t.checks(0), t.checksCount());
+}
+
+}  // namespace
