@@ -182,19 +182,13 @@ bool rejectedBeforeSetup(const std::string& key, uint32_t callTag, std::string_v
   bool flagAfter = false, anchorFailed = false;
   uint32_t head = 0;
   const bool shortKey = key.size() < 4;
-  // Every entry met so far failed: another of the same checks number fails
-  // alike (the entries class declarations add share a few). A small bucket
-  // is read directly.
-  CheckOutcomes& seen = scratch.outcomes;
-  const bool remember = cands.size() > kFewCandidates;
-  if (remember) seen.begin();
-  for (size_t c = cands.size(); c-- > 0;) {
-    const size_t idx = cands[c];
-    if (remember) {
-      const uint32_t checks = table.checks(idx);
-      if (seen.find(checks) >= 0) continue;
-      seen.keep(checks, 0);
-    }
+  // The answer is true only when every candidate fails, and the checks
+  // leave nothing but the flag behind, whichever fails first: one entry of
+  // each checks number stands for the others (the entries class
+  // declarations add share a few). A small bucket is read as it is.
+  const std::vector<uint32_t>& entries = cands.size() > kFewCandidates ? table.distinctChecks(key, cands) : cands;
+  for (size_t c = entries.size(); c-- > 0;) {
+    const size_t idx = entries[c];
     if (first == First::Read && shortKey) {
       // Once the first token is read, an entry whose first anchor begins
       // otherwise fails on the filter alone (a key under four characters

@@ -40,6 +40,24 @@ const RulePtr& RuleTable::fill(size_t i) const {
   return entries_[i];
 }
 
+const std::vector<uint32_t>& RuleTable::distinctChecks(std::string_view key,
+                                                       const std::vector<uint32_t>& cands) const {
+  DistinctChecks& d = distinct_[KeyIndex::codeOf(key)];
+  if (d.bucketSize == cands.size() && d.epoch == epoch_ && !d.positions.empty()) return d.positions;
+  d.bucketSize = cands.size();
+  d.epoch = epoch_;
+  d.positions.clear();
+  std::vector<bool> seen;
+  for (uint32_t idx : cands) {
+    const uint32_t n = checks(idx);
+    if (n >= seen.size()) seen.resize(n + 1);
+    if (seen[n]) continue;
+    seen[n] = true;
+    d.positions.push_back(idx);
+  }
+  return d.positions;
+}
+
 void RuleTable::index(std::string_view key, size_t position) {
   noteFirstByte(key);
   index_.list(KeyIndex::codeOf(key)).push_back(static_cast<uint32_t>(position));
@@ -81,6 +99,7 @@ void RuleTable::replace(size_t i, RulePtr rule) {
   filters_[i] = numbered(*rule, ruleFilter(*rule));
   entries_[i] = std::move(rule);
   builtins_[i] = nullptr;
+  ++epoch_;
   if (!sameKey) rebuildIndex();
 }
 
@@ -88,6 +107,7 @@ void RuleTable::remove(size_t i) {
   // The index loses position i and the later positions move down one; the
   // order within each bucket stays ascending.
   const auto at = static_cast<uint32_t>(i);
+  ++epoch_;
   dropFirstByte(key(i));
   std::vector<uint32_t>& bucket = index_.list(KeyIndex::codeOf(key(i)));
   bucket.erase(std::find(bucket.begin(), bucket.end(), at));
@@ -101,6 +121,8 @@ void RuleTable::remove(size_t i) {
 
 void RuleTable::clear() {
   checksNumbers_.clear();
+  distinct_.clear();
+  ++epoch_;
   entries_.clear();
   filters_.clear();
   builtins_.clear();

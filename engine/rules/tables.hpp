@@ -61,6 +61,11 @@ class RuleTable {
     const auto u = static_cast<unsigned char>(c);
     return (firstBytes_[u >> 6] >> (u & 63)) & 1;
   }
+  // One position of each checks number among the candidates of key (in no
+  // set order), for a caller that passes over candidates that all fail
+  // their checks alike. Kept per bucket until the bucket or the table's
+  // numbering changes.
+  const std::vector<uint32_t>& distinctChecks(std::string_view key, const std::vector<uint32_t>& cands) const;
   // 0-based position of the first entry whose key equals key exactly, or -1.
   long findExact(std::string_view key) const;
 
@@ -74,6 +79,15 @@ class RuleTable {
   // filter with its checks numbered: one number per checksText.
   RuleFilter numbered(const Rule& rule, RuleFilter filter) const;
   mutable std::unordered_map<std::string, uint32_t> checksNumbers_;
+  // distinctChecks by bucket code, valid while the bucket keeps its size and
+  // no entry was removed or replaced (epoch_).
+  struct DistinctChecks {
+    size_t bucketSize = 0;
+    uint64_t epoch = 0;
+    std::vector<uint32_t> positions;
+  };
+  mutable std::unordered_map<uint64_t, DistinctChecks> distinct_;
+  uint64_t epoch_ = 0;
   mutable std::vector<RulePtr> entries_;
   mutable std::vector<RuleFilter> filters_;
   std::vector<const BuiltinEntry*> builtins_;

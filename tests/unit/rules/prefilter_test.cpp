@@ -1,5 +1,7 @@
 // The matcher's prefilter: the anchors a rule needs, the lines that hold
 // them, and the lines no scan can report on.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "pp/support.hpp"
@@ -212,6 +214,31 @@ TEST_F(Prefilter, ChecksNumbersTellApartWhatTheChecksRead) {
   t.replace(0, vx::shareRule(*vx::compileRule("METHOD <name> { <y> } => k", true)));
   EXPECT_EQ(t.checks(0), brace);
   EXPECT_LT(t.checks(0), t.checksCount());
+}
+
+// One entry of each checks number of a bucket, kept current as the bucket
+// grows and as entries go or change.
+TEST_F(Prefilter, DistinctChecksFollowTheBucket) {
+  vx::RuleTable t;
+  auto add = [&](const char* d) { t.append(vx::shareRule(*vx::compileRule(d, true))); };
+  auto numbers = [&] {
+    std::vector<uint32_t> n;
+    for (uint32_t p : t.distinctChecks("SUPER", *t.candidates("SUPER"))) n.push_back(t.checks(p));
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  add("SUPER : => a");
+  add("SUPER ( ) : => b");
+  add("SUPER : => c");
+  const uint32_t colon = t.checks(0), parens = t.checks(1);
+  EXPECT_EQ(numbers(), (std::vector<uint32_t>{colon, parens}));
+  add("SUPER ( <x> ) => d");
+  EXPECT_EQ(numbers().size(), 3u);
+  t.remove(1);
+  EXPECT_EQ(numbers(), (std::vector<uint32_t>{colon, t.checks(2)}));
+  t.replace(0, vx::shareRule(*vx::compileRule("SUPER ( ) : => e", true)));
+  EXPECT_EQ(numbers(), (std::vector<uint32_t>{colon, parens, t.checks(2)}));
+  for (uint32_t p : t.distinctChecks("SUPER", *t.candidates("SUPER"))) EXPECT_LT(p, t.size());
 }
 
 }  // namespace
