@@ -68,7 +68,8 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
     const size_t consumed = at.size() - rest.size();
     const bool wrote = ppState().nArrayPrefixWrites != writes;
     if (!cache.full()) cache.add(at, mode, following, flag, v, consumed, arrayPrefix(), wrote);
-    if (memo) memo->add(at, mode, following, flag, {v, consumed, arrayPrefix(), wrote, *probes});
+    if (memo && memo->secondSight(at, mode, following, flag))
+      memo->add(at, mode, following, flag, {v, consumed, arrayPrefix(), wrote, *probes});
   }
   return v;
 }

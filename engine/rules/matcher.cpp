@@ -340,6 +340,7 @@ class MatchCall {
   enum class First { Unread, None, Read } first_ = First::Unread;
   size_t firstBlanks_ = 0;
   bool firstFlag_ = false;
+  uint32_t firstHead_ = 0;  // its first four bytes, as RuleFilter::firstHead holds them
   bool quickFirst_ = false;
   bool rememberChecks_ = false;  // outcomes kept by checks number (preOf)
 
@@ -352,6 +353,10 @@ class MatchCall {
   bool otherWholeKey(size_t c) const {
     const uint32_t tag = table_.filter(cands_[c]).exactKeyTag;
     return tag && tag != keyTag_;
+  }
+  bool headMismatch(size_t c) const {
+    const uint32_t head = table_.filter(cands_[c]).firstHead;
+    return head && head != firstHead_;
   }
   [[gnu::always_inline]] bool keyFits(const Rule& rule) const {
     if (shortKey_) return true;
@@ -403,6 +408,7 @@ class MatchCall {
     if (readFirstToken(line_, scratch_.firstToken, blanks, firstFlag_)) {
       first_ = First::Read;
       firstBlanks_ = blanks;
+      firstHead_ = textHead(scratch_.firstToken);
     } else {
       first_ = First::None;
     }
@@ -442,6 +448,13 @@ class MatchCall {
     bool anchorFailed = false;
     for (size_t c = cands_.size(); c-- > 0;) {
       if (otherWholeKey(c)) continue;
+      if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
+        // The first anchor cannot take the first token (read once the
+        // rule is known): a failure when the key fits, found without
+        // reading the rule further.
+        anchorFailed = anchorFailed || keyFits(table_.at(cands_[c]));
+        continue;
+      }
       const Pre pre = preOf(cands_[c]);
       if (quickFirst_ && (pre == Pre::KeyMiss || pre == Pre::AnchorFail)) {
         anchorFailed = anchorFailed || pre == Pre::AnchorFail;

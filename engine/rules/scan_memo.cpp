@@ -23,6 +23,18 @@ const ScanMemo::Kept* ScanMemo::find(std::string_view text, char mode, const std
   return nullptr;
 }
 
+bool ScanMemo::secondSight(std::string_view text, char mode, const std::string* stop, bool flag) {
+  if (noted_.empty()) noted_.assign(kNotedSlots, 0);
+  const size_t h = hashOf(text, mode, stop, flag) | 1;
+  size_t& slot = noted_[h & (kNotedSlots - 1)];
+  if (slot != h) {
+    slot = h;
+    return false;
+  }
+  slot = 0;
+  return true;
+}
+
 void ScanMemo::add(std::string_view text, char mode, const std::string* stop, bool flag, Kept kept) {
   const size_t bytes = sizeof(Entry) + text.size() + kept.value.text.size();
   if (bytes_ + bytes > kMostBytes) clear();
@@ -34,6 +46,7 @@ void ScanMemo::add(std::string_view text, char mode, const std::string* stop, bo
 void ScanMemo::clear() {
   entries_.clear();
   bytes_ = 0;
+  noted_.clear();
 }
 
 }  // namespace vx::matching

@@ -15,20 +15,25 @@ inline uint64_t mixHash(uint64_t h, uint64_t v) {
 }
 
 inline uint64_t headTailHash(std::string_view text, uint64_t seed = 0) {
-  auto bytesAt = [&](size_t at) {
+  const size_t n = text.size();
+  auto word = [&](size_t at) {
     uint64_t v = 0;
-    if (text.size() - at >= 8) {
-      std::memcpy(&v, text.data() + at, 8);
-    } else {
-      for (size_t i = at; i < text.size(); ++i) v = v << 8 | static_cast<unsigned char>(text[i]);
-    }
+    std::memcpy(&v, text.data() + at, 8);
     return v;
   };
-  uint64_t h = mixHash(seed, text.size());
-  if (!text.empty()) h = mixHash(h, bytesAt(0));
-  if (text.size() > 8) h = mixHash(h, bytesAt(8));
-  if (text.size() > 16) h = mixHash(h, bytesAt(text.size() - 16));
-  if (text.size() > 24) h = mixHash(h, bytesAt(text.size() - 8));
+  uint64_t h = mixHash(seed, n);
+  if (n <= 8) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(text[i]);
+    h = mixHash(h, v);
+  } else {
+    h = mixHash(h, word(0));
+    if (n > 16) {
+      h = mixHash(h, word(8));
+      h = mixHash(h, word(n - 16));
+    }
+    h = mixHash(h, word(n - 8));
+  }
   return h ^ (h >> 29);
 }
 

@@ -59,4 +59,21 @@ TEST(ScanMemo, ShortTextsAndTheBound) {
   EXPECT_NE(memo.find(big + "399", '<', nullptr, false), nullptr);
 }
 
+// A text is kept when it comes back: the first sight only notes it.
+TEST(ScanMemo, KeptOnTheSecondSight) {
+  ScanMemo memo;
+  const std::string stop = ",";
+  EXPECT_FALSE(memo.secondSight("a + b, c", '<', &stop, false));
+  EXPECT_TRUE(memo.secondSight("a + b, c", '<', &stop, false));
+  // Once reported, the note is spent.
+  EXPECT_FALSE(memo.secondSight("a + b, c", '<', &stop, false));
+  // Under another flag, mode or stop word it is another text.
+  EXPECT_FALSE(memo.secondSight("a + b, c", '<', &stop, true));
+  EXPECT_FALSE(memo.secondSight("a + b, c", 'A', &stop, false));
+  EXPECT_FALSE(memo.secondSight("a + b, c", '<', nullptr, false));
+  EXPECT_TRUE(memo.secondSight("a + b, c", '<', nullptr, false));
+  memo.clear();
+  EXPECT_FALSE(memo.secondSight("a + b, c", '<', nullptr, false));
+}
+
 }  // namespace
