@@ -37,11 +37,18 @@ struct QuietLine {
   std::vector<std::pair<size_t, size_t>> strings;   // [open, close] of each literal
   QuietProbes probes;
 
+  size_t braceFrom = std::string_view::npos;     // rests up to here pass the "{" check
+
+  // Where line begins in text, npos when it is no rest of text.
+  size_t cutOf(std::string_view line) const {
+    if (line.size() > text.size()) return std::string_view::npos;
+    const size_t cut = text.size() - line.size();
+    return text.compare(cut, line.size(), line) == 0 ? cut : std::string_view::npos;
+  }
   // 1 quiet, 0 not, -1 line is no rest of text.
   int answer(std::string_view line) const {
-    if (line.size() > text.size()) return -1;
-    const size_t cut = text.size() - line.size();
-    if (text.compare(cut, line.size(), line) != 0) return -1;
+    const size_t cut = cutOf(line);
+    if (cut == std::string_view::npos) return -1;
     auto after = std::upper_bound(strings.begin(), strings.end(), std::make_pair(cut, std::string_view::npos));
     if (after != strings.begin() && cut > std::prev(after)->first && cut <= std::prev(after)->second) return -1;
     return cut >= from ? 1 : 0;
@@ -49,6 +56,7 @@ struct QuietLine {
   bool learn(std::string_view line) {
     text.assign(line);
     from = quietFrom(line, &strings, &probes);
+    braceFrom = lastBraceAfterOperandStart(line);
     return from == 0;
   }
 };
@@ -105,6 +113,14 @@ struct MatchScratch {
       for (char& ch : upperLine) ch = toUpperAscii(ch);
     }
     return std::string_view(upperLine).substr(upperLine.size() - n);
+  }
+  // The "{" check of a filter (see RuleFilter::braceAfterOperand), from the
+  // learnt line when line is a rest of it.
+  bool braceAdmits(const RuleFilter& filter, std::string_view line) const {
+    if (!filter.braceAfterOperand) return true;
+    const size_t cut = quiet.cutOf(line);
+    if (cut == std::string_view::npos) return filterAdmitsBrace(filter, line);
+    return quiet.braceFrom != std::string_view::npos && cut <= quiet.braceFrom;
   }
   bool quietRest(std::string_view line) {
     int known = quiet.answer(line);
@@ -228,7 +244,7 @@ bool rejectedBeforeSetup(const std::string& key, uint32_t callTag, std::string_v
       return false;
     }
     if (!filter.checksLine()) return false;
-    const bool admitted = filterAdmitsBrace(filter, line) &&
+    const bool admitted = scratch.braceAdmits(filter, line) &&
                           (filter.literals.empty() || filterAdmitsLiterals(filter, scratch.upperOf(line)));
     if (admitted || !scratch.quietRest(line)) return false;
   }
@@ -415,7 +431,7 @@ class MatchCall {
   }
 
   bool admits(const RuleFilter& filter) {
-    if (!filterAdmitsBrace(filter, line_)) return false;
+    if (!scratch_.braceAdmits(filter, line_)) return false;
     for (const std::string& literal : filter.literals)
       if (!lineHolds(literal)) return false;
     return true;

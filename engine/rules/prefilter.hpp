@@ -75,6 +75,10 @@ bool filterAdmits(const RuleFilter& filter, std::string_view upperLine);
 // The two halves of that test: the "{" check needs no capitals (line as
 // written), the literals do.
 bool filterAdmitsBrace(const RuleFilter& filter, std::string_view line);
+// The last start of a rest of line that the "{" check admits (npos when no
+// rest is): every rest beginning at or before it holds a "{" after an
+// operand, no later one does.
+size_t lastBraceAfterOperandStart(std::string_view line);
 bool filterAdmitsLiterals(const RuleFilter& filter, std::string_view upperLine);
 // One literal of a filter: upperLine holds it as a token.
 bool holdsLiteral(std::string_view upperLine, std::string_view literal);

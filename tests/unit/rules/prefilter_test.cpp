@@ -112,6 +112,18 @@ TEST_F(Prefilter, BraceMustFollowAnOperand) {
     std::string line(c.rest);
     EXPECT_EQ(vx::matchRule("(", line, table, false, true) > 0, c.matches);
     st.bRulePrefilter = true;
+    // Every rest of the line passes the check exactly when it begins at or
+    // before the last start the line gives.
+    const std::string_view text(c.rest);
+    const size_t last = vx::lastBraceAfterOperandStart(text);
+    for (size_t cut = 0; cut <= text.size(); ++cut)
+      EXPECT_EQ(vx::filterAdmitsBrace(f, text.substr(cut)), last != std::string_view::npos && cut <= last) << cut;
+  }
+  for (const char* text : {"a{", "a {", " {", "{", "", "a, b {c} ({d}) x{ e", "f(a,\t{b}) + g {"}) {
+    const size_t last = vx::lastBraceAfterOperandStart(text);
+    const std::string_view v(text);
+    for (size_t cut = 0; cut <= v.size(); ++cut)
+      EXPECT_EQ(vx::filterAdmitsBrace(f, v.substr(cut)), last != std::string_view::npos && cut <= last) << text << " " << cut;
   }
 }
 
