@@ -363,17 +363,9 @@ class MatchCall {
   // A key shorter than four characters is the whole key of every entry of
   // its bucket.
   bool shortKey_ = false;
+  // A candidate whose key must be met whole and is another cannot take the
+  // line, and passing it over changes nothing (see loop()).
   uint32_t keyTag_ = 0;
-  // Candidate c's key must be met whole and is another: it cannot take the
-  // line, and passing it over changes nothing.
-  bool otherWholeKey(size_t c) const {
-    const uint32_t tag = table_.filter(cands_[c]).exactKeyTag;
-    return tag && tag != keyTag_;
-  }
-  bool headMismatch(size_t c) const {
-    const uint32_t head = table_.filter(cands_[c]).firstHead;
-    return head && head != firstHead_;
-  }
   [[gnu::always_inline]] bool keyFits(const Rule& rule) const {
     if (shortKey_) return true;
     if (!keyMatches(rule.match, key_)) return false;
@@ -463,11 +455,13 @@ class MatchCall {
     // place once, before the next candidate that reads or changes the state.
     bool anchorFailed = false;
     for (size_t c = cands_.size(); c-- > 0;) {
-      if (otherWholeKey(c)) continue;
-      if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
-        // The first anchor cannot take the first token (read once the
-        // rule is known): a failure when the key fits, found without
-        // reading the rule further.
+      // An entry not read yet shows neither (its checks below read it).
+      const uint64_t keyAndHead = table_.keyAndHead(cands_[c]);
+      if (const auto tag = static_cast<uint32_t>(keyAndHead >> 32); tag && tag != keyTag_) continue;
+      if (const auto head = static_cast<uint32_t>(keyAndHead);
+          quickFirst_ && first_ == First::Read && head && head != firstHead_) {
+        // The first anchor cannot take the first token: a failure when the
+        // key fits, found without reading the rule further.
         anchorFailed = anchorFailed || keyFits(table_.at(cands_[c]));
         continue;
       }
@@ -637,9 +631,10 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
   // Copied, put in capitals and tagged in one pass (the buffer keeps its room).
   key.resize(bare.size());
   KeyTagger tagger;
-  for (size_t i = 0; i < bare.size(); ++i) {
-    key[i] = upper ? toUpperAscii(bare[i]) : bare[i];
-    tagger.add(key[i]);
+  if (upper) {
+    for (size_t i = 0; i < bare.size(); ++i) tagger.add(key[i] = toUpperAscii(bare[i]));
+  } else {
+    for (size_t i = 0; i < bare.size(); ++i) tagger.add(key[i] = bare[i]);
   }
   const uint32_t tag = tagger.tag();
   const bool debug = ppState().bDebugMatch;

@@ -36,6 +36,7 @@ RuleFilter RuleTable::numbered(const Rule& rule, RuleFilter filter) const {
 const RulePtr& RuleTable::fill(size_t i) const {
   const BuiltinEntry& e = *builtins_[i];
   filters_[i] = numbered(*e.rule(), e.filter());
+  keyAndHead_[i] = keyAndHeadOf(filters_[i]);
   entries_[i] = e.rule();
   return entries_[i];
 }
@@ -66,6 +67,7 @@ void RuleTable::index(std::string_view key, size_t position) {
 void RuleTable::append(RulePtr rule) {
   index(rule->match.key, entries_.size());
   filters_.push_back(numbered(*rule, ruleFilter(*rule)));
+  keyAndHead_.push_back(keyAndHeadOf(filters_.back()));
   entries_.push_back(std::move(rule));
   builtins_.push_back(nullptr);
 }
@@ -74,11 +76,13 @@ void RuleTable::appendBuiltins(const std::vector<BuiltinEntry>& entries) {
   const size_t n = entries_.size() + entries.size();
   entries_.reserve(n);
   filters_.reserve(n);
+  keyAndHead_.reserve(n);
   builtins_.reserve(n);
   for (const BuiltinEntry& e : entries) {
     index(e.key(), entries_.size());
     entries_.emplace_back();
     filters_.emplace_back();
+    keyAndHead_.push_back(0);
     builtins_.push_back(&e);
   }
 }
@@ -97,6 +101,7 @@ std::vector<RulePtr> RuleTable::entries() const {
 void RuleTable::replace(size_t i, RulePtr rule) {
   bool sameKey = key(i) == rule->match.key;
   filters_[i] = numbered(*rule, ruleFilter(*rule));
+  keyAndHead_[i] = keyAndHeadOf(filters_[i]);
   entries_[i] = std::move(rule);
   builtins_[i] = nullptr;
   ++epoch_;
@@ -116,6 +121,7 @@ void RuleTable::remove(size_t i) {
       if (p > at) --p;
   entries_.erase(entries_.begin() + static_cast<long>(i));
   filters_.erase(filters_.begin() + static_cast<long>(i));
+  keyAndHead_.erase(keyAndHead_.begin() + static_cast<long>(i));
   builtins_.erase(builtins_.begin() + static_cast<long>(i));
 }
 
@@ -125,6 +131,7 @@ void RuleTable::clear() {
   ++epoch_;
   entries_.clear();
   filters_.clear();
+  keyAndHead_.clear();
   builtins_.clear();
   index_.clear();
   clearFirstBytes();

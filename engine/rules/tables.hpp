@@ -32,6 +32,9 @@ class RuleTable {
     if (!entries_[i]) fill(i);
     return filters_[i];
   }
+  // Entry i's exactKeyTag (high half) and firstHead (low half) side by side,
+  // for a quick pass over many candidates; 0 until the entry is first read.
+  uint64_t keyAndHead(size_t i) const { return keyAndHead_[i]; }
   // The number of entry i's checks before an attempt (RuleFilter::checks),
   // and one more than the largest such number.
   uint32_t checks(size_t i) const { return filter(i).checks; }
@@ -90,6 +93,8 @@ class RuleTable {
   uint64_t epoch_ = 0;
   mutable std::vector<RulePtr> entries_;
   mutable std::vector<RuleFilter> filters_;
+  mutable std::vector<uint64_t> keyAndHead_;
+  static uint64_t keyAndHeadOf(const RuleFilter& f) { return uint64_t{f.exactKeyTag} << 32 | f.firstHead; }
   std::vector<const BuiltinEntry*> builtins_;
   KeyIndex index_;
   // The first bytes of the keys: a bit each for the quick test, and how
