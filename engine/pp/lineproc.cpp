@@ -14,6 +14,7 @@
 #include "rules/matcher.hpp"
 #include "rules/ruleset.hpp"
 #include "rules/tables.hpp"
+#include "rules/translate_walk.hpp"
 #include "xrt/error.hpp"
 #include "xrt/vm.hpp"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "pp/ppstate.hpp"
 #include "rules/tables.hpp"
 
 namespace vx {
@@ -25,33 +26,18 @@ int matchRule(std::string_view key, std::string& line, const RuleTable& table, b
 int matchRule(std::string_view key, std::string_view line, std::string& result, const RuleTable& table,
               bool statement, bool upper, NoMatchNext next = NoMatchNext::FlagMatters);
 
-// The translate pass's walk over one statement (the caller reads the
-// statement's tokens in order and calls matchRule with NoMatchNext::
-// LineReadNext on the rest after each key). Tells before a call that it
-// cannot apply a rule and leaves nothing the walk's next read does not set
-// anew, so the call can be left out. What it learns of the statement (its
-// quiet rests, where a "{" follows an operand, its capitals) serves every
-// key of the walk; the statement must stay unchanged while it is used.
-class TranslateWalk {
- public:
-  explicit TranslateWalk(std::string_view statement);
-  // matchRule(key, statement.substr(at), ...) on table would return 0.
-  bool passesOver(const RuleTable& table, std::string_view key, size_t at);
+// The prefilter leaves lines longer than this alone (a runaway rewrite grows
+// them): its scans of the line would cost more than the attempts they save.
+inline constexpr size_t kFilteredLineLimit = 4096;
 
- private:
-  bool quietAt(size_t at);
-  bool braceAt(size_t at) const;
-  bool holdsAt(std::string_view literal, size_t at);
-  std::string_view statement_;
-  bool enabled_;
-  // The quiet rests are learnt from the first rest asked about (at base_):
-  // the walk asks about later rests only.
-  bool learnt_ = false;
-  size_t base_ = 0;
-  size_t quietFrom_ = 0;
-  size_t braceFrom_ = 0;
-  bool upperReady_ = false;
-};
+// The prefilter may leave candidates untried on a call of upper (a table
+// read in capitals) on line: it is on, nothing traces the matcher, and the
+// line is short enough for its scans to pay.
+inline bool prefilterApplies(bool upper, std::string_view line) {
+  const auto& st = ppState();
+  return upper && st.bRulePrefilter && !st.matchObserver && !st.bDebugMatch && !st.bDebugExp &&
+         line.size() <= kFilteredLineLimit;
+}
 
 inline int MATCHRULE(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper) {
   return matchRule(key, line, table, statement, upper);

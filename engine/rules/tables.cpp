@@ -1,11 +1,17 @@
 #include "rules/tables.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "rules/ruleset.hpp"
 
 namespace vx {
+
+uint64_t RuleTable::freshVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 void RuleTable::noteFirstByte(std::string_view key) {
   const auto u = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
@@ -90,7 +96,7 @@ const BucketNeeds& RuleTable::bucketNeeds(std::string_view key, const std::vecto
 }
 
 void RuleTable::index(std::string_view key, size_t position) {
-  ++version_;
+  version_ = freshVersion();
   noteFirstByte(key);
   index_.list(KeyIndex::codeOf(key)).push_back(static_cast<uint32_t>(position));
 }
@@ -136,7 +142,7 @@ void RuleTable::replace(size_t i, RulePtr rule) {
   entries_[i] = std::move(rule);
   builtins_[i] = nullptr;
   ++epoch_;
-  ++version_;
+  version_ = freshVersion();
   if (!sameKey) rebuildIndex();
 }
 
@@ -145,7 +151,7 @@ void RuleTable::remove(size_t i) {
   // order within each bucket stays ascending.
   const auto at = static_cast<uint32_t>(i);
   ++epoch_;
-  ++version_;
+  version_ = freshVersion();
   dropFirstByte(key(i));
   std::vector<uint32_t>& bucket = index_.list(KeyIndex::codeOf(key(i)));
   bucket.erase(std::find(bucket.begin(), bucket.end(), at));
@@ -163,7 +169,7 @@ void RuleTable::clear() {
   distinct_.clear();
   needs_.clear();
   ++epoch_;
-  ++version_;
+  version_ = freshVersion();
   entries_.clear();
   filters_.clear();
   keyAndHead_.clear();

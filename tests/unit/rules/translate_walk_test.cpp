@@ -12,6 +12,7 @@
 #include "pp/tokenizer.hpp"
 #include "rules/matcher.hpp"
 #include "rules/tables.hpp"
+#include "rules/translate_walk.hpp"
 
 namespace {
 
