@@ -65,7 +65,7 @@ class ForTest : public xrt::BlockData {
 
  protected:
   // quick() for a counter known to hold the integer n.
-  int outcome(int64_t n) const {
+  [[gnu::always_inline]] int outcome(int64_t n) const {
     int64_t end;
     if (!end_.read(end)) return -1;
     bool down = down_;
@@ -98,7 +98,7 @@ class ForStep : public xrt::BlockData {
 
  protected:
   // quick(), giving the counter's cell when it stepped.
-  xrt::Value* advance() const {
+  [[gnu::always_inline]] xrt::Value* advance() const {
     xrt::Value* a = cellOf(counter_);
     int64_t b, r;
     if (!a || !a->isInteger() || !step_.read(b) || __builtin_add_overflow(a->asInteger(), b, &r)) return nullptr;
