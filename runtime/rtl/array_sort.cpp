@@ -1,6 +1,7 @@
 // ASORT: the language's order of values, or the order a block decides.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -136,14 +137,21 @@ struct RadixKey {
   uint32_t idx;
 };
 
-// Puts the values at v (one per key, keys[i].idx their places) in the
-// stable order of the keys. Only the span of bits in which the keys differ
-// is sorted on, in digits of at most 11 bits: small whole numbers take one
-// or two passes. Keys already in order move nothing; the last pass moves
-// the values themselves.
-void radixOrder(Value* v, std::vector<RadixKey>& keys) {
+// A key that is the whole value: equal keys are equal values, so no index
+// is needed to keep ties in order.
+struct ValueKey {
+  uint64_t key;
+};
+
+// Sorts keys stably by their key field. Only the span of bits in which the
+// keys differ is sorted on, in digits of at most 11 bits: small whole
+// numbers take one or two passes. The last pass hands each key, its key
+// field as it came in, to place(position, key) rather than moving it.
+// Returns false, placing nothing, when the keys are already in order.
+template <class Key, class Place>
+bool radixSort(std::vector<Key>& keys, Place place) {
   const size_t n = keys.size();
-  if (n < 2) return;
+  if (n < 2) return false;
   uint64_t lo = keys[0].key, hi = lo, differ = 0;
   bool ordered = true;
   for (size_t i = 1; i < n; ++i) {
@@ -153,7 +161,7 @@ void radixOrder(Value* v, std::vector<RadixKey>& keys) {
     hi = std::max(hi, k);
     differ |= k ^ keys[0].key;
   }
-  if (ordered) return;
+  if (ordered) return false;
   // The bits below the lowest that differs are alike in every key.
   const int shift = std::countr_zero(differ);
   const int bits = std::bit_width((hi - lo) >> shift);
@@ -166,20 +174,20 @@ void radixOrder(Value* v, std::vector<RadixKey>& keys) {
   size_t* count1 = passes > 1 ? count0 + buckets : nullptr;
   if (passes <= 2) {
     // The usual case, small whole numbers: without the loop over passes.
-    for (RadixKey& k : keys) {
+    for (Key& k : keys) {
       k.key = (k.key - lo) >> shift;
       ++count0[k.key & mask];
       if (count1) ++count1[(k.key >> digit) & mask];
     }
   } else {
-    for (RadixKey& k : keys) {
+    for (Key& k : keys) {
       k.key = (k.key - lo) >> shift;
       for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * buckets + ((k.key >> (p * digit)) & mask)];
     }
   }
-  std::vector<RadixKey> scratch(passes > 1 ? n : 0);
-  RadixKey* src = keys.data();
-  RadixKey* dst = scratch.data();
+  std::vector<Key> scratch(passes > 1 ? n : 0);
+  Key* src = keys.data();
+  Key* dst = scratch.data();
   // Turns a pass's counts into starting positions; false when every key
   // has the same digit there (the pass would move nothing).
   auto starts = [&](int p) {
@@ -195,24 +203,91 @@ void radixOrder(Value* v, std::vector<RadixKey>& keys) {
     for (size_t i = 0; i < n; ++i) dst[at[(src[i].key >> (p * digit)) & mask]++] = src[i];
     std::swap(src, dst);
   }
-  std::unique_ptr<unsigned char[]> moved(new unsigned char[n * sizeof(Value)]);
-  Value* out = reinterpret_cast<Value*>(moved.get());
+  auto original = [&](Key k) {
+    k.key = (k.key << shift) + lo;
+    return k;
+  };
   const int last = passes - 1;
   if (starts(last)) {
     size_t* at = &counts[static_cast<size_t>(last) * buckets];
-    for (size_t i = 0; i < n; ++i) relocate(&out[at[(src[i].key >> (last * digit)) & mask]++], &v[src[i].idx]);
+    for (size_t i = 0; i < n; ++i) place(at[(src[i].key >> (last * digit)) & mask]++, original(src[i]));
   } else {
-    for (size_t i = 0; i < n; ++i) relocate(&out[i], &v[src[i].idx]);
+    for (size_t i = 0; i < n; ++i) place(i, original(src[i]));
   }
-  std::memcpy(static_cast<void*>(v), out, n * sizeof(Value));
+  return true;
+}
+
+// Puts the values at v (one per key, keys[i].idx their places) in the
+// stable order of the keys; values already in order move nothing.
+void radixOrder(Value* v, std::vector<RadixKey>& keys) {
+  const size_t n = keys.size();
+  std::unique_ptr<unsigned char[]> moved;
+  Value* out = nullptr;
+  const bool sorted = radixSort(keys, [&](size_t at, const RadixKey& k) {
+    if (!out) {
+      moved.reset(new unsigned char[n * sizeof(Value)]);
+      out = reinterpret_cast<Value*>(moved.get());
+    }
+    relocate(&out[at], &v[k.idx]);
+  });
+  if (sorted) std::memcpy(static_cast<void*>(v), out, n * sizeof(Value));
+}
+
+// Integer keys as unsigned numbers in the same order.
+constexpr uint64_t kSignBit = uint64_t{1} << 63;
+inline uint64_t integerKey(int64_t i) { return static_cast<uint64_t>(i) ^ kSignBit; }
+inline int64_t keyInteger(uint64_t k) { return static_cast<int64_t>(k ^ kSignBit); }
+
+// Plain numbers of one kind (all integers, or all doubles, with the same
+// width and decimals and no flags): each value is rebuilt from its key, so
+// only the keys move. Whole doubles sort by their integer value (a narrow
+// span of bits), other doubles by their ordered bits. Not taken for -0,
+// which reads as 0 in the order, nor for NaN: neither comes back from its
+// key.
+bool sortUniformNumbers(Value* v, size_t n) {
+  const Value& first = v[0];
+  if (!first.isNumber()) return false;
+  const bool integers = first.isInteger();
+  const int width = first.width(), decimals = first.decimals();
+  bool whole = true;
+  // Each value must be exactly what it is rebuilt as.
+  for (const Value& x : std::span(v, n)) {
+    if (integers) {
+      if (!x.isInteger() || !Value::integer(x.asInteger(), width).sameItem(x)) return false;
+      continue;
+    }
+    const double d = x.isDouble() ? x.asDoubleRaw() : 0.0;
+    if (!x.isDouble() || d != d || (d == 0.0 && std::signbit(d)) || !Value::number(d, width, decimals).sameItem(x))
+      return false;
+    whole = whole && wholeDouble(d);
+  }
+  std::vector<ValueKey> keys(n);
+  if (integers) {
+    for (size_t i = 0; i < n; ++i) keys[i].key = integerKey(v[i].asInteger());
+    radixSort(keys, [&](size_t at, ValueKey k) { v[at] = Value::integer(keyInteger(k.key), width); });
+  } else if (whole) {
+    for (size_t i = 0; i < n; ++i) keys[i].key = integerKey(static_cast<int64_t>(v[i].asDoubleRaw()));
+    radixSort(keys, [&](size_t at, ValueKey k) {
+      v[at] = Value::number(static_cast<double>(keyInteger(k.key)), width, decimals);
+    });
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t bits = std::bit_cast<uint64_t>(v[i].asDoubleRaw());
+      keys[i].key = (bits >> 63) ? ~bits : bits | kSignBit;
+    }
+    radixSort(keys, [&](size_t at, ValueKey k) {
+      const uint64_t bits = (k.key >> 63) ? k.key & ~kSignBit : ~k.key;
+      v[at] = Value::number(std::bit_cast<double>(bits), width, decimals);
+    });
+  }
+  return true;
 }
 
 // Sorts through a compact key per element (no reference counting while the
 // sort moves things); ties keep their original order.
 void sortIntegers(Value* v, size_t n) {
   std::vector<RadixKey> keys(n);
-  for (size_t i = 0; i < n; ++i)
-    keys[i] = {static_cast<uint64_t>(v[i].asInteger()) ^ (uint64_t{1} << 63), static_cast<uint32_t>(i)};
+  for (size_t i = 0; i < n; ++i) keys[i] = {integerKey(v[i].asInteger()), static_cast<uint32_t>(i)};
   radixOrder(v, keys);
 }
 
@@ -222,7 +297,7 @@ void sortWholeNumbers(Value* v, size_t n) {
   std::vector<RadixKey> keys(n);
   for (size_t i = 0; i < n; ++i) {
     const int64_t w = v[i].isInteger() ? v[i].asInteger() : static_cast<int64_t>(v[i].asDoubleRaw());
-    keys[i] = {static_cast<uint64_t>(w) ^ (uint64_t{1} << 63), static_cast<uint32_t>(i)};
+    keys[i] = {integerKey(w), static_cast<uint32_t>(i)};
   }
   radixOrder(v, keys);
 }
@@ -239,7 +314,7 @@ void sortNumbers(Value* v, size_t n) {
     } else {
       if (d == 0.0) d = 0.0;
       uint64_t bits = std::bit_cast<uint64_t>(d);
-      key = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+      key = (bits >> 63) ? ~bits : bits | kSignBit;
     }
     keys[i] = {key, static_cast<uint32_t>(i)};
   }
@@ -282,6 +357,7 @@ void sortStrings(Value* v, size_t n, bool exact) {
 // The language's order without a block. No script code runs, so the
 // elements are sorted where they are.
 void nativeSort(Value* v, size_t n) {
+  if (n > 1 && sortUniformNumbers(v, n)) return;
   const bool exact = settings().exact;
   switch (kindOf(v, n)) {
     case Kind::Integers: sortIntegers(v, n); break;

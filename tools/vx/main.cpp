@@ -1,5 +1,4 @@
 // vx: preprocesses and runs xBase script files.
-#include <malloc.h>
 #include <pthread.h>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "xrt/error.hpp"
 #include "xrt/console.hpp"
 #include "xrt/gt.hpp"
+#include "xrt/heap.hpp"
 #include "xrt/process.hpp"
 #include "xrt/symbol.hpp"
 #include "xrt/vm.hpp"
@@ -153,7 +153,7 @@ void* driverThread(void* p) {
 int main(int argc, char** argv) {
   // One heap for the driver thread and the start-up code before it: a heap
   // of the thread's own would cost every start a reservation and its trims.
-  mallopt(M_ARENA_MAX, 1);
+  xrt::useProgramHeap();
   Run run{argc, argv};
   pthread_attr_t attr;
   pthread_t thread;

@@ -8,6 +8,7 @@
 
 #include "xrt/error.hpp"
 #include "xrt/format.hpp"
+#include "xrt/heap.hpp"
 #include "xrt/macro.hpp"
 #include "xrt/object.hpp"
 #include "xrt/vm.hpp"
@@ -68,6 +69,7 @@ int run(std::istream& in) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  xrt::useProgramHeap();
   if (argc > 2) {
     std::fprintf(stderr, "usage: xeval [file]\n");
     return 2;

@@ -54,4 +54,40 @@ PROCEDURE Main
       NEXT
       QOut( lSorted, aBig[ 1 ], aBig[ 2 ], aBig[ 3000 ] )
    NEXT
+   // Arrays of one kind of number (the same width and decimals): each
+   // value comes back with its own width and decimals; a -0 or a value of
+   // another width among them keeps its own too.
+   aCases := {}
+   AAdd( aCases, Uniform( {|i| Int( ( i * 7919 ) % 1000 ) - 500 } ) )
+   AAdd( aCases, Uniform( {|i| ( i * 7919 ) % 1000 } ) )
+   AAdd( aCases, Uniform( {|i| ( ( i * 7919 ) % 1000 ) / 7 - 70 } ) )
+   a := Uniform( {|i| ( i * 7919 ) % 1000 + 0.5 } )
+   a[ 17 ] := -0.0
+   AAdd( aCases, a )
+   a := Uniform( {|i| Int( ( i * 7919 ) % 1000 ) } )
+   a[ 5 ] := 12345678901234
+   a[ 9 ] := Val( "77" )
+   AAdd( aCases, a )
+   FOR k := 1 TO Len( aCases )
+      a := aCases[ k ]
+      ASort( a )
+      lSorted := .T.
+      FOR i := 2 TO Len( a )
+         IF a[ i - 1 ] > a[ i ]
+            lSorted := .F.
+         ENDIF
+      NEXT
+      QOut( lSorted, "[" + Str( a[ 1 ] ) + "]", "[" + Str( a[ 2 ] ) + "]", "[" + Str( a[ 600 ] ) + "]", ;
+         "[" + Str( a[ 1200 ] ) + "]" )
+      n := Max( AScan( a, 77 ), 1 )
+      QOut( "[" + Str( a[ Len( a ) ] ) + "]", Len( a ), n, "[" + Str( a[ n ] ) + "]", "[" + Str( a[ n + 1 ] ) + "]" )
+   NEXT
 RETURN
+
+// 1,200 numbers made by bMake from 1, 2, ...
+STATIC FUNCTION Uniform( bMake )
+   LOCAL a := {}, i
+   FOR i := 1 TO 1200
+      AAdd( a, Eval( bMake, i ) )
+   NEXT
+RETURN a
