@@ -144,6 +144,14 @@ PROCEDURE Main
    FOR i := -2 TO 2
       ?? "", i
    NEXT
+   // A string counter: the step fails; the error block's substitute
+   // (the next letter) becomes the counter.
+   oErr := ErrorBlock( {| e | iif( e:canSubstitute, Chr( Asc( x ) + 1 ), .F. ) } )
+   FOR x := "a" TO "c"
+      ?? " " + x
+   NEXT
+   ?? " after", x
+   ErrorBlock( oErr )
 
    ? "steps:"
    n := 0
