@@ -141,6 +141,7 @@ RunLine runLine(const Value& li) {
     r.line = entry.size() > 2 ? static_cast<int>(whole(entry[2])) : 0;
   }
   if (!r.code) r.role = RunLine::Jump;
+  r.special = r.role != RunLine::Statement;
   return r;
 }
 
@@ -340,7 +341,7 @@ void runProcedure(const Value& proc, xrt::Args args) {
       while (static_cast<uint64_t>(i) - 1 < static_cast<uint64_t>(n)) {
         const RunLine& r = run[i - 1];
         jump = r.jump;
-        if (r.role != RunLine::Statement) [[unlikely]] {
+        if (r.special) [[unlikely]] {
           if (r.role == RunLine::Jump) {
             i = jump != 0 ? jump + 1 : i + 1;
             continue;

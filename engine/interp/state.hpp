@@ -111,6 +111,7 @@ struct alignas(64) RunLine {
   xrt::macro::DirectCode direct;
   int line = 0;
   Role role = Statement;
+  bool special = false;  // role != Statement, read by the line loop first
   // Test: the loop's body, up to its step line and the jump back, is plain
   // statements (code without a jump, each in the direct form).
   bool plainBody = false;
