@@ -3,6 +3,8 @@
 // reach the tokenizer's unexpected-character pause.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,7 +17,18 @@ constexpr bool isLetter(char ch) {
 }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isBlank(char c) { return c == ' '; }
-inline char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+// Each byte in capitals (ASCII letters only): one load per byte where keys
+// and lines are put in capitals.
+constexpr std::array<char, 256> upperAsciiTable() {
+  std::array<char, 256> t{};
+  for (size_t b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    t[b] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  }
+  return t;
+}
+inline constexpr std::array<char, 256> kUpperAscii = upperAsciiTable();
+inline char toUpperAscii(char c) { return kUpperAscii[static_cast<unsigned char>(c)]; }
 inline bool oneOf(char c, std::string_view set) {
   for (char x : set)
     if (x == c) return true;

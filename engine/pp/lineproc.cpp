@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pp/chars.hpp"
+#include "pp/directive_rules.hpp"
 #include "pp/messages.hpp"
 #include "pp/ppstate.hpp"
 #include "pp/prepro_observer.hpp"
@@ -296,18 +297,26 @@ void runDirective(std::string_view statement, std::string_view source, std::stri
 
 size_t splitStatements(std::string_view text, bool dropLeading, std::vector<std::string_view>& pieces) {
   pieces.clear();
-  size_t p = text.find(';') == std::string_view::npos ? 0 : natSkipStr(";", text);
+  if (text.find(';') == std::string_view::npos) {
+    pieces.push_back(text);
+    return 1;
+  }
+  NatSkipScan semicolons(";", text);
+  size_t from = 0;
+  size_t p = semicolons.next(from);
   if (p == 0) {
     pieces.push_back(text);
     return 1;
   }
   while (p > 0) {
-    pieces.push_back(text.substr(0, p - 1));
-    text = text.substr(p);
-    if (dropLeading) text = trimLeft(text);
-    p = natSkipStr(";", text);
+    pieces.push_back(text.substr(from, p - 1 - from));
+    from = p;
+    if (dropLeading)
+      while (from < text.size() && text[from] == ' ') ++from;
+    p = semicolons.next(from);
   }
-  if (!isBlankText(text)) pieces.push_back(text);
+  const std::string_view tail = text.substr(from);
+  if (!isBlankText(tail)) pieces.push_back(tail);
   return pieces.size();
 }
 
@@ -350,11 +359,11 @@ int SETIFDEF(std::string_view name, bool isIfdef) {
 }
 
 bool COMPILERULE(std::string_view text, bool commandTable, bool exact, bool upper) {
-  std::optional<Rule> rule = compileRule(text, exact, upper, ppState().directiveSite);
+  RulePtr rule = compileDirectiveRule(text, exact, upper);
   if (!rule) return false;
   auto& t = ruleTables();
   RuleTable& table = commandTable ? t.commands : t.translates;
-  table.append(shareRule(std::move(*rule)));
+  table.append(std::move(rule));
   reportRuleAdded(commandTable ? 'C' : 'T', table.size());
   return true;
 }
@@ -576,9 +585,10 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
           }
           // Command pass.
           if (!tables.commands.empty()) {
-            size_t used = nextToken(st, token);
+            std::string_view first;
+            size_t used = nextTokenView(st, token, first);
             if (used != std::string_view::npos && used > 0) {
-              if (const int idx = matchRule(token, st.substr(used), rest, tables.commands, true, true); idx > 0) {
+              if (const int idx = matchRule(first, st.substr(used), rest, tables.commands, true, true); idx > 0) {
                 takeOutput(indent, {}, rest, true, 'C', tables.commands, idx);
                 restartDefineScan();
                 return;

@@ -14,6 +14,7 @@ namespace {
 struct MessageState {
   MessageHandler handler;
   bool interactive = false;
+  unsigned long reports = 0;  // messages shown and trace entries written
 };
 
 MessageState& state() {
@@ -60,7 +61,10 @@ MessageHandler setMessageHandler(MessageHandler handler) {
 
 void setInteractiveMessages(bool on) { state().interactive = on; }
 
+unsigned long reportsMade() { return state().reports; }
+
 int messageBox(int owner, const std::string& text, const std::string& title, int style) {
+  ++state().reports;
   auto& h = state().handler;
   return h ? h(owner, text, title, style) : defaultHandler(owner, text, title, style);
 }
@@ -85,6 +89,7 @@ std::string xToStr(const xrt::Value& in) {
 }
 
 void traceLog(const xrt::Value* args, int count) {
+  ++state().reports;
   // "r+" opens an existing file only: a missing trace file loses the entry.
   std::FILE* f = std::fopen(kTraceFile, "r+b");
   if (!f) return;

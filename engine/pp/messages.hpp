@@ -18,6 +18,9 @@ inline constexpr const char* kMessageTitle = "VX for Windows";
 using MessageHandler = std::function<int(int owner, const std::string& text, const std::string& title, int style)>;
 MessageHandler setMessageHandler(MessageHandler handler);  // returns the previous one
 int messageBox(int owner, const std::string& text, const std::string& title, int style);
+// How many messages and trace entries the engine has made so far: a caller
+// tells by the count whether a step reported anything.
+unsigned long reportsMade();
 // When set, the default handler waits for Enter after each message.
 void setInteractiveMessages(bool on);
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "pp/chars.hpp"
 #include "pp/messages.hpp"
 #include "xrt/format.hpp"
 #include "xrt/vm.hpp"
@@ -15,8 +16,15 @@ namespace {
 constexpr size_t kBlockSize = 8192;
 constexpr int kNone = -1;  // no previous character
 constexpr int kEof = SourceReader::kEof;
+// The number the unclosed-comment message has always carried (users' logs
+// and scripts match it); it once was a line number of this reader.
+constexpr int64_t kUnclosedCommentMark = 240;
 
 bool isLineEnd(int c) { return c == '\n' || c == '\r'; }
+
+// The characters the scanner looks at one by one; the others are copied to
+// the line as they come.
+constexpr CharSet kScannedChars("/&*\"'[\t\r\n\x1a");
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
@@ -132,9 +140,7 @@ class LineScanner {
         processLine(false);
         prev_ = kNone;
       } else {
-        line_ += static_cast<char>(c);
-        prev_ = c;
-        r_.advance();
+        plainRun(c);
       }
     }
   }
@@ -158,6 +164,23 @@ class LineScanner {
   void count() {
     ++counter_;
     sink_.lineCounted(counter_);
+  }
+
+  // A character with nothing to tell, and those after it on the line that
+  // the scanner would copy one by one too: once the line holds more than
+  // blanks, only kScannedChars need a look (a NOTE word starts no comment).
+  void plainRun(int c) {
+    line_ += static_cast<char>(c);
+    prev_ = c;
+    r_.advance();
+    if (c == ' ') return;
+    const std::string_view more = r_.buffered();
+    size_t n = 0;
+    while (n < more.size() && !kScannedChars.has(more[n])) ++n;
+    if (n == 0) return;
+    line_.append(more.data(), n);
+    prev_ = static_cast<unsigned char>(more[n - 1]);
+    r_.advance(n);
   }
 
   // NOTE as the first word of a line: a comment line (not a variable of
@@ -237,7 +260,7 @@ class LineScanner {
     for (;;) {
       int c = r_.peek();
       if (c == kEof) {
-        showMessage("ERROR! Unterminated '/**/' [" + xrt::fmt::str(xrt::Value::integer(__LINE__)) + "]");
+        showMessage("ERROR! Unterminated '/**/' [" + xrt::fmt::str(xrt::Value::integer(kUnclosedCommentMark)) + "]");
         throw StopReading{};
       }
       if (c == '*' && r_.peek(1) == '/') {

@@ -26,6 +26,8 @@ class SourceReader {
   }
   void advance(size_t n = 1) { pos_ += n; }
   const char* at(size_t k) const { return buf_.data() + pos_ + k; }
+  // The characters read in and not yet consumed (possibly none).
+  std::string_view buffered() const { return std::string_view(buf_).substr(pos_); }
   // Offset (from the current position) of the first `delim` or line end at
   // or after `from`; -1 at the end of the source.
   long findOnLine(char delim, size_t from);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "pp/chars.hpp"
@@ -12,7 +13,30 @@ namespace {
 
 constexpr CharSet kIdentChars =
     CharSet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_\\").withHighBytes();
-bool isIdentChar(char c) { return kIdentChars.has(c); }
+
+// What a byte is to the tokenizer where it is looked at most: the first
+// character of a name, a later one, a token of its own that is never read
+// together with the next character (and whether an index may follow it),
+// or an operator that may be the first of two. One table, as names,
+// punctuation and operators are most of what it reads.
+enum TokenByte : uint8_t { kNameFirst = 1, kNameLater = 2, kAlone = 4, kIndexAfter = 8, kOperator = 16 };
+constexpr std::array<uint8_t, 256> tokenBytes() {
+  constexpr CharSet kAloneChars("()]{}@,|#$~&");
+  constexpr CharSet kOperatorChars("+-*/:=^!<>%?");
+  std::array<uint8_t, 256> bytes{};
+  for (size_t b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    unsigned bits = ((isLetter(c) || c == '_') ? kNameFirst : 0) | (kIdentChars.has(c) ? kNameLater : 0);
+    if (kOperatorChars.has(c)) bits |= kOperator;
+    if (kAloneChars.has(c)) bits |= kAlone | ((c == ')' || c == ']' || c == '}') ? kIndexAfter : 0);
+    bytes[b] = static_cast<uint8_t>(bits);
+  }
+  return bytes;
+}
+constexpr std::array<uint8_t, 256> kTokenBytes = tokenBytes();
+uint8_t tokenByte(char c) { return kTokenBytes[static_cast<unsigned char>(c)]; }
+bool isNameFirst(char c) { return tokenByte(c) & kNameFirst; }
+bool isIdentChar(char c) { return tokenByte(c) & kNameLater; }
 
 constexpr CharSet kSingleTokens("+-*/:=^!&()[]{}@,|<>#%?$~");
 constexpr CharSet kIdentifierDelimiters(" ,([{|^*/+-=!#<>:&$)]}");
@@ -29,8 +53,9 @@ void unexpectedCharacter(std::string_view rest) {
 
 // Length of the token at the start of s (no leading blanks, s not empty).
 // A token the tokenizer writes anew (quotes, brackets, .NOT., the logical
-// words in capitals) is written into token and rewritten set; otherwise the
-// token is s.substr(0, length) and token is left alone.
+// words in capitals when not so written) is written into token and
+// rewritten set; otherwise the token is s.substr(0, length) and token is
+// left alone.
 size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
   const size_t n = s.size();
   const char c = s[0];
@@ -39,12 +64,16 @@ size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
     rewritten = true;
     return len;
   };
+  // A logical word: as written when already in capitals.
+  auto word = [&](std::string_view capitals) {
+    return s.substr(0, capitals.size()) == capitals ? capitals.size() : write(capitals, capitals.size());
+  };
   if (n >= 2 && isTwoCharOperator(c, s[1])) return 2;
   if (n >= 2 && c == '[' && s[1] == '[') {
     size_t close = s.find("]]", 2);
     return close == std::string_view::npos ? 1 : close + 2;
   }
-  if (isLetter(c) || c == '_') {
+  if (isNameFirst(c)) {
     size_t i = 1;
     while (i < n && isIdentChar(s[i])) ++i;
     return i;
@@ -64,11 +93,11 @@ size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
       while (i < n && isDigit(s[i])) ++i;
       return i;
     }
-    if (n >= 5 && startsWithUpper(s, ".AND.")) return write(".AND.", 5);
+    if (n >= 5 && startsWithUpper(s, ".AND.")) return word(".AND.");
     if (n >= 5 && startsWithUpper(s, ".NOT.")) return write("!", 5);
-    if (n >= 4 && startsWithUpper(s, ".OR.")) return write(".OR.", 4);
-    if (n >= 3 && startsWithUpper(s, ".T.")) return write(".T.", 3);
-    if (n >= 3 && startsWithUpper(s, ".F.")) return write(".F.", 3);
+    if (n >= 4 && startsWithUpper(s, ".OR.")) return word(".OR.");
+    if (n >= 3 && startsWithUpper(s, ".T.")) return word(".T.");
+    if (n >= 3 && startsWithUpper(s, ".F.")) return word(".F.");
     return 1;
   }
   if (c == '"') {
@@ -118,30 +147,57 @@ size_t scanToken(std::string_view s, std::string& token, bool& rewritten) {
 
 bool flagAfter(std::string_view token) { return flagAfterText(trimRight(token)); }
 
+// The token at start (not a blank, a name, punctuation or an operator) and
+// its blanks; returns where they end. Kept out of line so that the common
+// tokens stay cheap to read.
+[[gnu::noinline]] size_t scanOther(std::string_view line, size_t start, std::string& buffer, std::string_view& text,
+                                   bool& flag) {
+  bool rewritten = false;
+  size_t end = start + scanToken(line.substr(start), buffer, rewritten);
+  const size_t blanksFrom = end;
+  while (end < line.size() && line[end] == ' ') ++end;
+  if (rewritten) {
+    flag = flagAfterText(buffer);
+    buffer.append(end - blanksFrom, ' ');
+    text = buffer;
+  } else {
+    // The token and its blanks as written.
+    text = line.substr(start, end - start);
+    flag = flagAfterText(line.substr(start, blanksFrom - start));
+  }
+  return end;
+}
+
 }  // namespace
 
 size_t nextTokenView(std::string_view line, std::string& buffer, std::string_view& text, bool keepFlag) {
-  if (line.empty()) return std::string_view::npos;
+  const size_t n = line.size();
+  if (n == 0) return std::string_view::npos;
   size_t start = 0;
-  while (start < line.size() && line[start] == ' ') ++start;
+  while (start < n && line[start] == ' ') ++start;
   size_t end = start;
   bool flag = true;
-  if (start == line.size()) {
+  if (start == n) {
     text = line.substr(start);
+  } else if (const uint8_t kind = tokenByte(line[start]); kind & kNameFirst) {
+    // A name, as written; an index may follow it.
+    end = start + 1;
+    while (end < n && isIdentChar(line[end])) ++end;
+    while (end < n && line[end] == ' ') ++end;
+    text = line.substr(start, end - start);
+  } else if (kind & kAlone) {
+    end = start + 1;
+    while (end < n && line[end] == ' ') ++end;
+    text = line.substr(start, end - start);
+    flag = kind & kIndexAfter;
+  } else if (kind & kOperator) {
+    // One operator or two read as one; no index follows.
+    end = start + (start + 1 < n && isTwoCharOperator(line[start], line[start + 1]) ? 2 : 1);
+    while (end < n && line[end] == ' ') ++end;
+    text = line.substr(start, end - start);
+    flag = false;
   } else {
-    bool rewritten = false;
-    end = start + scanToken(line.substr(start), buffer, rewritten);
-    const size_t blanksFrom = end;
-    while (end < line.size() && line[end] == ' ') ++end;
-    if (rewritten) {
-      if (!keepFlag) flag = flagAfterText(buffer);
-      buffer.append(end - blanksFrom, ' ');
-      text = buffer;
-    } else {
-      // The token and its blanks as written.
-      text = line.substr(start, end - start);
-      if (!keepFlag) flag = flagAfterText(line.substr(start, blanksFrom - start));
-    }
+    end = scanOther(line, start, buffer, text, flag);
   }
   if (!keepFlag) {
     auto& st = ppState();
@@ -160,10 +216,12 @@ size_t nextToken(std::string_view line, std::string& token, bool keepFlag) {
 
 namespace {
 
-// What each byte is to the identifier scan: a delimiter, a quote, a dot, a
-// character that may begin an identifier (a letter, "_", a byte above 127)
-// or one that may only go on with it.
-enum class IdClass : uint8_t { Other, Delimiter, Quote, Dot, Start };
+// What each byte is to the identifier scan: a delimiter, a character that
+// may only go on with an identifier, one that may begin it (a letter, "_",
+// a byte above 127), a quote or a dot. Before an identifier the scan passes
+// over delimiters and the others at once; within one it goes on over the
+// others and the starters.
+enum class IdClass : uint8_t { Delimiter, Other, Start, Quote, Dot };
 
 constexpr std::array<IdClass, 256> idClasses() {
   std::array<IdClass, 256> classes{};
@@ -179,67 +237,96 @@ constexpr std::array<IdClass, 256> idClasses() {
 }
 constexpr std::array<IdClass, 256> kIdClass = idClasses();
 
+IdClass idClassOf(char c) { return kIdClass[static_cast<unsigned char>(c)]; }
+bool passedBeforeName(IdClass k) { return k == IdClass::Delimiter || k == IdClass::Other; }
+bool goesOnWithName(IdClass k) { return k == IdClass::Other || k == IdClass::Start; }
+
+// The length of a dot word (.T. .F. .OR. .AND. .NOT.) at the start of at,
+// less one; 0 for a lone dot.
+size_t dotWordTail(std::string_view at) {
+  if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F.")) return 2;
+  if (startsWithUpper(at, ".OR.")) return 3;
+  if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT.")) return 4;
+  return 0;
+}
+
 }  // namespace
 
 bool nextIdentifier(std::string_view line, size_t& start, size_t& stop) {
   const size_t n = line.size();
-  size_t idStart = std::string_view::npos;
   size_t i = 0;
-  for (; i < n; ++i) {
-    const char c = line[i];
-    switch (kIdClass[static_cast<unsigned char>(c)]) {
-      case IdClass::Other: continue;
-      case IdClass::Start:
-        if (idStart == std::string_view::npos) idStart = i;
-        continue;
-      case IdClass::Delimiter:
-        if (idStart != std::string_view::npos) break;
-        continue;
-      case IdClass::Quote: {
-        size_t close = line.find(c, i + 1);
-        if (close == std::string_view::npos) {
-          i = n;
-          break;
-        }
-        i = close;
-        continue;
-      }
-      case IdClass::Dot: {
-        if (idStart != std::string_view::npos) break;
-        std::string_view at = line.substr(i);
-        if (startsWithUpper(at, ".T.") || startsWithUpper(at, ".F."))
-          i += 2;
-        else if (startsWithUpper(at, ".OR."))
-          i += 3;
-        else if (startsWithUpper(at, ".AND.") || startsWithUpper(at, ".NOT."))
-          i += 4;
-        continue;
-      }
+  // Up to the first character that may begin an identifier; quoted text
+  // and dot words are passed over whole.
+  for (;;) {
+    while (i < n && passedBeforeName(idClassOf(line[i]))) ++i;
+    if (i >= n) return false;
+    const IdClass k = idClassOf(line[i]);
+    if (k == IdClass::Start) break;
+    if (k == IdClass::Quote) {
+      const size_t close = line.find(line[i], i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close + 1;
+    } else {
+      i += dotWordTail(line.substr(i)) + 1;
     }
-    break;
   }
-  if (idStart == std::string_view::npos) return false;
-  start = idStart;
-  stop = i > n ? n : i;
+  start = i++;
+  // The identifier runs to the next delimiter or dot; a quote within it
+  // takes its quoted text along (an unclosed one, the rest of the line).
+  for (;;) {
+    while (i < n && goesOnWithName(idClassOf(line[i]))) ++i;
+    if (i >= n || idClassOf(line[i]) != IdClass::Quote) break;
+    const size_t close = line.find(line[i], i + 1);
+    if (close == std::string_view::npos) {
+      i = n;
+      break;
+    }
+    i = close + 1;
+  }
+  stop = i;
   return true;
 }
 
-size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
-  if (start < 1) start = 1;
+NatSkipScan::NatSkipScan(std::string_view find, std::string_view text, size_t from)
+    : find_(find), text_(text), bytes_{find.empty() ? '\0' : find[0], '"', '\'', '['} {
+  for (size_t k = 0; k < kStops; ++k) at_[k] = locate(bytes_[k], from);
+}
+
+size_t NatSkipScan::locate(char c, size_t from) const {
+  if (from >= text_.size()) return text_.size();
+  const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+}
+
+size_t NatSkipScan::stop(size_t from) {
+  size_t best = text_.size();
+  for (size_t k = 0; k < kStops; ++k) {
+    if (at_[k] < from) at_[k] = locate(bytes_[k], from);
+    if (at_[k] < best) best = at_[k];
+  }
+  return best;
+}
+
+size_t NatSkipScan::next(size_t from) {
+  const size_t n = text_.size();
+  if (find_.empty()) return from < n ? from + 1 : 0;
+  // last: the character before a "[" outside quotes, which tells an index
+  // from a bracketed string.
   char last = ' ';
-  const size_t n = text.size();
-  for (size_t pos = start - 1; pos < n; ++pos) {
-    const char c = text[pos];
-    if (!find.empty() && c == find[0] && n - pos >= find.size() && text.compare(pos, find.size(), find) == 0)
-      return pos + 1;
-    if (find.empty()) return pos + 1;
+  for (size_t pos = from; pos < n; ++pos) {
+    const size_t passed = pos;
+    pos = stop(pos);
+    if (pos >= n) return 0;
+    if (pos > passed) last = text_[pos - 1];
+    const char c = text_[pos];
+    if (c == find_[0] && n - pos >= find_.size() && text_.compare(pos, find_.size(), find_) == 0) return pos + 1;
     if (c == '"' || c == '\'') {
-      size_t close = text.find(c, pos + 1);
+      size_t close = text_.find(c, pos + 1);
       if (close == std::string_view::npos) return 0;
       pos = close;
     } else if (c == '[') {
       if (!(isLetter(last) || isDigit(last) || kSubscriptable.has(last))) {
-        size_t close = text.find(']', pos + 1);
+        size_t close = text_.find(']', pos + 1);
         if (close == std::string_view::npos) return 0;
         pos = close;
       }
@@ -249,6 +336,11 @@ size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
     }
   }
   return 0;
+}
+
+size_t natSkipStr(std::string_view find, std::string_view text, size_t start) {
+  if (start < 1) start = 1;
+  return NatSkipScan(find, text, start - 1).next(start - 1);
 }
 
 std::string_view extractLeadingWs(std::string_view& line) {

@@ -30,6 +30,26 @@ bool nextIdentifier(std::string_view line, size_t& start, size_t& stop);
 // string literals; 0 when absent.
 size_t natSkipStr(std::string_view find, std::string_view text, size_t start = 1);
 
+// NATSKIPSTR along one text: successive searches for find, each from a place
+// at or after the one before. The bytes that stop the scan (find's first,
+// the quotes, "[") are found with memchr, each again only once passed, so a
+// text read piece by piece is read a few times at memchr's pace.
+class NatSkipScan {
+ public:
+  NatSkipScan(std::string_view find, std::string_view text, size_t from = 0);
+  // natSkipStr(find, text.substr(from)) as a position in text (1-based),
+  // 0 when absent.
+  size_t next(size_t from);
+
+ private:
+  static constexpr size_t kStops = 4;
+  size_t locate(char c, size_t from) const;
+  size_t stop(size_t from);
+  std::string_view find_, text_;
+  char bytes_[kStops];
+  size_t at_[kStops];
+};
+
 // EXTRACTLEADINGWS: removes and returns the leading blanks of line.
 std::string_view extractLeadingWs(std::string_view& line);
 // DROPTRAILINGWS: cuts the trailing blanks of line in place; returns their number.

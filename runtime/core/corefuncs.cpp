@@ -50,7 +50,8 @@ XRT_FUNC(EVAL) {
   Args rest(&args.raw(0) + 1, args.count() - 1);
   // A function reference (@name()) is called with the arguments.
   if (args[0].isSymbol()) return call(args[0].sym(), rest);
-  return evalBlock(args.raw(0), rest);
+  // The arguments are this call's own, on the evaluation stack.
+  return evalBlockDisposable(args.raw(0), rest);
 }
 
 XRT_FUNC(VALTYPE) { return Value::string(std::string(1, args[0].typeLetter())); }

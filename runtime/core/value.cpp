@@ -52,9 +52,10 @@ char Value::typeLetter() const {
   return 'U';
 }
 
-Settings& settings() {
-  static Settings s;
-  return s;
-}
+namespace {
+[[gnu::init_priority(101)]] Settings processSettings;
+}  // namespace
+
+constinit Settings* const Settings::current = &processSettings;
 
 }  // namespace xrt

@@ -180,11 +180,21 @@ Value BlockData::evalMethod(const Value& self, Args& args) {
   return eval(a);
 }
 
+Value BlockData::evalDisposable(Args& args) { return eval(args); }
+
 Value evalBlock(const Value& block, Args& args) {
   const Value& b = block.deref();
   if (!b.isBlock()) return notABlock(b);
   Rc<BlockData> keep = b.blockRc();
   return runBlock(*keep, args);
+}
+
+Value evalBlockDisposable(const Value& block, Args& args) {
+  const Value& b = block.deref();
+  if (!b.isBlock()) return notABlock(b);
+  Rc<BlockData> keep = b.blockRc();
+  BlockFrameGuard guard(keep->owner, args);
+  return keep->evalDisposable(args);
 }
 
 Value evalMethodBlock(const Value& block, const Value& self, Args& args) {

@@ -176,6 +176,66 @@ Value makeBlock(const Node& n, Ctx& c) {
   return call(fn, args);
 }
 
+// The N entries above the top of the stack for a call's arguments: taken
+// at once (they are NIL until written), released newest first on the way
+// out, the top moved after them.
+template <uint32_t N>
+struct ArgSlots {
+  EvalStack& st;
+  size_t at;    // the top when taken
+  Value* base;  // the first entry (the stack's storage never moves)
+  [[gnu::always_inline]] explicit ArgSlots(EvalStack& s) : st(s), at(s.top) {
+    if (st.top + N > st.capacity) [[unlikely]] StackMark(st).reserve(N);
+    base = st.data + at;
+    st.top += N;
+  }
+  [[gnu::always_inline]] ~ArgSlots() {
+    releaseFrom<N>();
+    st.top = at;
+  }
+  // Releases entries k-1 down to 0, unrolled.
+  template <uint32_t K>
+  [[gnu::always_inline]] void releaseFrom() {
+    if constexpr (K > 0) {
+      base[K - 1].reset();
+      releaseFrom<K - 1>();
+    }
+  }
+  ArgSlots(const ArgSlots&) = delete;
+  ArgSlots& operator=(const ArgSlots&) = delete;
+};
+
+// Argument k of a call node.
+[[gnu::always_inline]] inline const Node& argNode(const Node& n, Ctx& c, uint32_t k) {
+  if (k == 0) return *n.first;
+  if (k == 1) return *n.second;
+  return c.prog->node(c.prog->kid(n, k));
+}
+
+// Places arguments K to N-1 of call node n into their entries, unrolled:
+// each read in place or evaluated where it lies.
+template <uint32_t K, uint32_t N>
+[[gnu::always_inline]] inline void placeArgs(const Node& n, Ctx& c, Value* base) {
+  if constexpr (K < N) {
+    const Node& a = argNode(n, c, K);
+    if (const Value* v = inPlace(a, c)) new (base + K) Value(*v);
+    else new (base + K) Value(a.run(a, c));
+    placeArgs<K + 1, N>(n, c, base);
+  }
+}
+
+// A call of n.sym with N arguments, none of them a macro list: each is read
+// in place or evaluated straight into its entry.
+template <uint32_t N>
+[[gnu::noinline]] Value evalFixedCall(const Node& n, Ctx& c) {
+  callGuard();
+  ArgSlots<N> slots(evalStack());
+  placeArgs<0, N>(n, c, slots.base);
+  Args args(slots.base, static_cast<int>(N));
+  if (n.sym->fn) [[likely]] return callNative(n.sym, args);
+  return call(n.sym, args);
+}
+
 // A send: the receiver goes just below the arguments, where an inline
 // method takes self and its arguments from without copying them.
 Value evalSendCall(const Node& n, Ctx& c, uint32_t first, Symbol* msg, const Value& self) {
@@ -376,28 +436,33 @@ constexpr int kMaxAppends = 8;
   return tn.op == Op::Param || tn.op == Op::Upvalue ? variableOf(tn, c) : nullptr;
 }
 
+// /= %= ^=: no in-place path.
+Value evalOpAssignGeneral(const Node& n, Ctx& c) { return evalOpAssignOther(n, c, false); }
+
 // A variable += -= *= a number, both read in place: no code runs, the
 // result is stored where the variable lies (a variable holding a number
-// holds no string to append to).
+// holds no string to append to). One handler per operator.
+template <Op kOp>
 [[gnu::noinline]] Value evalOpAssign(const Node& n, Ctx& c) {
   const Node& tn = *n.first;
-  if (n.aux == Op::Plus || n.aux == Op::Minus || n.aux == Op::Mult) {
+  if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
     Value* place = placeInPlace(tn, c);
     if (place && place->isNumber()) [[likely]] {
       if (const Value* by = inPlace(*n.second, c); by && by->isNumber()) [[likely]] {
-        *place = n.aux == Op::Plus ? arithOf<Op::Plus>(*place, *by)
-                 : n.aux == Op::Minus ? arithOf<Op::Minus>(*place, *by)
-                                      : arithOf<Op::Mult>(*place, *by);
+        *place = numbersOf<kOp>(*place, *by);
         return *place;
       }
       return evalOpAssignOther(n, c, true);  // a number: nothing to append to
-    } else if (place && place->isString() && n.aux == Op::Plus) {
+    } else if (kOp == Op::Plus && place && place->isString()) {
       if (std::optional<Value> v = appendToVariable(n, c)) return std::move(*v);
       return evalOpAssignOther(n, c, true);
     }
   }
   return evalOpAssignOther(n, c, false);
 }
+
+// A compound assignment, by its operator's handler.
+Value evalOpAssignByOp(const Node& n, Ctx& c) { return opAssignHandler(n.aux)(n, c); }
 
 [[gnu::noinline]] Value evalIncDec(const Node& n, Ctx& c) {
   const Node& tn = *n.first;
@@ -609,6 +674,17 @@ Value MacroBlock::eval(Args& args) {
   return evalParams(args);
 }
 
+// The caller's values are the parameter slots as they lie: nothing the
+// block does changes them, so its frame still shows them as passed.
+Value MacroBlock::evalDisposable(Args& args) {
+  if (runsInPlace && args.count() >= params && (bound.empty() || namesInForce()) && !MachineStack::isLow())
+    [[likely]] {
+    Ctx c{prog.get(), &args.raw(0), this};
+    return single->run(*single, c);
+  }
+  return eval(args);
+}
+
 DirectCode directCode(BlockData& b) {
   if (b.kind != MacroBlock::kKind) return {};
   auto& mb = static_cast<MacroBlock&>(b);
@@ -781,13 +857,37 @@ Handler nodeHandler(Op op) {
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational;
     case Op::Assign: return evalAssignNode;
-    case Op::OpAssign: return evalOpAssign;
+    case Op::OpAssign: return evalOpAssignByOp;
     case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: return evalIncDec;
     case Op::Iif: return evalIif;
     case Op::And:
     case Op::Or: return evalAndOr;
     case Op::Index: return evalIndex;
     default: return evalNode;
+  }
+}
+
+Handler callHandler(const Program& p, const Node& n) {
+  if (!n.sym || n.kidCount > kMaxFixedArgs) return evalCallNode;
+  for (uint32_t k = 0; k < n.kidCount; ++k) {
+    const Node& a = p.node(p.kid(n, k));
+    if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) return evalCallNode;
+  }
+  switch (n.kidCount) {
+    case 0: return evalFixedCall<0>;
+    case 1: return evalFixedCall<1>;
+    case 2: return evalFixedCall<2>;
+    case 3: return evalFixedCall<3>;
+    default: return evalFixedCall<4>;
+  }
+}
+
+Handler opAssignHandler(Op op) {
+  switch (op) {
+    case Op::Plus: return evalOpAssign<Op::Plus>;
+    case Op::Minus: return evalOpAssign<Op::Minus>;
+    case Op::Mult: return evalOpAssign<Op::Mult>;
+    default: return evalOpAssignGeneral;
   }
 }
 
@@ -821,7 +921,7 @@ Value evalNode(const Node& n, Ctx& c) {
     case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less: case Op::LessEqual:
     case Op::Greater: case Op::GreaterEqual: case Op::Contains: return evalRelational(n, c);
     case Op::Assign: return evalAssignNode(n, c);
-    case Op::OpAssign: return evalOpAssign(n, c);
+    case Op::OpAssign: return evalOpAssignByOp(n, c);
     case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec: return evalIncDec(n, c);
     case Op::ArrayLit: return evalArray(n, c);
     case Op::Index: return evalIndex(n, c);

@@ -40,6 +40,9 @@ struct MacroBlock : BlockData {
   // What running the block needs of its definition, taken from it once.
   int32_t params = 0;
   bool anyCelled = false;
+  // One expression over parameters that are neither captured, passed by
+  // reference nor changed: it may run on its caller's disposable values.
+  bool runsInPlace = false;
   const Node* single = nullptr;  // the body's one item, else null
   uint32_t body = 0;             // the body's List node
   // Makes the block run block definition d of program p.
@@ -53,6 +56,7 @@ struct MacroBlock : BlockData {
     anyCelled = bd.anyCelled;
     single = bd.only;
     body = bd.body;
+    runsInPlace = single && params > 0 && !anyCelled && !bd.writesParams;
   }
   std::vector<Rc<VarCell>> captured;
   // The LOCALs and STATICs its names stood for when it was made.
@@ -71,6 +75,7 @@ struct MacroBlock : BlockData {
   [[gnu::noinline]] Value evalBound(Args& args);
   // eval() with the names in force: parameters placed, body run.
   [[gnu::always_inline]] inline Value evalParams(Args& args);
+  Value evalDisposable(Args& args) override;
   Value evalMethod(const Value& self, Args& args) override;
   // evalMethod() for self and args that lie at the top of the evaluation
   // stack, self just below the arguments, when inPlace; else anywhere.
@@ -145,20 +150,43 @@ inline MacroState& state() {
   return *MacroState::current;
 }
 
+// x <op> y of two integers for + - *; false when the result overflows.
+template <Op kOp>
+[[gnu::always_inline]] inline bool integerArith(int64_t x, int64_t y, int64_t& r) {
+  static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult);
+  return !(kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
+           : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
+                              : __builtin_mul_overflow(x, y, &r));
+}
+
+// a <op> b for + - * of two numbers that are not both integers (or whose
+// integer result overflows): a double with the default width and the
+// decimals of the operands (the larger for + -, their sum for *).
+template <Op kOp>
+[[gnu::always_inline]] inline Value doubleArith(const Value& a, const Value& b) {
+  static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult);
+  const double x = a.asDouble(), y = b.asDouble();
+  const double r = kOp == Op::Plus ? x + y : kOp == Op::Minus ? x - y : x * y;
+  const int dec = kOp == Op::Mult ? a.decimals() + b.decimals() : std::max(a.decimals(), b.decimals());
+  return Value::number(r, Value::defaultDblWidth(r), dec);
+}
+
+// a <op> b for + - * of two numbers, wholly inline.
+template <Op kOp>
+[[gnu::always_inline]] inline Value numbersOf(const Value& a, const Value& b) {
+  int64_t r;
+  if (a.isInteger() && b.isInteger() && integerArith<kOp>(a.asInteger(), b.asInteger(), r)) [[likely]]
+    return Value::integer(r);
+  return doubleArith<kOp>(a, b);
+}
+
 // a <op> b for operands that are not two integers (or whose result
 // overflows): any two numbers for + - * without a call into ops::, which
 // makes the same values and raises the errors for the rest.
 template <Op kOp>
 [[gnu::noinline]] Value arithOfOther(const Value& a, const Value& b) {
   if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
-    if (a.isNumber() && b.isNumber()) [[likely]] {
-      // The default width, the decimals of the operands (the larger for
-      // + -, their sum for *).
-      const double x = a.asDouble(), y = b.asDouble();
-      const double r = kOp == Op::Plus ? x + y : kOp == Op::Minus ? x - y : x * y;
-      const int dec = kOp == Op::Mult ? a.decimals() + b.decimals() : std::max(a.decimals(), b.decimals());
-      return Value::number(r, Value::defaultDblWidth(r), dec);
-    }
+    if (a.isNumber() && b.isNumber()) [[likely]] return doubleArith<kOp>(a, b);
   }
   switch (kOp) {
     case Op::Plus: return ops::plus(a, b);
@@ -177,14 +205,9 @@ template <Op kOp>
   static_assert(kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult || kOp == Op::Divide ||
                 kOp == Op::Modulus || kOp == Op::Power);
   if constexpr (kOp == Op::Plus || kOp == Op::Minus || kOp == Op::Mult) {
-    if (a.isInteger() && b.isInteger()) [[likely]] {
-      const int64_t x = a.asInteger(), y = b.asInteger();
-      int64_t r;
-      const bool over = kOp == Op::Plus    ? __builtin_add_overflow(x, y, &r)
-                        : kOp == Op::Minus ? __builtin_sub_overflow(x, y, &r)
-                                           : __builtin_mul_overflow(x, y, &r);
-      if (!over) [[likely]] return Value::integer(r);
-    }
+    int64_t r;
+    if (a.isInteger() && b.isInteger() && integerArith<kOp>(a.asInteger(), b.asInteger(), r)) [[likely]]
+      return Value::integer(r);
   } else if constexpr (kOp == Op::Modulus) {
     // The remainder as a number with SET DECIMALS decimals.
     if (a.isInteger() && b.isInteger() && b.asInteger() != 0) [[likely]] {
@@ -220,6 +243,12 @@ inline Value eval(const Node& n, Ctx& c) { return n.run(n, c); }
 Value evalNode(const Node& n, Ctx& c);
 // The handler that evaluates nodes of kind op directly (evalNode for the rest).
 Handler nodeHandler(Op op);
+// The handler of call node n: one per number of arguments up to
+// kMaxFixedArgs when none is a macro list, else the general one.
+constexpr uint32_t kMaxFixedArgs = 4;
+Handler callHandler(const Program& p, const Node& n);
+// The handler of a compound assignment with arithmetic operator op.
+Handler opAssignHandler(Op op);
 // Evaluates a List node: every item, the value of the last.
 inline Value evalList(uint32_t i, Ctx& c) {
   const Node& n = c.prog->node(i);

@@ -81,6 +81,10 @@ struct BlockDef {
   int32_t params = 0;
   std::span<const bool> celled;       // parameter lives in a cell (captured or @)
   bool anyCelled = false;             // some parameter does
+  // The body may change a parameter slot (assigns one, passes it by
+  // reference, or holds macros), set by link(): a block that never does
+  // may run on its caller's disposable values as they lie.
+  bool writesParams = true;
   std::span<const Capture> captures;  // upvalues of the block, in slot order
   // Names the block (or a block inside it) uses as variables: those that
   // stand for a LOCAL or STATIC when the block is made are bound to it.

@@ -1,8 +1,8 @@
 // Handlers for shapes of nodes that pay for their own path, chosen once per
 // node when a text is compiled: name := a + b over integers read in place,
-// a sum whose right operand is a constant or a parameter,
-// a call of one argument, sends to a parameter with constant or parameter
-// arguments, and an instance variable of a parameter read and assigned.
+// a sum whose right operand is a constant or a parameter, sends to a
+// parameter with constant or parameter arguments, and an instance variable
+// of a parameter read and assigned.
 // Each does what the node kind's own handler does, without the general
 // paths, and leaves anything else to it. link() also sets the kid pointers
 // the handlers use.
@@ -111,21 +111,6 @@ Value sendToParam1(const Node& n, Ctx& c) {
   return sendFrom(n, base[0], args, true);
 }
 
-// fn( arg ) of one argument that is no macro list.
-Value callOne(const Node& n, Ctx& c) {
-  callGuard();
-  EvalStack& st = evalStack();
-  StackMark mark(st);
-  mark.reserve(1);
-  const uint32_t kid = c.prog->kid(n, 0);
-  const Node& a = c.prog->node(kid);
-  if (a.op == Op::Const) mark.push(a.k);
-  else mark.pushResult([&] { return eval(kid, c); });
-  Args args(&st.data[mark.base], 1);
-  if (n.sym->fn) [[likely]] return callNative(n.sym, args);
-  return call(n.sym, args);
-}
-
 // param:data := value: the value first, then the receiver.
 Value assignDataOfParam(const Node& n, Ctx& c) {
   const Program& p = *c.prog;
@@ -182,12 +167,8 @@ Handler choose(const Program& p, const Node& n) {
     case Op::Plus:
       if (isPlain(kidOf(p, n, 1))) return plusRightPlain;
       break;
-    case Op::Call: {
-      if (n.kidCount != 1 || !n.sym) break;
-      const Node& a = kidOf(p, n, 0);
-      if ((a.op == Op::Macro && a.slot == 0) || a.op == Op::MacroExpr) break;
-      return callOne;
-    }
+    case Op::Call:
+      return callHandler(p, n);
     case Op::Send:
       if (!sendToParamShape(p, n)) break;
       return n.kidCount == 1 ? dataOfParam : n.kidCount == 2 ? sendToParam1 : sendToParam;
@@ -202,10 +183,29 @@ Handler choose(const Program& p, const Node& n) {
       if (n.sym && dataOfParamShape(p, target)) return bumpShape(p, n) ? bumpDataOfParam : assignDataOfParam;
       break;
     }
+    case Op::OpAssign:
+      return opAssignHandler(n.aux);
     default:
       break;
   }
   return nodeHandler(n.op);
+}
+
+// Whether the subtree at n, not counting blocks defined in it, changes a
+// parameter slot of the block it belongs to.
+bool writesParam(const Program& p, const Node& n) {
+  switch (n.op) {
+    case Op::BlockLit: return false;  // its own parameters
+    case Op::RefParam: return true;
+    case Op::Assign: case Op::OpAssign:
+    case Op::PreInc: case Op::PreDec: case Op::PostInc: case Op::PostDec:
+      if (kidOf(p, n, 0).op == Op::Param) return true;
+      break;
+    default: break;
+  }
+  for (uint32_t k = 0; k < n.kidCount; ++k)
+    if (writesParam(p, kidOf(p, n, k))) return true;
+  return false;
 }
 
 }  // namespace
@@ -219,6 +219,7 @@ void link(Program& p) {
   for (BlockDef& d : p.blocks) {
     const Node& body = p.node(d.body);
     d.only = body.kidCount == 1 ? body.first : nullptr;
+    d.writesParams = d.params > 0 && (!d.macros.empty() || writesParam(p, body));
   }
 }
 

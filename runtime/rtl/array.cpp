@@ -163,13 +163,13 @@ XRT_FUNC(ASCAN) {
     return Value::integer(at + 1);
   }
   // value, held here, keeps the block alive while it runs.
-  BlockData& block = value.blk();
+  BlockRunner block(value.blk());
   for (int64_t i = start - 1; i < end; ++i) {
     const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
     Args ab(pair, 2);
-    Value hit = runBlock(block, ab);
+    Value hit = block.run(ab);
     if (hit.isLogical() && hit.asLogical()) return Value::integer(i + 1);
   }
   return Value::integer(0);
@@ -181,17 +181,19 @@ XRT_FUNC(AEVAL) {
   if (!e || !args[1].isBlock()) return argError(2017, "AEVAL", args.toArray());
   // Held here while it runs: the block stays alive whatever it assigns.
   Value block = args[1];
-  BlockData& b = block.blk();
-  int64_t len = static_cast<int64_t>(e.read().size());
+  BlockRunner b(block.blk());
+  // The vector stays where it is (array holds its owner); its length is
+  // read again for every element, which the block may change.
+  const std::vector<Value>& items = e.read();
+  int64_t len = static_cast<int64_t>(items.size());
   int64_t start = position(args[2], 1);
   if (start < 1) start = 1;
   int64_t count = args[3].isNumber() ? args[3].toInt() : len - start + 1;
   for (int64_t i = start - 1; count > 0; ++i, --count) {
-    const std::vector<Value>& items = e.read();
     if (i >= static_cast<int64_t>(items.size())) break;
     Value pair[2] = {items[static_cast<size_t>(i)], Value::integer(i + 1)};
     Args ab(pair, 2);
-    runBlock(b, ab);
+    b.run(ab);
   }
   return array;
 }

@@ -67,7 +67,9 @@ inline FieldHooks& fieldHooks() { return fieldHooksInstalled; }
 // fields; FIELD-> and alias-> still reach the field).
 inline bool noFieldFor(const Symbol* s) { return !fieldHooksInstalled.get || (s->memvar && s->memvar->lexical); }
 
-struct PrivateEntry {
+// 32 bytes: the count of the stack, which every frame push and pop reads,
+// is then a shift of its length in bytes.
+struct alignas(32) PrivateEntry {
   Symbol* sym;
   Rc<VarCell> hidden;   // what the private hides (may be null)
   uint8_t hiddenScope;

@@ -72,8 +72,13 @@ struct Settings {
   int autoShare = 0;            // _SET_AUTOSHARE
 
   bool devicePrinter() const;   // SET DEVICE TO PRINTER in effect
+
+  // The process's settings, made before any other static object (whose
+  // constructors may read them); the address is a constant, so reading a
+  // setting costs no call.
+  static Settings* const current;
 };
 
-Settings& settings();
+inline Settings& settings() { return *Settings::current; }
 
 }  // namespace xrt

@@ -88,6 +88,10 @@ struct BlockData : HeapObj {
   // Runs the block as an inline method: self, then args as passed, under a
   // block frame of its own. The default copies them into one list for eval().
   virtual Value evalMethod(const Value& self, Args& args);
+  // eval() of arguments the caller made for this call alone and drops after
+  // it (AEVAL's element and index): the block may take them as its
+  // parameter slots, changing them where they lie.
+  virtual Value evalDisposable(Args& args);
   // The function in which the block was made: PROCNAME() reports "(b)" + this.
   Symbol* owner = nullptr;
   // Tells a subclass's own fast paths its blocks apart (the macro compiler

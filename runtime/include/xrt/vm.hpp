@@ -159,6 +159,9 @@ Value call(std::string_view name, std::initializer_list<Value> args);
 // block raises BASE/1004 "No exported method" with operation "EVAL".
 Value evalBlock(const Value& block, Args& args);
 Value evalBlock(const Value& block, std::initializer_list<Value> args = {});
+// evalBlock() of arguments made for this call alone that stay where they
+// are while it runs (EVAL's own): see BlockData::evalDisposable().
+Value evalBlockDisposable(const Value& block, Args& args);
 // evalBlock() of a block that the caller keeps alive while it runs (AEVAL
 // and friends calling one block for every element).
 inline Value runBlock(BlockData& b, Args& args);
@@ -169,6 +172,35 @@ inline Value runBlock(BlockData& b, Args& args) {
   BlockFrameGuard guard(b.owner, args);
   return b.eval(args);
 }
+
+// runBlock() of one block for many calls in a row (AEVAL and ASCAN over
+// elements), which the caller keeps alive, with arguments made for each
+// call alone (BlockData::evalDisposable()): the block frame is pushed at the
+// first call and stays until the runner ends, its arguments following each
+// call. Nothing but the block runs while the frame stands.
+class BlockRunner {
+ public:
+  explicit BlockRunner(BlockData& b) : b_(b) {}
+  ~BlockRunner() {
+    if (frame_) CallStack::instance().popBlock();
+  }
+  BlockRunner(const BlockRunner&) = delete;
+  BlockRunner& operator=(const BlockRunner&) = delete;
+  Value run(Args& args) {
+    if (frame_) [[likely]] {
+      frame_->args = args;
+    } else {
+      CallStack& cs = CallStack::instance();
+      cs.pushBlock(b_.owner, args);
+      frame_ = &cs.top();
+    }
+    return b_.evalDisposable(args);
+  }
+
+ private:
+  BlockData& b_;
+  Frame* frame_ = nullptr;  // the block's frame once pushed (frames never move)
+};
 
 // A code block implemented in C++.
 template <class F>

@@ -2,6 +2,7 @@
 
 #include "pp/lineproc.hpp"
 #include "pp/support.hpp"
+#include "rules/ruleset.hpp"
 #include "rules/tables.hpp"
 #include "xrt/error.hpp"
 #include "xrt/symbol.hpp"
@@ -40,6 +41,30 @@ TEST_F(LinePreprocessor, SplitsStatements) {
       {";;a", "a"},
   };
   for (const auto& c : cases) EXPECT_EQ(pp(c.line), c.want) << c.line;
+}
+
+TEST_F(LinePreprocessor, SplitsAtSemicolonsOutsideLiterals) {
+  struct Case {
+    const char* text;
+    bool dropLeading;
+    std::vector<std::string_view> want;
+  };
+  const char* mixed = "a ; \"x;y\" ; [p;q] ; b[1;2] ; c";
+  const Case cases[] = {
+      {mixed, true, {"a ", "\"x;y\" ", "[p;q] ", "b[1", "2] ", "c"}},
+      {mixed, false, {"a ", " \"x;y\" ", " [p;q] ", " b[1", "2] ", " c"}},
+      {"x; 'abc; y", true, {"x", "'abc; y"}},
+      {"a;   ", true, {"a"}},
+      {"\"a;b\"", true, {"\"a;b\""}},
+      {"a[;]", true, {"a[", "]"}},
+      {"x := \"q\"[1;2]", true, {"x := \"q\"[1;2]"}},
+      {"f(a);g(b) ;h()", true, {"f(a)", "g(b) ", "h()"}},
+  };
+  std::vector<std::string_view> pieces;
+  for (const auto& c : cases) {
+    vx::splitStatements(c.text, c.dropLeading, pieces);
+    EXPECT_EQ(pieces, c.want) << c.text << " dropLeading " << c.dropLeading;
+  }
 }
 
 TEST_F(LinePreprocessor, Defines) {
@@ -222,6 +247,55 @@ TEST_F(LinePreprocessor, RuleOutputCanBeADirective) {
   pp("#command MAKEDEF <n> => #define <n> 1");
   EXPECT_EQ(pp("MAKEDEF ZZ"), "");
   EXPECT_EQ(pp("? ZZ"), "? 1 ") << "the define's value keeps the rule's trailing blank";
+}
+
+TEST_F(LinePreprocessor, EmittedDirectivesKeepTheirOwnSites) {
+  // Each MK emits the same #xtranslate text: every rule it adds equals a
+  // fresh compile and carries the site of the line that emitted it.
+  pp("#command MK <n> => #xtranslate HELLO \\<x> => Hi( \\<x>, \\[\\<x>\\] ) ; ? <n>");
+  pp("MK 1", 10, "a.prg");
+  pp("MK 2", 20, "b.prg");
+  const auto& t = vx::ruleTables().translates;
+  ASSERT_EQ(t.size(), 2u);
+  const std::optional<vx::Rule> fresh = vx::compileRule("HELLO <x> => Hi( <x>, [<x>] ) ", true, true, {});
+  ASSERT_TRUE(fresh);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(t.at(i) == *fresh) << i;
+    ASSERT_TRUE(t.at(i).source);
+    EXPECT_EQ(t.at(i).source->names, fresh->source->names);
+    EXPECT_EQ(t.at(i).source->site.line, i == 0 ? 10 : 20);
+    EXPECT_EQ(t.at(i).source->site.file, i == 0 ? "a.prg" : "b.prg");
+    EXPECT_EQ(t.at(i).source->site.emitterTable, 'C');
+  }
+  EXPECT_NE(t.ptr(0), t.ptr(1));
+  EXPECT_EQ(pp("HELLO there"), "Hi( there, there ) ");
+
+  // A directive whose compile reports does so at every use.
+  messages.clear();
+  pp("#xtranslate FOO <a> => <b> <a>");
+  pp("#xtranslate FOO <a> => <b> <a>");
+  EXPECT_EQ(messages, std::vector<std::string>(2, "ERROR! Unrecognized RP: '<' : 'b'"));
+
+  // Each use gives the rule, the array-prefix flag and the flag's write
+  // count that compiling gives from the flag at its start.
+  auto& st = vx::ppState();
+  const auto& commands = vx::ruleTables().commands;
+  for (const char* text : {"K1 <a> => a[ <a> ]", "K2 .T. [<a>] => (<a>) .", "K3 => x", "[ <a> ] => y"}) {
+    for (bool start : {false, true, false, true}) {
+      st.bArrayPrefix = start;
+      unsigned long before = st.nArrayPrefixWrites;
+      const std::optional<vx::Rule> direct = vx::compileRule(text, false, true);
+      ASSERT_TRUE(direct) << text;
+      const bool flagAfter = st.bArrayPrefix;
+      const unsigned long writes = st.nArrayPrefixWrites - before;
+      st.bArrayPrefix = start;
+      before = st.nArrayPrefixWrites;
+      ASSERT_TRUE(vx::COMPILERULE(text, true, false)) << text;
+      EXPECT_TRUE(commands.at(commands.size() - 1) == *direct) << text << " from " << start;
+      EXPECT_EQ(st.bArrayPrefix, flagAfter) << text << " from " << start;
+      EXPECT_EQ(st.nArrayPrefixWrites - before, writes) << text << " from " << start;
+    }
+  }
 }
 
 TEST_F(LinePreprocessor, CyclicTranslateBreaks) {

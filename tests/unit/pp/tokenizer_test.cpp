@@ -146,6 +146,20 @@ TEST_F(Tokenizer, NextIdentifier) {
       {"\"abc", false, "", "", ""},
       {"9abc", true, "abc", "9", ""},
       {"a.b", true, "a", "", ".b"},
+      // A quote within a name takes its quoted text along; an unclosed one
+      // the rest of the line.
+      {"a\"x;y\"b + c", true, "a\"x;y\"b", "", " + c"},
+      {"ab\"cd", true, "ab\"cd", "", ""},
+      {"'a' \"b", false, "", "", ""},
+      // Dot words and numbers before a name are passed over whole.
+      {".NOT.x", true, "x", ".NOT.", ""},
+      {".and.y", true, "y", ".and.", ""},
+      {"12.5e", true, "e", "12.5", ""},
+      {"x.and.y", true, "x", "", ".and.y"},
+      // Characters that are neither delimiters nor dots go on with a name.
+      {"a%b=1", true, "a%b", "", "=1"},
+      {"9 \xC4r + 1", true, "\xC4r", "9 ", " + 1"},
+      {"   ", false, "", "", ""},
   };
   for (const auto& c : cases) {
     size_t start = 0, stop = 0;
@@ -174,6 +188,14 @@ TEST_F(Tokenizer, NatSkipStr) {
       {"b", "abcb", 3, 4},
       {"/*", "x := \"/*\" /* c */", 1, 11},
       {";", ")[;]", 1, 3},
+      // After a quoted string the character before it tells an index.
+      {";", "a\"x\"[;]", 1, 6},
+      {";", "\" \"[;]", 1, 0},
+      {"\"", "a \"b\" c", 1, 3},
+      {"[", "x := [a]", 1, 6},
+      {"", "abc", 2, 2},
+      {"", "abc", 4, 0},
+      {";", "abc", 9, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(vx::natSkipStr(c.find, c.text, c.start), c.want) << c.text;
 }
