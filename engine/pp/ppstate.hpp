@@ -36,8 +36,9 @@ struct PreprocessorState {
   bool bDebugMatch = false;
   bool bDebugExp = false;
   bool bDebugOut = false;
-  // The matcher leaves untried the rules whose anchors a line lacks (off
-  // only to compare results with and without it).
+  // The matcher leaves untried the rules whose anchors a line lacks, keeps
+  // the outcomes of its checks within a call and its expression scans
+  // across calls (off only to compare results with and without them).
   bool bRulePrefilter = true;
 
   // The explaining observers (vx --explain, TInterpreter's Explain): null

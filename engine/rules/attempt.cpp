@@ -51,12 +51,26 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
     return *hit;
   }
   const std::string_view at = rest;
+  // Off with the prefilter, to compare results with and without both.
+  ScanMemo* memo = ppState().bRulePrefilter ? &cache.acrossCalls() : nullptr;
+  if (const ScanMemo::Kept* known = memo ? memo->find(at, mode, following, flag) : nullptr) {
+    rest.remove_prefix(known->used);
+    if (known->wroteFlag) setArrayPrefix(known->flagOut);
+    return known->value;
+  }
   const unsigned long reports = ppState().nDiagnostics;
   const unsigned long writes = ppState().nArrayPrefixWrites;
-  StopProbes* probes = cache.full() ? nullptr : &cache.nextProbes();
+  StopProbes ownProbes;
+  StopProbes* probes = cache.full() ? &ownProbes : &cache.nextProbes();
+  probes->clear();
   ExpValue v = nextExp(rest, mode, nullptr, following, exact, probes);
-  if (probes && ppState().nDiagnostics == reports)
-    cache.add(at, mode, following, flag, v, at.size() - rest.size(), arrayPrefix(), ppState().nArrayPrefixWrites != writes);
+  if (ppState().nDiagnostics == reports) {
+    const size_t consumed = at.size() - rest.size();
+    const bool wrote = ppState().nArrayPrefixWrites != writes;
+    if (!cache.full()) cache.add(at, mode, following, flag, v, consumed, arrayPrefix(), wrote);
+    if (memo && memo->secondSight(at, mode, following, flag))
+      memo->add(at, mode, following, flag, {v, consumed, arrayPrefix(), wrote, *probes});
+  }
   return v;
 }
 
@@ -253,7 +267,7 @@ bool Attempt::run(std::string& out) {
           break;
         }
         if (statement_) rest_ = {};
-        out = output(true);
+        output(true, out);
         return true;
       }
       ++pos;
@@ -308,7 +322,7 @@ bool Attempt::run(std::string& out) {
         break;
       }
       if (statement_) rest_ = {};
-      out = output(false);
+      output(false, out);
       return true;
     }
     if (level >= 2) {
@@ -368,7 +382,7 @@ bool Attempt::run(std::string& out) {
     return false;
   }
   if (debug_) debugLine("EOL.", true);
-  out = output(true);
+  output(true, out);
   return true;
 }
 

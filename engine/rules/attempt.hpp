@@ -13,6 +13,7 @@
 #include "rules/diag.hpp"
 #include "rules/match_observer.hpp"
 #include "rules/output.hpp"
+#include "rules/scan_memo.hpp"
 #include "rules/scanner.hpp"
 
 namespace vx::matching {
@@ -45,8 +46,11 @@ std::string valueText(const MatchValue& v);
 // answered from here. A scan under another stop word is a repeat too when
 // the kept scan met no token that word could be where it looked for its own.
 // Scans that reported anything are not kept, so every report still happens.
+// Beside the call's scans it holds those kept across calls by their text
+// (ScanMemo), which reset() leaves alone.
 class ExpCache {
  public:
+  ScanMemo& acrossCalls() { return acrossCalls_; }
   const ExpValue* find(std::string_view at, char mode, const std::string* stop, bool flag, size_t& used,
                        bool& flagOut, bool& wroteFlag) const {
     for (size_t i = 0; i < used_; ++i) {
@@ -103,6 +107,7 @@ class ExpCache {
   };
   std::vector<Entry> entries_;
   size_t used_ = 0;
+  ScanMemo acrossCalls_;
 };
 
 // Why an attempt failed, kept only while an observer watches.
@@ -271,7 +276,8 @@ class Attempt {
       }
     }
   }
-  std::string output(bool withBlanks) {
+  // The output followed by the unconsumed rest, in out.
+  void output(bool withBlanks, std::string& out) {
     for (size_t p = 1; p <= count_; ++p) {
       const MatchMarker& m = mk_[p - 1];
       if (m.id > 1000 && m.level > 0) {
@@ -280,10 +286,10 @@ class Attempt {
       }
     }
     if (track_) track_->observer->matched(values_);
-    std::string out = vxOut(rule_.result, values_);
+    out.clear();
+    vxOutTo(rule_.result, values_, out);
     if (withBlanks) out += blanks_;
     out.append(rest_);
-    return out;
   }
 };
 

@@ -24,6 +24,9 @@ using namespace matching;
 // The prefilter leaves lines longer than this alone (a runaway rewrite grows
 // them): its scans of the line would cost more than the attempts they save.
 constexpr size_t kFilteredLineLimit = 4096;
+// Buckets of at most this many entries are checked entry by entry, without
+// keeping the outcomes by checks number.
+constexpr size_t kFewCandidates = 8;
 
 // The last line whose quiet rests the prefilter worked out: a later line
 // that is a rest of it (the translate pass calls with ever shorter rests of
@@ -34,11 +37,18 @@ struct QuietLine {
   std::vector<std::pair<size_t, size_t>> strings;   // [open, close] of each literal
   QuietProbes probes;
 
+  size_t braceFrom = std::string_view::npos;     // rests up to here pass the "{" check
+
+  // Where line begins in text, npos when it is no rest of text.
+  size_t cutOf(std::string_view line) const {
+    if (line.size() > text.size()) return std::string_view::npos;
+    const size_t cut = text.size() - line.size();
+    return text.compare(cut, line.size(), line) == 0 ? cut : std::string_view::npos;
+  }
   // 1 quiet, 0 not, -1 line is no rest of text.
   int answer(std::string_view line) const {
-    if (line.size() > text.size()) return -1;
-    const size_t cut = text.size() - line.size();
-    if (text.compare(cut, line.size(), line) != 0) return -1;
+    const size_t cut = cutOf(line);
+    if (cut == std::string_view::npos) return -1;
     auto after = std::upper_bound(strings.begin(), strings.end(), std::make_pair(cut, std::string_view::npos));
     if (after != strings.begin() && cut > std::prev(after)->first && cut <= std::prev(after)->second) return -1;
     return cut >= from ? 1 : 0;
@@ -46,13 +56,42 @@ struct QuietLine {
   bool learn(std::string_view line) {
     text.assign(line);
     from = quietFrom(line, &strings, &probes);
+    braceFrom = lastBraceAfterOperandStart(line);
     return from == 0;
   }
+};
+
+// The outcomes of the checks before an attempt within one call, by the
+// table's checks number (RuleFilter::checks).
+class CheckOutcomes {
+ public:
+  void begin() {
+    if (++call_ == 0) {
+      std::fill(callOf_.begin(), callOf_.end(), 0);
+      call_ = 1;
+    }
+  }
+  // The outcome kept for number n on this call, or -1.
+  int find(uint32_t n) const { return n < callOf_.size() && callOf_[n] == call_ ? value_[n] : -1; }
+  void keep(uint32_t n, uint8_t outcome) {
+    if (n >= callOf_.size()) {
+      callOf_.resize(2 * n + 64, 0);
+      value_.resize(callOf_.size());
+    }
+    callOf_[n] = call_;
+    value_[n] = outcome;
+  }
+
+ private:
+  uint32_t call_ = 0;
+  std::vector<uint32_t> callOf_;  // the call that kept value_[n]
+  std::vector<uint8_t> value_;
 };
 
 struct MatchScratch {
   std::string key;     // the call's key, in capitals when the table wants them
   std::string blanks;  // the blanks after the last token read
+  std::string out;     // a rule's output while it is built
   std::vector<std::string_view> saved;
   std::vector<MatchValue> values;
   ExpCache cache;
@@ -63,6 +102,7 @@ struct MatchScratch {
   std::string upperLine;
   QuietLine quiet;
   std::string firstToken;  // the first token of a call's line, for the check before setup
+  CheckOutcomes outcomes;
 
   // line in capitals, from the tail of the last line when it is a rest of it.
   std::string_view upperOf(std::string_view line) {
@@ -73,6 +113,14 @@ struct MatchScratch {
       for (char& ch : upperLine) ch = toUpperAscii(ch);
     }
     return std::string_view(upperLine).substr(upperLine.size() - n);
+  }
+  // The "{" check of a filter (see RuleFilter::braceAfterOperand), from the
+  // learnt line when line is a rest of it.
+  bool braceAdmits(const RuleFilter& filter, std::string_view line) const {
+    if (!filter.braceAfterOperand) return true;
+    const size_t cut = quiet.cutOf(line);
+    if (cut == std::string_view::npos) return filterAdmitsBrace(filter, line);
+    return quiet.braceFrom != std::string_view::npos && cut <= quiet.braceFrom;
   }
   bool quietRest(std::string_view line) {
     int known = quiet.answer(line);
@@ -109,6 +157,27 @@ bool readFirstToken(std::string_view line, std::string& upper, size_t& blanks, b
   return read;
 }
 
+// The first byte of line's first token in capitals and the array-prefix
+// flag reading that token leaves, when that byte alone decides both: a
+// token it begins is taken as written (no quotes or words rewritten) and
+// reading it reports nothing. False otherwise, and for a line of blanks.
+bool peekFirstToken(std::string_view line, char& upperFirst, bool& flagAfter) {
+  constexpr CharSet kPlainSingles("+-*/:=^!&(){}@,|<>#%?$~]\"");
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == line.size()) return false;
+  const char b = line[i];
+  if (isLetter(b) || isDigit(b) || b == '_') {
+    upperFirst = toUpperAscii(b);
+    flagAfter = true;
+    return true;
+  }
+  if (!kPlainSingles.has(b)) return false;
+  upperFirst = b;
+  flagAfter = b == ')' || b == '}' || b == ']';
+  return true;
+}
+
 // The filters may skip candidates on this call (see MatchCall).
 inline bool filteringCall(bool upper, std::string_view line) {
   const auto& st = ppState();
@@ -121,15 +190,21 @@ inline bool filteringCall(bool upper, std::string_view line) {
 // candidate loop finds: its key does not fit, its first anchor cannot take
 // the first token, or its filter turns the quiet line away. Answered before
 // any setup; the flag ends as the loop leaves it.
-bool rejectedBeforeSetup(const std::string& key, std::string_view line, const RuleTable& table,
+bool rejectedBeforeSetup(const std::string& key, uint32_t callTag, std::string_view line, const RuleTable& table,
                          const std::vector<uint32_t>& cands, MatchScratch& scratch) {
-  enum class First { Unread, None, Read } first = First::Unread;
+  // Peeked: only the first byte of the first token is known.
+  enum class First { Unread, Peeked, None, Read } first = First::Unread;
+  char firstByte = 0;
   bool flagAfter = false, anchorFailed = false;
   uint32_t head = 0;
   const bool shortKey = key.size() < 4;
-  const uint32_t callTag = keyTag(key);
-  for (size_t c = cands.size(); c-- > 0;) {
-    const size_t idx = cands[c];
+  // The answer is true only when every candidate fails, and the checks
+  // leave nothing but the flag behind, whichever fails first: one entry of
+  // each checks number stands for the others (the entries class
+  // declarations add share a few). A small bucket is read as it is.
+  const std::vector<uint32_t>& entries = cands.size() > kFewCandidates ? table.distinctChecks(key, cands) : cands;
+  for (size_t c = entries.size(); c-- > 0;) {
+    const size_t idx = entries[c];
     if (first == First::Read && shortKey) {
       // Once the first token is read, an entry whose first anchor begins
       // otherwise fails on the filter alone (a key under four characters
@@ -147,20 +222,29 @@ bool rejectedBeforeSetup(const std::string& key, std::string_view line, const Ru
     if (markers.empty()) return false;
     const RuleFilter& filter = table.filter(idx);
     if (markers[0].level == 0 && markers[0].anchor) {
+      const std::string& anchor = *markers[0].anchor;
+      if (first == First::Unread && peekFirstToken(line, firstByte, flagAfter)) first = First::Peeked;
+      if (first == First::Peeked) {
+        if (anchor.empty() || anchor[0] != firstByte) {
+          anchorFailed = true;
+          continue;
+        }
+        first = First::Unread;
+      }
       if (first == First::Unread) {
         size_t blanks = 0;
         first = readFirstToken(line, scratch.firstToken, blanks, flagAfter) ? First::Read : First::None;
         head = textHead(scratch.firstToken);
       }
       if (first == First::None) continue;
-      if ((filter.firstHead && filter.firstHead != head) || !anchorMatches(scratch.firstToken, *markers[0].anchor)) {
+      if ((filter.firstHead && filter.firstHead != head) || !anchorMatches(scratch.firstToken, anchor)) {
         anchorFailed = true;
         continue;
       }
       return false;
     }
     if (!filter.checksLine()) return false;
-    const bool admitted = filterAdmitsBrace(filter, line) &&
+    const bool admitted = scratch.braceAdmits(filter, line) &&
                           (filter.literals.empty() || filterAdmitsLiterals(filter, scratch.upperOf(line)));
     if (admitted || !scratch.quietRest(line)) return false;
   }
@@ -185,7 +269,7 @@ bool rejectedBeforeSetup(const std::string& key, std::string_view line, const Ru
 // candidates were skipped, makes the call start again without skipping.
 class MatchCall {
  public:
-  MatchCall(const std::string& key, std::string_view line, std::string& result, std::string& blanks,
+  MatchCall(const std::string& key, uint32_t tag, std::string_view line, std::string& result, std::string& blanks,
             const RuleTable& table, const std::vector<uint32_t>& cands, bool statement, bool upper, NoMatchNext next)
       : key_(key),
         line_(line),
@@ -204,8 +288,11 @@ class MatchCall {
     // the function of that name (Decl(), Stat()), not the command.
     callSyntax_ = statement && blanks.empty() && !line.empty() && line[0] == '(';
     quickFirst_ = !observer_ && !debug_;
+    // Off with the prefilter, to compare results with and without both.
+    rememberChecks_ = quickFirst_ && ppState().bRulePrefilter;
     shortKey_ = key.size() < 4;
-    keyTag_ = keyTag(key);
+    keyTag_ = tag;
+    scratch_.outcomes.begin();
     // Defines are left out: after them the flag goes on to the statement's
     // first token, wherever it stands.
     // Nor does it look at lines longer than kFilteredLineLimit (a runaway
@@ -269,27 +356,20 @@ class MatchCall {
   enum class First { Unread, None, Read } first_ = First::Unread;
   size_t firstBlanks_ = 0;
   bool firstFlag_ = false;
-  uint32_t firstHead_ = 0;
+  uint32_t firstHead_ = 0;  // its first four bytes, as RuleFilter::firstHead holds them
   bool quickFirst_ = false;
+  bool rememberChecks_ = false;  // outcomes kept by checks number (preOf)
 
   // A key shorter than four characters is the whole key of every entry of
   // its bucket.
   bool shortKey_ = false;
+  // A candidate whose key must be met whole and is another cannot take the
+  // line, and passing it over changes nothing (see loop()).
   uint32_t keyTag_ = 0;
-  // Candidate c's key must be met whole and is another: it cannot take the
-  // line, and passing it over changes nothing.
-  bool otherWholeKey(size_t c) const {
-    const uint32_t tag = table_.filter(cands_[c]).exactKeyTag;
-    return tag && tag != keyTag_;
-  }
   [[gnu::always_inline]] bool keyFits(const Rule& rule) const {
     if (shortKey_) return true;
     if (!keyMatches(rule.match, key_)) return false;
     return !(callSyntax_ && !rule.match.exact && key_.size() < rule.match.key.size());
-  }
-  bool headMismatch(size_t c) const {
-    const uint32_t head = table_.filter(cands_[c]).firstHead;
-    return head && head != firstHead_;
   }
   // A candidate's first anchor did not take the first token: the blanks and
   // the flag are as reading that token leaves them.
@@ -297,6 +377,36 @@ class MatchCall {
     blanks_.assign(firstBlanks_, ' ');
     setArrayPrefix(firstFlag_);
     replayFrom_ = kNone;
+  }
+
+  // What the checks before an attempt decide for an entry on this call's
+  // key and line: its key does not fit, the line has no first token for its
+  // first anchor, that anchor does not take the token, it is a rule of no
+  // elements, the prefilter turns the quiet line away, or an attempt runs.
+  enum class Pre : uint8_t { KeyMiss, NoFirst, AnchorFail, Whole, Rejected, Attempt };
+  Pre classify(size_t idx) {
+    const Rule& rule = table_.at(idx);
+    if (!keyFits(rule)) return Pre::KeyMiss;
+    const auto& markers = rule.match.markers;
+    if (!debug_ && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
+      readFirst();
+      if (first_ == First::None) return Pre::NoFirst;
+      if (!anchorMatches(scratch_.firstToken, *markers[0].anchor)) return Pre::AnchorFail;
+    }
+    if (markers.empty()) return Pre::Whole;
+    const RuleFilter& filter = table_.filter(idx);
+    if (filtering_ && filter.checksLine() && !admits(filter) && quietLine()) return Pre::Rejected;
+    return Pre::Attempt;
+  }
+  // The same, worked out once per checks number of the table: the entries a
+  // class declaration adds share a few of them.
+  Pre preOf(size_t idx) {
+    if (!rememberChecks_) return classify(idx);
+    const uint32_t n = table_.checks(idx);
+    if (const int known = scratch_.outcomes.find(n); known >= 0) return static_cast<Pre>(known);
+    const Pre pre = classify(idx);
+    scratch_.outcomes.keep(n, static_cast<uint8_t>(pre));
+    return pre;
   }
 
   // Reads the first token of the line once, leaving the flag alone.
@@ -313,7 +423,7 @@ class MatchCall {
   }
 
   bool admits(const RuleFilter& filter) {
-    if (!filterAdmitsBrace(filter, line_)) return false;
+    if (!scratch_.braceAdmits(filter, line_)) return false;
     for (const std::string& literal : filter.literals)
       if (!lineHolds(literal)) return false;
     return true;
@@ -341,24 +451,37 @@ class MatchCall {
   // The candidates from the last one down; the 1-based rule index, 0, or
   // kRestart.
   int loop() {
+    // A first-anchor failure leaves the same state each time: it is put in
+    // place once, before the next candidate that reads or changes the state.
+    bool anchorFailed = false;
     for (size_t c = cands_.size(); c-- > 0;) {
-      if (otherWholeKey(c)) continue;
-      if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
-        // A run of entries whose first anchor cannot take the first token
-        // (a bucket that grows with every class declared): each whose key
-        // fits fails at once and leaves the state as the last one does.
-        bool fits = keyFits(table_.at(cands_[c]));
-        for (; c > 0 && headMismatch(c - 1); --c) fits = fits || keyFits(table_.at(cands_[c - 1]));
-        if (fits) firstAnchorFailed();
+      // An entry not read yet shows neither (its checks below read it).
+      const uint64_t keyAndHead = table_.keyAndHead(cands_[c]);
+      if (const auto tag = static_cast<uint32_t>(keyAndHead >> 32); tag && tag != keyTag_) continue;
+      if (const auto head = static_cast<uint32_t>(keyAndHead);
+          quickFirst_ && first_ == First::Read && head && head != firstHead_) {
+        // The first anchor cannot take the first token: a failure when the
+        // key fits, found without reading the rule further.
+        anchorFailed = anchorFailed || keyFits(table_.at(cands_[c]));
         continue;
       }
-      switch (step(c, filtering_)) {
+      const Pre pre = preOf(cands_[c]);
+      if (quickFirst_ && (pre == Pre::KeyMiss || pre == Pre::AnchorFail)) {
+        anchorFailed = anchorFailed || pre == Pre::AnchorFail;
+        continue;
+      }
+      if (anchorFailed) {
+        firstAnchorFailed();
+        anchorFailed = false;
+      }
+      switch (step(c, filtering_, pre)) {
         case Step::Next: continue;
         case Step::Matched: return matched_;
         case Step::Aborted: return 0;
         case Step::Restart: return kRestart;
       }
     }
+    if (anchorFailed) firstAnchorFailed();
     if (replayFrom_ != kNone && next_ == NoMatchNext::FlagMatters) {
       switch (replay(0)) {
         case Step::Matched: return matched_;
@@ -378,7 +501,7 @@ class MatchCall {
     setArrayPrefix(snapshot_.flag);
     scratch_.saved = snapshot_.saved;
     for (size_t c = from + 1; c-- > stop;) {
-      const Step s = step(c, false);
+      const Step s = step(c, false, preOf(cands_[c]));
       if (s != Step::Next) return s;
     }
     return Step::Next;
@@ -401,34 +524,23 @@ class MatchCall {
     return quiet_ == Quiet::Yes;
   }
 
-  Step step(size_t c, bool filtering) {
+  Step step(size_t c, bool filtering, Pre pre) {
     const size_t idx = cands_[c];
-    // A key shorter than four characters is the whole key of every entry of
-    // its bucket; an entry whose first anchor cannot take the first token
-    // fails as the test below fails it.
-    if (quickFirst_ && first_ == First::Read && headMismatch(c)) {
-      if (keyFits(table_.at(idx))) firstAnchorFailed();
-      return Step::Next;
-    }
-    const Rule& rule = table_.at(idx);
-    if (!keyFits(rule)) return Step::Next;
+    if (pre == Pre::KeyMiss) return Step::Next;
     const int candidate = static_cast<int>(idx) + 1;
     if (observer_) observer_->tried(table_, idx, key_, line_);
-    const auto& markers = rule.match.markers;
-    if (!debug_ && !markers.empty() && markers[0].level == 0 && markers[0].anchor) {
-      readFirst();
-      if (first_ == First::None) return Step::Next;
-      if (!anchorMatches(scratch_.firstToken, *markers[0].anchor)) {
-        // The blanks and the flag are as the skipped candidates would have
-        // left them after this one; the saved remainders play no part here.
-        firstAnchorFailed();
-        if (observer_) observer_->failed({MatchFailure::Reason::Element, 1, std::string(line_), {}});
-        return Step::Next;
-      }
+    if (pre == Pre::NoFirst) return Step::Next;
+    if (pre == Pre::AnchorFail) {
+      // The blanks and the flag are as the skipped candidates would have
+      // left them after this one; the saved remainders play no part here.
+      firstAnchorFailed();
+      if (observer_) observer_->failed({MatchFailure::Reason::Element, 1, std::string(line_), {}});
+      return Step::Next;
     }
     if (debug_) debugLine("KEY: " + key_ + " Matching Rule: " + padNum(candidate, 3) + " with: " + std::string(line_), true);
-    if (markers.empty()) return whole(c, rule, candidate);
-    if (filtering && table_.filter(idx).checksLine() && !admits(table_.filter(idx)) && quietLine()) {
+    const Rule& rule = table_.at(idx);
+    if (pre == Pre::Whole) return whole(c, rule, candidate);
+    if (filtering && pre == Pre::Rejected) {
       if (replayFrom_ == kNone) {
         replayFrom_ = c;
         snapshot_.blanks = blanks_;
@@ -455,10 +567,12 @@ class MatchCall {
     std::vector<MatchValue>& values = scratch_.values;
     values.assign(rule.result.valuesNil ? 0 : rule.result.valueSlots, MatchValue{});
     if (observer_) observer_->matched(values);
-    std::string out = vxOut(rule.result, values);
+    std::string& out = scratch_.out;
+    out.clear();
+    vxOutTo(rule.result, values, out);
     out += blanks_;
     if (!statement_) out += line_;
-    result_ = std::move(out);
+    result_.swap(out);
     if (debug_) debugValues({"TRANSLATED to:", result_}, true);
     matched_ = candidate;
     return Step::Matched;
@@ -467,7 +581,10 @@ class MatchCall {
   // An attempt of candidate c, kept apart from the checks before it so that
   // those stay light.
   [[gnu::noinline]] Step runAttempt(size_t c, const Rule& rule, int candidate) {
-    std::string out;
+    // The output is built in the scratch buffer and swapped into result_:
+    // both keep their room from call to call. (A replay below reuses the
+    // buffer; this attempt's output is not read after it.)
+    std::string& out = scratch_.out;
     if (observer_) scratch_.track.observer = observer_;
     Attempt attempt(rule, line_, blanks_, scratch_.saved, statement_, candidate, scratch_.values, scratch_.cache, key_,
                     observer_ ? &scratch_.track : nullptr);
@@ -484,14 +601,14 @@ class MatchCall {
       if (!attempt.readAnchorBlanks() || ppState().nArrayPrefixWrites == writes) {
         if (ok) {
           if (const Step s = replay(c + 1); s != Step::Next) return s;
-          return step(c, false);
+          return step(c, false, preOf(cands_[c]));
         }
       } else {
         replayFrom_ = kNone;
       }
     }
     if (ok) {
-      result_ = std::move(out);
+      result_.swap(out);
       if (debug_) debugValues({"TRANSLATED to:", result_}, true);
       matched_ = candidate;
       return Step::Matched;
@@ -511,9 +628,15 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
   std::string_view bare = trimRight(keyIn);
   MatchScratch& scratch = matchScratch();
   std::string& key = scratch.key;
-  key.assign(bare);
-  if (upper)
-    for (char& c : key) c = toUpperAscii(c);
+  // Copied, put in capitals and tagged in one pass (the buffer keeps its room).
+  key.resize(bare.size());
+  KeyTagger tagger;
+  if (upper) {
+    for (size_t i = 0; i < bare.size(); ++i) tagger.add(key[i] = toUpperAscii(bare[i]));
+  } else {
+    for (size_t i = 0; i < bare.size(); ++i) tagger.add(key[i] = bare[i]);
+  }
+  const uint32_t tag = tagger.tag();
   const bool debug = ppState().bDebugMatch;
   if (debug) debugLine("Matching Key: '" + key + "' Line: " + std::string(line), true);
   const auto* cands = table.candidates(key);
@@ -522,11 +645,11 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
     return 0;
   }
   if (next == NoMatchNext::LineReadNext && filteringCall(upper, line) && !statement &&
-      rejectedBeforeSetup(key, line, table, *cands, scratch))
+      rejectedBeforeSetup(key, tag, line, table, *cands, scratch))
     return 0;
   std::string& blanks = scratch.blanks;
   blanks.assign(keyIn.size() - bare.size(), ' ');
-  return MatchCall(key, line, result, blanks, table, *cands, statement, upper, next).run();
+  return MatchCall(key, tag, line, result, blanks, table, *cands, statement, upper, next).run();
 }
 
 int matchRule(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper,

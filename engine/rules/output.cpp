@@ -181,10 +181,15 @@ std::string vectorText(const std::vector<MatchValue>& values) {
 
 std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
   std::string out;
-  if (result.itemsNil) return out;
+  vxOutTo(result, values, out);
+  return out;
+}
+
+void vxOutTo(const ResultEntry& result, std::vector<MatchValue>& values, std::string& out) {
+  if (result.itemsNil) return;
   // Room for the literal text and a value or two per marker, so that the
   // text seldom grows in steps.
-  size_t room = 0;
+  size_t room = out.size();
   for (const ResultItem& it : result.items) room += it.isMarker ? 16 : it.text.size();
   out.reserve(room);
   const bool trace = ppState().bDebugOut;
@@ -253,7 +258,6 @@ std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values) {
     i = end;
   }
   if (trace) debugValues({"*** OUT: " + out});
-  return out;
 }
 
 }  // namespace vx

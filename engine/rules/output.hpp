@@ -27,6 +27,8 @@ char matchValueType(const MatchValue& v);
 // VXOUT(aResult, aValues): the rule's output text. Consumes the lists of
 // repeatable markers as the result clauses are written.
 std::string vxOut(const ResultEntry& result, std::vector<MatchValue>& values);
+// The same, appended to out (whose room is reused).
+void vxOutTo(const ResultEntry& result, std::vector<MatchValue>& values, std::string& out);
 
 inline std::string VXOUT(const ResultEntry& result, std::vector<MatchValue>& values) { return vxOut(result, values); }
 

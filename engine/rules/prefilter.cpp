@@ -80,15 +80,7 @@ bool identifierTokenAt(std::string_view line, size_t i, std::string_view anchor)
 // Some "{" of line follows a character that can end an expression: not at
 // the start, and not after a comma, an opening bracket or an operator, after
 // which the scanner reads the "{" as an operand (or fails without it).
-bool braceAfterOperand(std::string_view line) {
-  constexpr CharSet kNoOperandEnd(",(=*/^<>$%#!@");
-  for (size_t at = line.find('{'); at != std::string_view::npos; at = line.find('{', at + 1)) {
-    size_t p = at;
-    while (p > 0 && (line[p - 1] == ' ' || line[p - 1] == '\t')) --p;
-    if (p > 0 && !kNoOperandEnd.has(line[p - 1])) return true;
-  }
-  return false;
-}
+bool braceAfterOperand(std::string_view line) { return lastBraceAfterOperandStart(line) != std::string_view::npos; }
 
 bool holdsToken(std::string_view line, std::string_view anchor) {
   if (!isIdentStart(anchor[0])) return line.find(anchor) != std::string_view::npos;
@@ -99,6 +91,18 @@ bool holdsToken(std::string_view line, std::string_view anchor) {
 }
 
 }  // namespace
+
+size_t lastBraceAfterOperandStart(std::string_view line) {
+  constexpr CharSet kNoOperandEnd(",(=*/^<>$%#!@");
+  size_t last = std::string_view::npos;
+  for (size_t at = line.find('{'); at != std::string_view::npos; at = line.find('{', at + 1)) {
+    size_t p = at;
+    while (p > 0 && (line[p - 1] == ' ' || line[p - 1] == '\t')) --p;
+    // A rest that begins at p - 1 or before holds the operand's end.
+    if (p > 0 && !kNoOperandEnd.has(line[p - 1]) && (last == std::string_view::npos || p - 1 > last)) last = p - 1;
+  }
+  return last;
+}
 
 RuleFilter ruleFilter(const Rule& rule) {
   RuleFilter f;
@@ -127,6 +131,21 @@ RuleFilter ruleFilter(const Rule& rule) {
     if (std::find(f.literals.begin(), f.literals.end(), upper) == f.literals.end()) f.literals.push_back(std::move(upper));
   }
   return f;
+}
+
+std::string checksText(const Rule& rule, const RuleFilter& filter) {
+  // Fields end with a byte no key, anchor or literal holds.
+  constexpr char kEnd = '\x01';
+  const auto& mk = rule.match.markers;
+  std::string text(rule.match.key);
+  text += kEnd;
+  text += rule.match.exact ? 'x' : 'a';
+  text += mk.empty() ? 'e' : 'm';
+  text += filter.braceAfterOperand ? 'b' : '-';
+  if (!mk.empty() && mk[0].level == 0 && mk[0].anchor) text.append(1, '<').append(*mk[0].anchor);
+  text += kEnd;
+  for (const std::string& literal : filter.literals) text.append(literal) += kEnd;
+  return text;
 }
 
 bool filterAdmitsBrace(const RuleFilter& filter, std::string_view line) {

@@ -30,6 +30,10 @@ struct RuleFilter {
   // "{" right after the expression, so some "{" of the line follows a token
   // that can end an operand.
   bool braceAfterOperand = false;
+  // The table's number for what the matcher reads of the entry before an
+  // attempt (see checksText): entries of one number pass or fail those
+  // checks alike on any line. 0 until the table numbers the entry.
+  uint32_t checks = 0;
 
   // False when every line passes.
   bool checksLine() const { return !literals.empty() || braceAfterOperand; }
@@ -42,14 +46,28 @@ inline uint32_t textHead(std::string_view text) {
   return h;
 }
 
-// The tag of a key as exactKeyTag holds it.
+// The tag of a key as exactKeyTag holds it, taken a character at a time.
+class KeyTagger {
+ public:
+  void add(char c) { h_ = (h_ ^ static_cast<unsigned char>(c)) * 16777619u; }
+  uint32_t tag() const { return h_ | 1; }
+
+ private:
+  uint32_t h_ = 2166136261u;
+};
+
 inline uint32_t keyTag(std::string_view key) {
-  uint32_t h = 2166136261u;
-  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h | 1;
+  KeyTagger t;
+  for (char c : key) t.add(c);
+  return t.tag();
 }
 
 RuleFilter ruleFilter(const Rule& rule);
+// Everything the matcher's checks before an attempt read of an entry, as
+// one text: its key and exactness, whether it has elements, the anchor of a
+// mandatory first element, and its filter. Two entries of one text pass or
+// fail those checks alike.
+std::string checksText(const Rule& rule, const RuleFilter& filter);
 
 // False when upperLine (a line in capitals) lacks one of the filter's
 // literals as a token, so no attempt of the rule can succeed on it.
@@ -57,6 +75,10 @@ bool filterAdmits(const RuleFilter& filter, std::string_view upperLine);
 // The two halves of that test: the "{" check needs no capitals (line as
 // written), the literals do.
 bool filterAdmitsBrace(const RuleFilter& filter, std::string_view line);
+// The last start of a rest of line that the "{" check admits (npos when no
+// rest is): every rest beginning at or before it holds a "{" after an
+// operand, no later one does.
+size_t lastBraceAfterOperandStart(std::string_view line);
 bool filterAdmitsLiterals(const RuleFilter& filter, std::string_view upperLine);
 // One literal of a filter: upperLine holds it as a token.
 bool holdsLiteral(std::string_view upperLine, std::string_view literal);

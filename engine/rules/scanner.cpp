@@ -10,6 +10,7 @@
 #include "pp/ppstate.hpp"
 #include "pp/tokenizer.hpp"
 #include "rules/diag.hpp"
+#include "rules/text_hash.hpp"
 
 namespace vx {
 
@@ -650,7 +651,7 @@ ExpValue nextExp(std::string_view& line, char mode, const std::vector<std::strin
 namespace vx {
 
 const QuietProbes::Result* QuietProbes::find(std::string_view rest, bool flagIn) const {
-  auto [from, to] = entries_.equal_range(std::hash<std::string_view>{}(rest));
+  auto [from, to] = entries_.equal_range(headTailHash(rest));
   for (auto it = from; it != to; ++it)
     if (it->second.flagIn == flagIn && it->second.rest == rest) return &it->second.result;
   return nullptr;
@@ -662,7 +663,7 @@ void QuietProbes::add(std::string_view rest, bool flagIn, const Result& r) {
     bytes_ = 0;
   }
   bytes_ += rest.size() + sizeof(Entry);
-  entries_.emplace(std::hash<std::string_view>{}(rest), Entry{std::string(rest), flagIn, r});
+  entries_.emplace(headTailHash(rest), Entry{std::string(rest), flagIn, r});
 }
 
 namespace {

@@ -27,11 +27,36 @@ std::string_view RuleTable::key(size_t i) const {
   return builtins_[i] ? std::string_view(builtins_[i]->key()) : std::string_view(entries_[i]->match.key);
 }
 
+RuleFilter RuleTable::numbered(const Rule& rule, RuleFilter filter) const {
+  const auto next = static_cast<uint32_t>(checksNumbers_.size()) + 1;
+  filter.checks = checksNumbers_.try_emplace(checksText(rule, filter), next).first->second;
+  return filter;
+}
+
 const RulePtr& RuleTable::fill(size_t i) const {
   const BuiltinEntry& e = *builtins_[i];
-  filters_[i] = e.filter();
+  filters_[i] = numbered(*e.rule(), e.filter());
+  keyAndHead_[i] = keyAndHeadOf(filters_[i]);
   entries_[i] = e.rule();
   return entries_[i];
+}
+
+const std::vector<uint32_t>& RuleTable::distinctChecks(std::string_view key,
+                                                       const std::vector<uint32_t>& cands) const {
+  DistinctChecks& d = distinct_[KeyIndex::codeOf(key)];
+  if (d.bucketSize == cands.size() && d.epoch == epoch_ && !d.positions.empty()) return d.positions;
+  d.bucketSize = cands.size();
+  d.epoch = epoch_;
+  d.positions.clear();
+  std::vector<bool> seen;
+  for (uint32_t idx : cands) {
+    const uint32_t n = checks(idx);
+    if (n >= seen.size()) seen.resize(n + 1);
+    if (seen[n]) continue;
+    seen[n] = true;
+    d.positions.push_back(idx);
+  }
+  return d.positions;
 }
 
 void RuleTable::index(std::string_view key, size_t position) {
@@ -41,7 +66,8 @@ void RuleTable::index(std::string_view key, size_t position) {
 
 void RuleTable::append(RulePtr rule) {
   index(rule->match.key, entries_.size());
-  filters_.push_back(ruleFilter(*rule));
+  filters_.push_back(numbered(*rule, ruleFilter(*rule)));
+  keyAndHead_.push_back(keyAndHeadOf(filters_.back()));
   entries_.push_back(std::move(rule));
   builtins_.push_back(nullptr);
 }
@@ -50,11 +76,13 @@ void RuleTable::appendBuiltins(const std::vector<BuiltinEntry>& entries) {
   const size_t n = entries_.size() + entries.size();
   entries_.reserve(n);
   filters_.reserve(n);
+  keyAndHead_.reserve(n);
   builtins_.reserve(n);
   for (const BuiltinEntry& e : entries) {
     index(e.key(), entries_.size());
     entries_.emplace_back();
     filters_.emplace_back();
+    keyAndHead_.push_back(0);
     builtins_.push_back(&e);
   }
 }
@@ -72,9 +100,11 @@ std::vector<RulePtr> RuleTable::entries() const {
 
 void RuleTable::replace(size_t i, RulePtr rule) {
   bool sameKey = key(i) == rule->match.key;
-  filters_[i] = ruleFilter(*rule);
+  filters_[i] = numbered(*rule, ruleFilter(*rule));
+  keyAndHead_[i] = keyAndHeadOf(filters_[i]);
   entries_[i] = std::move(rule);
   builtins_[i] = nullptr;
+  ++epoch_;
   if (!sameKey) rebuildIndex();
 }
 
@@ -82,6 +112,7 @@ void RuleTable::remove(size_t i) {
   // The index loses position i and the later positions move down one; the
   // order within each bucket stays ascending.
   const auto at = static_cast<uint32_t>(i);
+  ++epoch_;
   dropFirstByte(key(i));
   std::vector<uint32_t>& bucket = index_.list(KeyIndex::codeOf(key(i)));
   bucket.erase(std::find(bucket.begin(), bucket.end(), at));
@@ -90,12 +121,17 @@ void RuleTable::remove(size_t i) {
       if (p > at) --p;
   entries_.erase(entries_.begin() + static_cast<long>(i));
   filters_.erase(filters_.begin() + static_cast<long>(i));
+  keyAndHead_.erase(keyAndHead_.begin() + static_cast<long>(i));
   builtins_.erase(builtins_.begin() + static_cast<long>(i));
 }
 
 void RuleTable::clear() {
+  checksNumbers_.clear();
+  distinct_.clear();
+  ++epoch_;
   entries_.clear();
   filters_.clear();
+  keyAndHead_.clear();
   builtins_.clear();
   index_.clear();
   clearFirstBytes();

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "rules/key_index.hpp"
@@ -30,6 +32,13 @@ class RuleTable {
     if (!entries_[i]) fill(i);
     return filters_[i];
   }
+  // Entry i's exactKeyTag (high half) and firstHead (low half) side by side,
+  // for a quick pass over many candidates; 0 until the entry is first read.
+  uint64_t keyAndHead(size_t i) const { return keyAndHead_[i]; }
+  // The number of entry i's checks before an attempt (RuleFilter::checks),
+  // and one more than the largest such number.
+  uint32_t checks(size_t i) const { return filter(i).checks; }
+  uint32_t checksCount() const { return static_cast<uint32_t>(checksNumbers_.size()) + 1; }
   // The key of entry i, read without compiling a built-in entry.
   std::string_view key(size_t i) const;
   // Every entry, built-in ones compiled.
@@ -55,6 +64,11 @@ class RuleTable {
     const auto u = static_cast<unsigned char>(c);
     return (firstBytes_[u >> 6] >> (u & 63)) & 1;
   }
+  // One position of each checks number among the candidates of key (in no
+  // set order), for a caller that passes over candidates that all fail
+  // their checks alike. Kept per bucket until the bucket or the table's
+  // numbering changes.
+  const std::vector<uint32_t>& distinctChecks(std::string_view key, const std::vector<uint32_t>& cands) const;
   // 0-based position of the first entry whose key equals key exactly, or -1.
   long findExact(std::string_view key) const;
 
@@ -65,8 +79,22 @@ class RuleTable {
   // empty until its first read, which fills them from builtins_[i]. (The
   // tables, like the preprocessor's state, serve one thread at a time.)
   const RulePtr& fill(size_t i) const;
+  // filter with its checks numbered: one number per checksText.
+  RuleFilter numbered(const Rule& rule, RuleFilter filter) const;
+  mutable std::unordered_map<std::string, uint32_t> checksNumbers_;
+  // distinctChecks by bucket code, valid while the bucket keeps its size and
+  // no entry was removed or replaced (epoch_).
+  struct DistinctChecks {
+    size_t bucketSize = 0;
+    uint64_t epoch = 0;
+    std::vector<uint32_t> positions;
+  };
+  mutable std::unordered_map<uint64_t, DistinctChecks> distinct_;
+  uint64_t epoch_ = 0;
   mutable std::vector<RulePtr> entries_;
   mutable std::vector<RuleFilter> filters_;
+  mutable std::vector<uint64_t> keyAndHead_;
+  static uint64_t keyAndHeadOf(const RuleFilter& f) { return uint64_t{f.exactKeyTag} << 32 | f.firstHead; }
   std::vector<const BuiltinEntry*> builtins_;
   KeyIndex index_;
   // The first bytes of the keys: a bit each for the quick test, and how

@@ -1,5 +1,7 @@
 // The matcher's prefilter: the anchors a rule needs, the lines that hold
 // them, and the lines no scan can report on.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "pp/support.hpp"
@@ -110,6 +112,18 @@ TEST_F(Prefilter, BraceMustFollowAnOperand) {
     std::string line(c.rest);
     EXPECT_EQ(vx::matchRule("(", line, table, false, true) > 0, c.matches);
     st.bRulePrefilter = true;
+    // Every rest of the line passes the check exactly when it begins at or
+    // before the last start the line gives.
+    const std::string_view text(c.rest);
+    const size_t last = vx::lastBraceAfterOperandStart(text);
+    for (size_t cut = 0; cut <= text.size(); ++cut)
+      EXPECT_EQ(vx::filterAdmitsBrace(f, text.substr(cut)), last != std::string_view::npos && cut <= last) << cut;
+  }
+  for (const char* text : {"a{", "a {", " {", "{", "", "a, b {c} ({d}) x{ e", "f(a,\t{b}) + g {"}) {
+    const size_t last = vx::lastBraceAfterOperandStart(text);
+    const std::string_view v(text);
+    for (size_t cut = 0; cut <= v.size(); ++cut)
+      EXPECT_EQ(vx::filterAdmitsBrace(f, v.substr(cut)), last != std::string_view::npos && cut <= last) << text << " " << cut;
   }
 }
 
@@ -174,6 +188,69 @@ TEST_F(Prefilter, RemovingAnEntryKeepsTheIndex) {
   EXPECT_FALSE(t.mayStartWith('B'));
   ASSERT_NE(t.candidates("GAMMA"), nullptr);
   EXPECT_EQ(*t.candidates("GAMMA"), (std::vector<uint32_t>{2}));
+}
+
+}  // namespace
+
+namespace {
+
+// Entries that the matcher's checks before an attempt cannot tell apart
+// share a checks number; any difference those checks read gives another.
+TEST_F(Prefilter, ChecksNumbersTellApartWhatTheChecksRead) {
+  vx::RuleTable t;
+  struct Entry {
+    const char* directive;
+    bool exact;
+  } entries[] = {
+      {"METHOD Add [( [<p,...>] )] [DECLCLASS _CLASS_NAME_] _CLASS_IMPLEMENTATION_ => a(<p>)", true},  // 0
+      {"METHOD Add [( [<q,...>] )] [DECLCLASS X] _CLASS_IMPLEMENTATION_ => b", true},  // 1: same checks
+      {"METHOD New [( [<p,...>] )] _CLASS_IMPLEMENTATION_ => c", true},               // 2: other first anchor
+      {"METHOD Add [( [<p,...>] )] _CLASS_IMPLEMENTATION_ => d", false},              // 3: key may be short
+      {"METHOD Add _CLASS_DECLARATION_ => e", true},                                   // 4: other literal
+      {"METHOD <name> _CLASS_IMPLEMENTATION_ => f", true},                             // 5: no first anchor
+      {"METHODS Add _CLASS_IMPLEMENTATION_ => g", true},                               // 6: other key
+      {"METHOD => h", true},                                                           // 7: no elements
+      {"METHOD <name> { <x> } => i", true},                                            // 8: brace after operand
+      {"METHOD <name> ( <x> ) => j", true},                                            // 9
+  };
+  for (const Entry& e : entries) t.append(vx::shareRule(*vx::compileRule(e.directive, e.exact)));
+  EXPECT_EQ(t.checks(0), t.checks(1));
+  for (size_t i = 1; i < std::size(entries); ++i)
+    for (size_t j = i + 1; j < std::size(entries); ++j)
+      EXPECT_NE(t.checks(i), t.checks(j)) << entries[i].directive << " / " << entries[j].directive;
+  // Numbers stay with their entries when another is removed or replaced.
+  const uint32_t add = t.checks(1), brace = t.checks(8);
+  t.remove(0);
+  EXPECT_EQ(t.checks(0), add);
+  EXPECT_EQ(t.checks(7), brace);
+  t.replace(0, vx::shareRule(*vx::compileRule("METHOD <name> { <y> } => k", true)));
+  EXPECT_EQ(t.checks(0), brace);
+  EXPECT_LT(t.checks(0), t.checksCount());
+}
+
+// One entry of each checks number of a bucket, kept current as the bucket
+// grows and as entries go or change.
+TEST_F(Prefilter, DistinctChecksFollowTheBucket) {
+  vx::RuleTable t;
+  auto add = [&](const char* d) { t.append(vx::shareRule(*vx::compileRule(d, true))); };
+  auto numbers = [&] {
+    std::vector<uint32_t> n;
+    for (uint32_t p : t.distinctChecks("SUPER", *t.candidates("SUPER"))) n.push_back(t.checks(p));
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  add("SUPER : => a");
+  add("SUPER ( ) : => b");
+  add("SUPER : => c");
+  const uint32_t colon = t.checks(0), parens = t.checks(1);
+  EXPECT_EQ(numbers(), (std::vector<uint32_t>{colon, parens}));
+  add("SUPER ( <x> ) => d");
+  EXPECT_EQ(numbers().size(), 3u);
+  t.remove(1);
+  EXPECT_EQ(numbers(), (std::vector<uint32_t>{colon, t.checks(2)}));
+  t.replace(0, vx::shareRule(*vx::compileRule("SUPER ( ) : => e", true)));
+  EXPECT_EQ(numbers(), (std::vector<uint32_t>{colon, parens, t.checks(2)}));
+  for (uint32_t p : t.distinctChecks("SUPER", *t.candidates("SUPER"))) EXPECT_LT(p, t.size());
 }
 
 }  // namespace

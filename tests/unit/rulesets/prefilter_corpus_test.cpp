@@ -1,8 +1,10 @@
-// The matcher's prefilter changes nothing a user sees: every corpus file
-// (the preprocessing corpus, the class scripts, the oracle scripts, a
-// generated class library and lines that make the scanner report), run line
-// by line with the prefilter on and off, gives the same output text,
-// messages, console output and array-prefix flag after each line.
+// The matcher's prefilter (and with it the outcomes of its checks kept
+// within a call and its scans kept across calls) changes nothing a user
+// sees: every corpus file (the preprocessing corpus, the class scripts, the
+// oracle scripts, a generated class library and lines that make the scanner
+// report), run line by line with the prefilter on and off, gives the same
+// output text, messages, console output and array-prefix flag after each
+// line.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -150,6 +152,11 @@ TEST(PrefilterCorpus, LinesTheScannerReportsOn) {
                             "#xtranslate FOO => [x]",
                             "q := FOO 1 + ; [k] := 2",
                             "q := FOO (1) ; [k] := 3",
+                            // Repeated: a scan that reported is not kept, so it reports again.
+                            "x := f( [abc, 2 )",
+                            "? ( 1, 2",
+                            "   METHOD New( nStart CONSTRUCTOR",
+                            "a := b[ 1 ] , TGen{ 1 }",
                         });
   expectSame("include", {"#include \"hbcla#inssclude ."});
 }
