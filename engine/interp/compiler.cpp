@@ -470,13 +470,13 @@ void LineCompiler::doFor(std::string_view rest) {
   bool literalStep = numericLiteral(stepText, negative);
   std::string stepPlain(text::trim(stepText));
   // "i := i - 3" rather than "i := i + -3": the plain form has a native block.
-  std::string stepExpr = negative ? var + ":=" + var + "-" + std::string(text::trimLeft(std::string_view(stepPlain).substr(1)))
-                                  : var + ":=" + var + "+" + operand(stepText);
-  st_.aLoopStack.push_back({L() + 1, {}, 'F', compileBlock(stepExpr), linesRc()});
+  std::string_view added = negative ? text::trimLeft(std::string_view(stepPlain).substr(1)) : std::string_view(stepPlain);
+  std::string stepExpr = negative ? var + ":=" + var + "-" + std::string(added) : var + ":=" + var + "+" + operand(added);
+  st_.aLoopStack.push_back({L() + 1, {}, 'F', forStepBlock(var, added, negative, compileBlock(stepExpr)), linesRc()});
   // The loop runs up to the end value, or down to it for a negative step.
-  std::string endText = operand(end);
   if (literalStep) {
-    addCode(var + (negative ? ">=" : "<=") + endText);
+    std::string test = var + (negative ? ">=" : "<=") + operand(end);
+    add(0, forTestBlock(var, end, negative, compileBlock(test)));
     return;
   }
   add(0, forConditionBlock(var, end, stepText));

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "interp/loop_blocks.hpp"
 #include "interp/state.hpp"
 #include "interp/variables.hpp"
 #include "pp/messages.hpp"
@@ -126,10 +127,21 @@ RunLine runLine(const Value& li) {
     r.jump = std::max<int64_t>(whole(entry[0]), 0);
     if (entry[1].isBlock()) {
       r.code = entry[1].blockRc();
-      r.direct = xrt::macro::directCode(*r.code);
+      if (const auto* test = dynamic_cast<const ForTest*>(r.code.get()); test && test->quickable()) {
+        // Their direct forms are run by runForLine(), not as statements.
+        r.role = RunLine::Test;
+        r.test = test;
+      } else if (const auto* step = dynamic_cast<const ForStep*>(r.code.get())) {
+        r.role = RunLine::Step;
+        r.step = step;
+      } else {
+        r.direct = xrt::macro::directCode(*r.code);
+      }
     }
     r.line = entry.size() > 2 ? static_cast<int>(whole(entry[2])) : 0;
   }
+  if (!r.code) r.role = RunLine::Jump;
+  r.special = r.role != RunLine::Statement;
   return r;
 }
 
@@ -171,6 +183,27 @@ bool current(const LineTable& t, const xrt::ArrayData& lines) {
   return true;
 }
 
+// Whether line c is a FOR's condition whose loop is its body of plain
+// statements, then its step, then the jump back to c: the shape
+// runPasses() runs.
+bool plainForBody(const std::vector<RunLine>& run, int64_t c) {
+  const RunLine& test = run[c - 1];
+  if (test.role != RunLine::Test) return false;
+  const int64_t back = test.jump;  // on failure the loop goes on after it
+  const int64_t stepAt = back - 1;
+  if (stepAt <= c || back > static_cast<int64_t>(run.size())) return false;
+  const RunLine& jumpBack = run[back - 1];
+  const RunLine& step = run[stepAt - 1];
+  if (jumpBack.role != RunLine::Jump || jumpBack.jump != c - 1 || step.role != RunLine::Step || step.jump != 0 || step.next != c)
+    return false;
+  for (int64_t k = c + 1; k < stepAt; ++k) {
+    const RunLine& body = run[k - 1];
+    if (body.role != RunLine::Statement || body.jump != 0 || !body.direct || body.next != k + 1)
+      return false;
+  }
+  return true;
+}
+
 void build(LineTable& t, const xrt::ArrayData& lines) {
   t.source = &lines;
   std::vector<RunLine>& run = t.lines;
@@ -190,6 +223,7 @@ void build(LineTable& t, const xrt::ArrayData& lines) {
     }
     r.next = next;
   }
+  for (int64_t c = 1; c <= n; ++c) run[c - 1].plainBody = plainForBody(run, c);
 }
 
 xrt::Rc<LineTable> lineTable(const xrt::ArrayData& lines) {
@@ -209,6 +243,52 @@ xrt::Rc<LineTable> lineTable(const xrt::ArrayData& lines) {
   build(*slot, lines);
   slot->checkedAt = xrt::arrayChanges;
   return slot;
+}
+
+// Runs passes of the FOR loop whose condition, line c, has just held and
+// whose body is plain statements (plainForBody()), as long as its step
+// and condition keep their integer forms; returns the line to go on with:
+// past the loop, or the step or condition line to be run as a block.
+// at and jump follow the line running, as the caller's handlers read them.
+int64_t runPasses(const RunLine* run, int64_t c, int64_t& at, int64_t& jump, CallFrame& frame) {
+  const RunLine& test = run[c - 1];
+  const int64_t stepAt = test.jump - 1;
+  const RunLine& step = run[stepAt - 1];
+  jump = 0;
+  for (;;) {
+    for (int64_t k = c + 1; k < stepAt; ++k) {
+      at = k;
+      const RunLine& body = run[k - 1];
+      frame.line = body.line;
+      body.direct();
+      if (frame.returnRequested) return k + 1;
+    }
+    at = stepAt;
+    frame.line = step.line;
+    const int passed = stepAndTest(*step.step, *test.test);
+    if (passed == -1) return stepAt;
+    at = c;
+    frame.line = test.line;
+    if (passed < 0) return c;
+    if (!passed) return test.jump + 1;
+  }
+}
+
+// Runs line at, a FOR's condition or step: in its integer form when it has
+// it (a condition that holds over a plain body goes on to whole passes),
+// else its block as any line's. Returns the line to go on with.
+int64_t runForLine(const RunLine* run, int64_t at, int64_t& current, int64_t& jump, CallFrame& frame) {
+  const RunLine& r = run[at - 1];
+  if (r.role == RunLine::Step) {
+    if (r.step->quick()) return r.next;
+  } else if (const int passed = r.test->quick(); passed >= 0) {
+    if (!passed) return r.jump + 1;
+    return r.plainBody ? runPasses(run, at, current, jump, frame) : r.next;
+  }
+  const xrt::macro::DirectCode& code = r.role == RunLine::Step ? r.step->direct() : r.test->direct();
+  xrt::Args noArgs;
+  const Value result = code ? code() : r.code->eval(noArgs);
+  return (r.jump != 0 && result.isLogical() && !result.asLogical()) ? r.jump + 1 : r.next;
 }
 
 xrt::Symbol* const kExecSymbol = xrt::intern("VX_EXECPROCEDURE");
@@ -261,9 +341,18 @@ void runProcedure(const Value& proc, xrt::Args args) {
       while (static_cast<uint64_t>(i) - 1 < static_cast<uint64_t>(n)) {
         const RunLine& r = run[i - 1];
         jump = r.jump;
-        if (!r.code) {
-          i = jump != 0 ? jump + 1 : i + 1;
-          continue;
+        if (r.special) [[unlikely]] {
+          if (r.role == RunLine::Jump) {
+            i = jump != 0 ? jump + 1 : i + 1;
+            continue;
+          }
+          // A FOR's condition or step, in its integer form when it has it.
+          if (direct) {
+            frame.line = r.line;
+            i = runForLine(run.data(), i, i, jump, frame);
+            if (frame.returnRequested) break;
+            continue;
+          }
         }
         int64_t next = r.next;
         frame.line = r.line;

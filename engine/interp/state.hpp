@@ -96,16 +96,32 @@ struct CallFrame {
   }
 };
 
+class ForTest;
+class ForStep;
+
 // A compiled line as an activation runs it (a power of two in size: the
 // statement loop indexes them).
 struct alignas(64) RunLine {
+  // What a line is to the executor: a statement, a line without code (a
+  // jump, or none), or a FOR's condition or step (which have integer forms).
+  enum Role : uint8_t { Statement, Jump, Test, Step };
   int64_t jump = 0;
   xrt::Rc<xrt::BlockData> code;
   // code's expression, run without the block when it has the direct form.
   xrt::macro::DirectCode direct;
   int line = 0;
+  Role role = Statement;
+  bool special = false;  // role != Statement, read by the line loop first
+  // Test: the loop's body, up to its step line and the jump back, is plain
+  // statements (code without a jump, each in the direct form).
+  bool plainBody = false;
   int64_t next = 0;  // the line that follows it, past unconditional jumps
+  union {
+    const ForTest* test = nullptr;
+    const ForStep* step;
+  };
 };
+static_assert(sizeof(RunLine) == 64);
 
 // The lines of a procedure as its activations run them, with where each
 // line goes on to. Built from a lines array and reused while the array

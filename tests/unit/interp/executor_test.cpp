@@ -482,3 +482,44 @@ TEST_F(InterpTest, AStaticLineRunUnderAnotherNameHasThatProceduresCell) {
   EXPECT_EQ(seen, (std::vector<double>{101, 102, 101, 103, 102}));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
+
+TEST_F(InterpTest, ChangedForLinesTakeEffectFromTheNextCall) {
+  // A FOR loop's lines run as they were on entry; from the next call the
+  // loop runs as changed: another step, another condition, a body that is
+  // no longer plain statements, a jump back that goes elsewhere.
+  Value table = compile("VX_PROC FLPROC\nVX__FOR fli:=1~TO~3~STEP~\nflTrace += Str(fli, 1)\nVX__NEXT");
+  ASSERT_EQ(codes(table), "BBBB-");  // start, condition, body, step, jump back
+  ASSERT_EQ(jumps(table), (std::vector<int>{0, 5, 0, 0, 1}));
+  Value proc = table.items()[0];
+  Value lines = proc.items()[1];
+  auto block = [](const char* text) { return xrt::macro::compile(text); };
+  auto setCode = [&](size_t line, Value code) { lines.mutableItems()[line - 1].mutableItems()[1] = std::move(code); };
+  xrt::Symbol* trace = xrt::intern("FLTRACE");
+  xrt::memvar::declarePublic(trace, Value::string(""));
+  xrt::memvar::declarePublic(xrt::intern("FLLINES"), lines);
+  auto runOnce = [&] {
+    trace->memvar->v = Value::string("");
+    vx::execProcedure(proc);
+    return trace->memvar->v.str();
+  };
+  EXPECT_EQ(runOnce(), "123");
+  setCode(4, block("{|| fli := fli + 2 }"));
+  EXPECT_EQ(runOnce(), "13");
+  // The body puts the old step back: this call still steps by two.
+  setCode(3, block("{|| flTrace += Str(fli, 1), flLines[4][2] := {|| fli := fli + 1 } }"));
+  EXPECT_EQ(runOnce(), "13");
+  EXPECT_EQ(runOnce(), "123");
+  setCode(2, block("{|| fli <= 2 }"));
+  EXPECT_EQ(runOnce(), "12");
+  // A body line that jumps (as an IF does) past the rest of the body.
+  lines.mutableItems().insert(lines.mutableItems().begin() + 2,
+                              Value::array(std::vector<Value>{Value::integer(4), block("{|| fli != 2 }"), Value::integer(3)}));
+  lines.mutableItems()[1].mutableItems()[0] = Value::integer(6);
+  setCode(4, block("{|| flTrace += Str(fli, 1) }"));
+  setCode(5, block("{|| flTrace += \"x\", fli := fli + 1 }"));
+  EXPECT_EQ(runOnce(), "1xx");
+  // The jump back made a plain line: one pass, then on past the loop.
+  lines.mutableItems()[5].mutableItems()[0] = Value::integer(0);
+  EXPECT_EQ(runOnce(), "1x");
+  EXPECT_TRUE(messages.empty());
+}
