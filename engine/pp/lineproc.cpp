@@ -14,6 +14,7 @@
 #include "rules/matcher.hpp"
 #include "rules/ruleset.hpp"
 #include "rules/tables.hpp"
+#include "rules/translate_walk.hpp"
 #include "xrt/error.hpp"
 #include "xrt/vm.hpp"
 
@@ -546,11 +547,13 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
             bool asWritten = true;
             size_t at = 0;
             std::string_view walk = st;
+            TranslateWalk facts(st);
             while (true) {
               std::string_view tok;
               size_t used = nextTokenView(walk, token, tok);
               if (used == std::string_view::npos || used == 0) break;
-              if (!tok.empty() && tables.translates.mayStartWith(toUpperAscii(tok[0]))) {
+              if (!tok.empty() && tables.translates.mayStartWith(toUpperAscii(tok[0])) &&
+                  !facts.passesOver(tables.translates, tok, at + used)) {
                 int idx =
                     matchRule(tok, walk.substr(used), rest, tables.translates, false, true, NoMatchNext::LineReadNext);
                 if (idx > 0) {

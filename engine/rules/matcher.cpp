@@ -21,9 +21,6 @@ namespace {
 
 using namespace matching;
 
-// The prefilter leaves lines longer than this alone (a runaway rewrite grows
-// them): its scans of the line would cost more than the attempts they save.
-constexpr size_t kFilteredLineLimit = 4096;
 // Buckets of at most this many entries are checked entry by entry, without
 // keeping the outcomes by checks number.
 constexpr size_t kFewCandidates = 8;
@@ -178,13 +175,6 @@ bool peekFirstToken(std::string_view line, char& upperFirst, bool& flagAfter) {
   return true;
 }
 
-// The filters may skip candidates on this call (see MatchCall).
-inline bool filteringCall(bool upper, std::string_view line) {
-  const auto& st = ppState();
-  return upper && st.bRulePrefilter && !st.matchObserver && !st.bDebugMatch && !st.bDebugExp &&
-         line.size() <= kFilteredLineLimit;
-}
-
 // A call of the translate pass (the caller reads the line next, so no
 // replay is owed) whose every candidate fails before an attempt, as the
 // candidate loop finds: its key does not fit, its first anchor cannot take
@@ -298,7 +288,7 @@ class MatchCall {
     // Nor does it look at lines longer than kFilteredLineLimit (a runaway
     // rewrite grows them), where its scans of the line would cost more than
     // the attempts they save.
-    filtering_ = filteringCall(upper, line);
+    filtering_ = prefilterApplies(upper, line);
   }
 
   int run() {
@@ -644,7 +634,7 @@ int matchRule(std::string_view keyIn, std::string_view line, std::string& result
     if (debug) debugLine("No Prospects, returning: " + std::string(line), true);
     return 0;
   }
-  if (next == NoMatchNext::LineReadNext && filteringCall(upper, line) && !statement &&
+  if (next == NoMatchNext::LineReadNext && prefilterApplies(upper, line) && !statement &&
       rejectedBeforeSetup(key, tag, line, table, *cands, scratch))
     return 0;
   std::string& blanks = scratch.blanks;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "pp/ppstate.hpp"
 #include "rules/tables.hpp"
 
 namespace vx {
@@ -24,6 +25,19 @@ int matchRule(std::string_view key, std::string& line, const RuleTable& table, b
 // unconsumed rest goes to result (untouched when no rule applies).
 int matchRule(std::string_view key, std::string_view line, std::string& result, const RuleTable& table,
               bool statement, bool upper, NoMatchNext next = NoMatchNext::FlagMatters);
+
+// The prefilter leaves lines longer than this alone (a runaway rewrite grows
+// them): its scans of the line would cost more than the attempts they save.
+inline constexpr size_t kFilteredLineLimit = 4096;
+
+// The prefilter may leave candidates untried on a call of upper (a table
+// read in capitals) on line: it is on, nothing traces the matcher, and the
+// line is short enough for its scans to pay.
+inline bool prefilterApplies(bool upper, std::string_view line) {
+  const auto& st = ppState();
+  return upper && st.bRulePrefilter && !st.matchObserver && !st.bDebugMatch && !st.bDebugExp &&
+         line.size() <= kFilteredLineLimit;
+}
 
 inline int MATCHRULE(std::string_view key, std::string& line, const RuleTable& table, bool statement, bool upper) {
   return matchRule(key, line, table, statement, upper);

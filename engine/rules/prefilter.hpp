@@ -62,6 +62,24 @@ inline uint32_t keyTag(std::string_view key) {
   return t.tag();
 }
 
+// What the entries of one key bucket need to find after the key before any
+// of them reaches an attempt, summed up from their filters: a line that
+// offers none of it turns every entry away before an attempt.
+struct BucketNeeds {
+  // Some entry reaches an attempt (or matches) on any line.
+  bool anyLine = false;
+  // The firstHead of each entry whose first element is a mandatory anchor:
+  // a first token of other first bytes fails all of them.
+  std::vector<uint32_t> firstHeads;
+  // The line filters of the other entries, one per checks number: on a
+  // quiet line, an entry whose filter turns the line away is not tried.
+  struct LineFilter {
+    bool braceAfterOperand = false;
+    std::vector<std::string> literals;
+  };
+  std::vector<LineFilter> filters;
+};
+
 RuleFilter ruleFilter(const Rule& rule);
 // Everything the matcher's checks before an attempt read of an entry, as
 // one text: its key and exactness, whether it has elements, the anchor of a

@@ -699,7 +699,12 @@ size_t quietFrom(std::string_view text, std::vector<std::pair<size_t, size_t>>* 
   std::vector<size_t> ownOpeners;
   std::vector<size_t>& openers = probes ? probes->openers() : ownOpeners;
   openers.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Most bytes are plain: passed over in a tight loop.
+    while (kQuietClass[static_cast<unsigned char>(text[i])] == QuietClass::Plain)
+      if (++i == n) break;
+    if (i == n) break;
     const char c = text[i];
     switch (kQuietClass[static_cast<unsigned char>(c)]) {
       case QuietClass::Plain: break;

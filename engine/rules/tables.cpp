@@ -1,11 +1,17 @@
 #include "rules/tables.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "rules/ruleset.hpp"
 
 namespace vx {
+
+uint64_t RuleTable::freshVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 void RuleTable::noteFirstByte(std::string_view key) {
   const auto u = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
@@ -59,7 +65,38 @@ const std::vector<uint32_t>& RuleTable::distinctChecks(std::string_view key,
   return d.positions;
 }
 
+const BucketNeeds& RuleTable::bucketNeeds(std::string_view key, const std::vector<uint32_t>& cands) const {
+  KeptNeeds& k = needs_[KeyIndex::codeOf(key)];
+  if (k.valid && k.bucketSize == cands.size() && k.epoch == epoch_) return k.needs;
+  k.valid = true;
+  k.bucketSize = cands.size();
+  k.epoch = epoch_;
+  BucketNeeds& n = k.needs;
+  n = BucketNeeds{};
+  std::vector<uint32_t> filtersSeen;
+  for (uint32_t idx : cands) {
+    const Rule& rule = at(idx);
+    const RuleFilter& f = filter(idx);
+    const auto& markers = rule.match.markers;
+    if (markers.empty()) {
+      n.anyLine = true;
+    } else if (markers[0].level == 0 && markers[0].anchor) {
+      if (!f.firstHead) n.anyLine = true;
+      else if (std::find(n.firstHeads.begin(), n.firstHeads.end(), f.firstHead) == n.firstHeads.end())
+        n.firstHeads.push_back(f.firstHead);
+    } else if (!f.checksLine()) {
+      n.anyLine = true;
+    } else if (std::find(filtersSeen.begin(), filtersSeen.end(), f.checks) == filtersSeen.end()) {
+      filtersSeen.push_back(f.checks);
+      n.filters.push_back({f.braceAfterOperand, f.literals});
+    }
+    if (n.anyLine) break;
+  }
+  return n;
+}
+
 void RuleTable::index(std::string_view key, size_t position) {
+  version_ = freshVersion();
   noteFirstByte(key);
   index_.list(KeyIndex::codeOf(key)).push_back(static_cast<uint32_t>(position));
 }
@@ -105,6 +142,7 @@ void RuleTable::replace(size_t i, RulePtr rule) {
   entries_[i] = std::move(rule);
   builtins_[i] = nullptr;
   ++epoch_;
+  version_ = freshVersion();
   if (!sameKey) rebuildIndex();
 }
 
@@ -113,6 +151,7 @@ void RuleTable::remove(size_t i) {
   // order within each bucket stays ascending.
   const auto at = static_cast<uint32_t>(i);
   ++epoch_;
+  version_ = freshVersion();
   dropFirstByte(key(i));
   std::vector<uint32_t>& bucket = index_.list(KeyIndex::codeOf(key(i)));
   bucket.erase(std::find(bucket.begin(), bucket.end(), at));
@@ -128,7 +167,9 @@ void RuleTable::remove(size_t i) {
 void RuleTable::clear() {
   checksNumbers_.clear();
   distinct_.clear();
+  needs_.clear();
   ++epoch_;
+  version_ = freshVersion();
   entries_.clear();
   filters_.clear();
   keyAndHead_.clear();

@@ -69,6 +69,13 @@ class RuleTable {
   // their checks alike. Kept per bucket until the bucket or the table's
   // numbering changes.
   const std::vector<uint32_t>& distinctChecks(std::string_view key, const std::vector<uint32_t>& cands) const;
+  // What the candidates of key need to find after it (see BucketNeeds),
+  // kept per bucket like distinctChecks.
+  const BucketNeeds& bucketNeeds(std::string_view key, const std::vector<uint32_t>& cands) const;
+  // Changes with every entry added, replaced or removed, and no two tables
+  // of the process share one: what a caller learnt of the buckets holds
+  // while it stays the same.
+  uint64_t version() const { return version_; }
   // 0-based position of the first entry whose key equals key exactly, or -1.
   long findExact(std::string_view key) const;
 
@@ -90,7 +97,16 @@ class RuleTable {
     std::vector<uint32_t> positions;
   };
   mutable std::unordered_map<uint64_t, DistinctChecks> distinct_;
+  struct KeptNeeds {
+    size_t bucketSize = 0;
+    uint64_t epoch = 0;
+    bool valid = false;
+    BucketNeeds needs;
+  };
+  mutable std::unordered_map<uint64_t, KeptNeeds> needs_;
   uint64_t epoch_ = 0;
+  static uint64_t freshVersion();
+  uint64_t version_ = freshVersion();
   mutable std::vector<RulePtr> entries_;
   mutable std::vector<RuleFilter> filters_;
   mutable std::vector<uint64_t> keyAndHead_;
