@@ -35,11 +35,30 @@ std::string valueText(const MatchValue& v) {
 
 namespace {
 
-ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m, const std::string* following,
-                   bool exact) {
+// What a marker's scan gave: a value (written into the MatchValue), no value, or a stopped scan.
+enum class Scanned { Value, Nil, Aborted };
+
+// A scan's result as the marker's value: kept results are copied straight
+// into it, fresh ones moved.
+template <typename Exp>
+Scanned take(Exp&& e, MatchValue& value) {
+  if (e.aborted) return Scanned::Aborted;
+  if (e.nil) return Scanned::Nil;
+  if (e.isList) {
+    value.kind = MatchValue::List;
+    value.list = std::forward<Exp>(e).list;
+  } else {
+    value.kind = MatchValue::Str;
+    value.str = std::forward<Exp>(e).text;
+  }
+  return Scanned::Value;
+}
+
+Scanned scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m, const std::string* following,
+                  bool exact, MatchValue& value) {
   const char mode = m.type;
   const bool cacheable = (mode == kRegular || mode == kExtended || mode == kList) && !ppState().bDebugExp;
-  if (!cacheable) return nextExp(rest, mode, m.words ? &*m.words : nullptr, following, exact);
+  if (!cacheable) return take(nextExp(rest, mode, m.words ? &*m.words : nullptr, following, exact), value);
   const bool flag = arrayPrefix();
   size_t used = 0;
   bool flagOut = false;
@@ -48,7 +67,7 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
     rest.remove_prefix(used);
     // As the scan left it (a scan that read nothing leaves it alone).
     if (wroteFlag) setArrayPrefix(flagOut);
-    return *hit;
+    return take(*hit, value);
   }
   const std::string_view at = rest;
   // Off with the prefilter, to compare results with and without both.
@@ -56,7 +75,7 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
   if (const ScanMemo::Kept* known = memo ? memo->find(at, mode, following, flag) : nullptr) {
     rest.remove_prefix(known->used);
     if (known->wroteFlag) setArrayPrefix(known->flagOut);
-    return known->value;
+    return take(known->value, value);
   }
   const unsigned long reports = ppState().nDiagnostics;
   const unsigned long writes = ppState().nArrayPrefixWrites;
@@ -71,7 +90,7 @@ ExpValue scanValue(ExpCache& cache, std::string_view& rest, const MatchMarker& m
     if (memo && memo->secondSight(at, mode, following, flag))
       memo->add(at, mode, following, flag, {v, consumed, arrayPrefix(), wrote, *probes});
   }
-  return v;
+  return take(std::move(v), value);
 }
 
 }  // namespace
@@ -206,21 +225,13 @@ bool Attempt::run(std::string& out) {
         value.str = *stopper;
       } else {
         const std::string* following = (pos < count_ && mk_[pos].anchor) ? &*mk_[pos].anchor : nullptr;
-        ExpValue e = scanValue(cache_, rest_, m, following, rule_.match.exact);
-        if (e.aborted) {
+        const Scanned got = scanValue(cache_, rest_, m, following, rule_.match.exact, value);
+        if (got == Scanned::Aborted) {
           if (track_) track_->failure = {MatchFailure::Reason::Aborted, pos, std::string(before), {}};
           aborted_ = true;
           return false;
         }
-        if (e.nil) {
-          pass = false;
-        } else if (e.isList) {
-          value.kind = MatchValue::List;
-          value.list = std::move(e.list);
-        } else {
-          value.kind = MatchValue::Str;
-          value.str = std::move(e.text);
-        }
+        pass = got == Scanned::Value;
       }
     }
 

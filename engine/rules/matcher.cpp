@@ -100,6 +100,13 @@ struct MatchScratch {
   QuietLine quiet;
   std::string firstToken;  // the first token of a call's line, for the check before setup
   CheckOutcomes outcomes;
+  // A match made while skipped candidates were owed: the state it started
+  // from and left, and its output (see MatchCall::runAttempt).
+  struct OwedMatch {
+    std::string blanksIn, blanksOut, out;
+    std::vector<std::string_view> savedIn, savedOut;
+    bool flagIn = false, flagOut = false;
+  } owed;
 
   // line in capitals, from the tail of the last line when it is a rest of it.
   std::string_view upperOf(std::string_view line) {
@@ -576,6 +583,16 @@ class MatchCall {
     // buffer; this attempt's output is not read after it.)
     std::string& out = scratch_.out;
     if (observer_) scratch_.track.observer = observer_;
+    // With candidates owed, the state this attempt starts from: a match whose
+    // owed candidates, tried after all, leave that same state would run the
+    // same way again (traces and observers see each run).
+    auto& owed = scratch_.owed;
+    const bool mayReuse = replayFrom_ != kNone && !observer_ && !debug_;
+    if (mayReuse) {
+      owed.blanksIn = blanks_;
+      owed.flagIn = arrayPrefix();
+      owed.savedIn = scratch_.saved;
+    }
     Attempt attempt(rule, line_, blanks_, scratch_.saved, statement_, candidate, scratch_.values, scratch_.cache, key_,
                     observer_ ? &scratch_.track : nullptr);
     const unsigned long writes = ppState().nArrayPrefixWrites;
@@ -590,7 +607,21 @@ class MatchCall {
       // them owed, and a replay tries it again in its turn.
       if (!attempt.readAnchorBlanks() || ppState().nArrayPrefixWrites == writes) {
         if (ok) {
+          if (mayReuse) {
+            owed.blanksOut = blanks_;
+            owed.flagOut = arrayPrefix();
+            owed.savedOut = scratch_.saved;
+            owed.out.swap(out);
+          }
           if (const Step s = replay(c + 1); s != Step::Next) return s;
+          if (mayReuse && blanks_ == owed.blanksIn && arrayPrefix() == owed.flagIn && scratch_.saved == owed.savedIn) {
+            blanks_ = owed.blanksOut;
+            setArrayPrefix(owed.flagOut);
+            scratch_.saved = owed.savedOut;
+            result_.swap(owed.out);
+            matched_ = candidate;
+            return Step::Matched;
+          }
           return step(c, false, preOf(cands_[c]));
         }
       } else {

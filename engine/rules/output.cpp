@@ -5,28 +5,27 @@
 
 namespace vx {
 
-std::string quoteText(std::string_view s) {
+// s in the quotes it does not hold, appended to out.
+void appendQuoted(std::string& out, std::string_view s) {
   const bool dq = s.find('"') != std::string_view::npos;
   const bool sq = s.find('\'') != std::string_view::npos;
   const bool br = s.find(']') != std::string_view::npos;
-  std::string out;
+  std::string_view open = "\"", close = "\"";
   if (dq && sq && br && (s.empty() || s[0] != '[')) {
-    out = "[[";
-    out += s;
-    out += "]]";
+    open = "[[", close = "]]";
   } else if (dq && sq) {
-    out = "[";
-    out += s;
-    out += "]";
+    open = "[", close = "]";
   } else if (dq) {
-    out = "'";
-    out += s;
-    out += "'";
-  } else {
-    out = "\"";
-    out += s;
-    out += "\"";
+    open = close = "'";
   }
+  out += open;
+  out += s;
+  out += close;
+}
+
+std::string quoteText(std::string_view s) {
+  std::string out;
+  appendQuoted(out, s);
   return out;
 }
 
@@ -58,44 +57,58 @@ char matchValueType(const MatchValue& v) {
 
 namespace {
 
-std::string macroText(std::string_view s) {
+// Writers of one string of a value, each appending to out.
+void appendMacro(std::string& out, std::string_view s) {
   s.remove_prefix(1);
   if (!s.empty() && s.back() == '.') s.remove_suffix(1);
-  return std::string(s);
+  out += s;
 }
 
 bool isMacro(std::string_view s) { return !s.empty() && s[0] == '&'; }
 
-std::string smart(std::string_view s) {
-  if (!s.empty() && oneOf(s[0], "('[\"")) return std::string(s);
-  if (isMacro(s)) return macroText(s);
-  return "\"" + std::string(trimRight(s)) + "\"";
-}
-
-std::string joinList(const std::vector<std::string>& list, std::string (*each)(std::string_view)) {
-  std::string out;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ", ";
-    out += each(list[i]);
+void appendSmart(std::string& out, std::string_view s) {
+  if (!s.empty() && oneOf(s[0], "('[\"")) {
+    out += s;
+  } else if (isMacro(s)) {
+    appendMacro(out, s);
+  } else {
+    out += '"';
+    out += trimRight(s);
+    out += '"';
   }
-  return out;
 }
 
-std::string asIs(std::string_view s) { return std::string(s); }
-std::string normal(std::string_view s) { return isMacro(s) ? macroText(s) : quoteText(trimRight(s)); }
-std::string block(std::string_view s) { return "{||" + std::string(s) + "}"; }
-std::string logical(std::string_view) { return ".T."; }
+void appendAsIs(std::string& out, std::string_view s) { out += s; }
+void appendNormal(std::string& out, std::string_view s) {
+  if (isMacro(s)) appendMacro(out, s);
+  else appendQuoted(out, trimRight(s));
+}
+void appendBlock(std::string& out, std::string_view s) {
+  out += "{||";
+  out += s;
+  out += '}';
+}
+void appendLogical(std::string& out, std::string_view) { out += ".T."; }
 
-// A value seen as a list of strings: lists as they are, the occurrences of a
-// repeatable marker flattened.
-std::vector<std::string> flatten(const MatchValue& v) {
-  std::vector<std::string> out;
-  if (v.kind == MatchValue::List) return v.list;
+// The strings of a value seen as a list, joined by ", " with each written by
+// append: lists as they are, the occurrences of a repeatable marker
+// flattened.
+void appendJoined(std::string& out, const MatchValue& v, void (*append)(std::string&, std::string_view)) {
+  bool first = true;
+  auto one = [&](const std::string& s) {
+    if (!first) out += ", ";
+    first = false;
+    append(out, s);
+  };
+  if (v.kind == MatchValue::List) {
+    for (const std::string& s : v.list) one(s);
+    return;
+  }
   for (const auto& r : v.reps) {
-    if (r.kind == MatchValue::Str) out.push_back(r.str);
-    else if (r.kind == MatchValue::List) out.insert(out.end(), r.list.begin(), r.list.end());
+    if (r.kind == MatchValue::Str) one(r.str);
+    else if (r.kind == MatchValue::List)
+      for (const std::string& s : r.list) one(s);
   }
-  return out;
 }
 
 void writeValue(std::string& out, const MatchValue& v, int kind) {
@@ -108,23 +121,30 @@ void writeValue(std::string& out, const MatchValue& v, int kind) {
     const std::string& s = v.str;
     switch (kind) {
       case kKindRegular: out += s; break;
-      case kKindDumbString: out += quoteText(s); break;
-      case kKindNormalString: out += isMacro(s) ? macroText(s) : quoteText(s); break;
-      case kKindSmartString: out += smart(s); break;
-      case kKindBlockify: out += block(s); break;
+      case kKindDumbString: appendQuoted(out, s); break;
+      case kKindNormalString:
+        if (isMacro(s)) appendMacro(out, s);
+        else appendQuoted(out, s);
+        break;
+      case kKindSmartString: appendSmart(out, s); break;
+      case kKindBlockify: appendBlock(out, s); break;
       case kKindLogify: out += isBlankText(s) ? ".F." : ".T."; break;
       default: break;
     }
     return;
   }
-  std::vector<std::string> list = flatten(v);
   switch (kind) {
-    case kKindRegular: out += joinList(list, asIs); break;
-    case kKindDumbString: out += quoteText(joinList(list, asIs)); break;
-    case kKindNormalString: out += joinList(list, normal); break;
-    case kKindSmartString: out += joinList(list, smart); break;
-    case kKindBlockify: out += joinList(list, block); break;
-    case kKindLogify: out += joinList(list, logical); break;
+    case kKindRegular: appendJoined(out, v, appendAsIs); break;
+    case kKindDumbString: {
+      std::string joined;
+      appendJoined(joined, v, appendAsIs);
+      appendQuoted(out, joined);
+      break;
+    }
+    case kKindNormalString: appendJoined(out, v, appendNormal); break;
+    case kKindSmartString: appendJoined(out, v, appendSmart); break;
+    case kKindBlockify: appendJoined(out, v, appendBlock); break;
+    case kKindLogify: appendJoined(out, v, appendLogical); break;
     default: break;
   }
 }

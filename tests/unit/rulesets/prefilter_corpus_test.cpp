@@ -189,6 +189,23 @@ TEST(PrefilterCorpus, WhatUntriedRulesLeaveBehindShows) {
                          "WW 1 TOO 2",
                          "WW 1 ,  2 ; [k] := 4",
                      });
+  // A match made while skipped rules are owed: they are tried after all and
+  // either leave the state it started from (the match stands as made) or
+  // other blanks or another flag (the match runs again after them).
+  expectSame("owed before a match", {
+                                        "#xcommand VV <a> => u(<a>)",
+                                        "#xcommand VV <a> STOP => s(<a>)",
+                                        "VV f( 1 )",
+                                        "VV f( 1 ) ; [k] := 5",
+                                        "#xcommand UU <a,...> => u(<a>)",
+                                        "#xcommand UU <a> ,  <b> STOP => s(<a>, <b>)",
+                                        "UU 1 ,  2",
+                                        "UU 1 ,  2 ; [k] := 6",
+                                        "#xcommand TT <a,...> => u(<a>)",
+                                        "#xcommand TT <a> [<b>] STOP => s(<a>)",
+                                        "TT x ,[y]",
+                                        "[k] := 7",
+                                    });
 }
 
 }  // namespace
