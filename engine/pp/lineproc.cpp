@@ -30,7 +30,8 @@ constexpr int kRewriteBudget = 4096;
 // kRewrittenTextLimit bytes (or four times its input line, when that is
 // longer), or rewrites that together produced more than kRewriteWork bytes
 // plus kRewriteWorkPerByte per byte of the input line, are a runaway
-// expansion. Letting such a line run to the rewrite budget costs minutes.
+// expansion; a message or trace entry made on the way counts as one more
+// reading of the text it was made in. Letting such a line run to the rewrite budget costs minutes.
 constexpr size_t kRewrittenTextLimit = 64 * 1024;
 constexpr size_t kRewriteWork = 4 * 1024 * 1024;
 constexpr size_t kRewriteWorkPerByte = 1024;
@@ -418,6 +419,10 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
   const size_t textLimit = std::max(kRewrittenTextLimit, 4 * line.size());
   const size_t workLimit = kRewriteWork + kRewriteWorkPerByte * line.size();
   size_t work = 0;
+  // Reports made while the statement was scanned for its last rewrite: each
+  // one read the text too (a rule whose output keeps a scan failing reports
+  // once per occurrence, each time round).
+  unsigned long reportsSeen = reportsMade();
   // Hashes of the texts the current statement has been rewritten to.
   std::vector<size_t>& seenTexts = buffers.seenTexts;
   seenTexts.clear();
@@ -437,7 +442,9 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
     next.append(indent).append(head).append(pieces.front());
     current.swap(next);
     ++chains[chain].rewrites;
-    work += current.size();
+    const unsigned long reports = reportsMade();
+    work += current.size() * (1 + (reports - reportsSeen));
+    reportsSeen = reports;
     // A statement that rewriting brings back to a text it had before loops
     // for ever: reported at once rather than at the budget.
     const size_t h = std::hash<std::string_view>{}(current);

@@ -149,6 +149,17 @@ TEST_F(LinePreprocessor, RewriteBudgetIsPerStatement) {
   EXPECT_TRUE(breaks("x := GROW", 3, "grow.prg"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "ERROR! Circularity detected [grow.prg(3)]");
+  // One that grows while every use of it fails a scan reports once per use
+  // each time round: the reports count as work, so the line ends after a
+  // bounded number of them (unbounded, this ran for minutes writing
+  // gigabytes of trace).
+  pp("#define MAX(a,b) q := MAX( z := MAX(1,2)");
+  messages.clear();
+  EXPECT_TRUE(breaks("x := MAX(1,2)", 2, "max.prg"));
+  ASSERT_GT(messages.size(), 1u);
+  EXPECT_LT(messages.size(), 20000u);
+  EXPECT_NE(messages.front().find("Unbalanced '('"), std::string::npos);
+  EXPECT_EQ(messages.back(), "ERROR! Circularity detected [max.prg(2)]");
   pp("#translate LOOP => x ; LOOP");
   EXPECT_TRUE(breaks("LOOP"));
   ASSERT_FALSE(messages.empty());
