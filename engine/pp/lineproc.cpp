@@ -522,26 +522,28 @@ std::string VX_PREPROLINE(std::string_view line, std::optional<long> number, std
           // so they cannot match); after a translate rewrite, the place the
           // scan had reached within the text the rewrite kept.
           if (!tables.defines.empty()) {
-            const size_t skip = std::min(defineFrom, st.size());
-            acc.assign(st.substr(0, skip));
-            std::string_view walk = st.substr(skip);
+            // The scan leaves the text as it is, so the text before an
+            // identifier is the statement's own up to it.
+            size_t at = std::min(defineFrom, st.size());
             size_t start = 0, stop = 0;
             size_t inertEnd = std::string::npos;
-            while (nextIdentifier(walk, start, stop)) {
-              std::string_view id = walk.substr(start, stop - start);
-              acc.append(walk.substr(0, start));
-              if (tables.defines.candidates(id)) {
-                if (const int idx = matchRule(id, walk.substr(stop), rest, tables.defines, false, false); idx > 0) {
-                  const size_t inert = inertEnd == std::string::npos ? acc.size() : inertEnd;
-                  takeOutput(indent, acc, rest, true, 'D', tables.defines, idx);
+            while (nextIdentifier(st.substr(at), start, stop)) {
+              const size_t idAt = at + start, idEnd = at + stop;
+              const std::string_view id = st.substr(idAt, idEnd - idAt);
+              if (const auto* cands = tables.defines.candidates(id)) {
+                if (const int idx = defineMayTake(id, tables.defines, *cands)
+                                        ? matchRule(id, st.substr(idEnd), rest, tables.defines, false, false)
+                                        : 0;
+                    idx > 0) {
+                  const size_t inert = inertEnd == std::string::npos ? idAt : inertEnd;
+                  takeOutput(indent, st.substr(0, idAt), rest, true, 'D', tables.defines, idx);
                   defineFrom = inert;
                   return;
                 }
-                if (inertEnd == std::string::npos) inertEnd = acc.size();
+                if (inertEnd == std::string::npos) inertEnd = idAt;
               }
-              acc.append(id);
-              if (inertEnd == std::string::npos) defineStops.push(acc.size());
-              walk = walk.substr(stop);
+              if (inertEnd == std::string::npos) defineStops.push(idEnd);
+              at = idEnd;
             }
             defineFirstCandidate = inertEnd;
           }

@@ -643,6 +643,21 @@ class MatchCall {
 
 bool ruleKeyMatches(const RuleEntry& rule, std::string_view key) { return keyMatches(rule, key); }
 
+bool defineMayTake(std::string_view keyIn, const RuleTable& table, const std::vector<uint32_t>& cands) {
+  const auto& st = ppState();
+  if (st.matchObserver || st.bDebugMatch) return true;
+  const std::string_view key = trimRight(keyIn);
+  const uint32_t tag = keyTag(key);
+  for (const uint32_t i : cands) {
+    // A read entry with a whole key carries its tag: another tag, another key.
+    const auto entryTag = static_cast<uint32_t>(table.keyAndHead(i) >> 32);
+    if (entryTag && entryTag != tag) continue;
+    const Rule& rule = table.at(i);
+    if (!rule.match.exact || rule.match.key == key) return true;
+  }
+  return false;
+}
+
 int matchRule(std::string_view keyIn, std::string_view line, std::string& result, const RuleTable& table,
               bool statement, bool upper, NoMatchNext next) {
   if (table.empty() || keyIn.empty()) return 0;

@@ -26,6 +26,12 @@ int matchRule(std::string_view key, std::string& line, const RuleTable& table, b
 int matchRule(std::string_view key, std::string_view line, std::string& result, const RuleTable& table,
               bool statement, bool upper, NoMatchNext next = NoMatchNext::FlagMatters);
 
+// False when a call of matchRule on the define table with key and its
+// candidates (table.candidates(key)) would surely apply nothing and change
+// nothing: every candidate's key must be met whole and is another, and no
+// trace or observer watches the call.
+bool defineMayTake(std::string_view key, const RuleTable& table, const std::vector<uint32_t>& cands);
+
 // The prefilter leaves lines longer than this alone (a runaway rewrite grows
 // them): its scans of the line would cost more than the attempts they save.
 inline constexpr size_t kFilteredLineLimit = 4096;
