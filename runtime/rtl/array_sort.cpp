@@ -221,25 +221,27 @@ bool radixSort(std::vector<Key>& keys, Place place) {
 // stable order of the keys; values already in order move nothing.
 void radixOrder(Value* v, std::vector<RadixKey>& keys) {
   const size_t n = keys.size();
-  std::unique_ptr<unsigned char[]> moved;
-  Value* out = nullptr;
-  const bool sorted = radixSort(keys, [&](size_t at, const RadixKey& k) {
-    if (!out) {
-      moved.reset(new unsigned char[n * sizeof(Value)]);
-      out = reinterpret_cast<Value*>(moved.get());
-    }
-    relocate(&out[at], &v[k.idx]);
-  });
-  if (sorted) std::memcpy(static_cast<void*>(v), out, n * sizeof(Value));
+  // Untouched, so free of cost, when the keys turn out to be in order.
+  std::unique_ptr<unsigned char[]> moved(new unsigned char[n * sizeof(Value)]);
+  Value* out = reinterpret_cast<Value*>(moved.get());
+  if (radixSort(keys, [&](size_t at, const RadixKey& k) { relocate(&out[at], &v[k.idx]); }))
+    std::memcpy(static_cast<void*>(v), out, n * sizeof(Value));
 }
 
 // Integer keys as unsigned numbers in the same order.
 constexpr uint64_t kSignBit = uint64_t{1} << 63;
 inline uint64_t integerKey(int64_t i) { return static_cast<uint64_t>(i) ^ kSignBit; }
 inline int64_t keyInteger(uint64_t k) { return static_cast<int64_t>(k ^ kSignBit); }
+// A double's bits turned so that they order as the numbers do (-0 before
+// 0, NaN by its bits), and back.
+inline uint64_t orderedBits(double d) {
+  const uint64_t bits = std::bit_cast<uint64_t>(d);
+  return (bits >> 63) ? ~bits : bits | kSignBit;
+}
+inline double orderedDouble(uint64_t k) { return std::bit_cast<double>((k >> 63) ? k & ~kSignBit : ~k); }
 
 // Plain numbers of one kind (all integers, or all doubles, with the same
-// width and decimals and no flags): each value is rebuilt from its key, so
+// width and decimals and nothing else in them): each value is rebuilt from its key, so
 // only the keys move. Whole doubles sort by their integer value (a narrow
 // span of bits), other doubles by their ordered bits. Not taken for -0,
 // which reads as 0 in the order, nor for NaN: neither comes back from its
@@ -271,14 +273,8 @@ bool sortUniformNumbers(Value* v, size_t n) {
       v[at] = Value::number(static_cast<double>(keyInteger(k.key)), width, decimals);
     });
   } else {
-    for (size_t i = 0; i < n; ++i) {
-      const uint64_t bits = std::bit_cast<uint64_t>(v[i].asDoubleRaw());
-      keys[i].key = (bits >> 63) ? ~bits : bits | kSignBit;
-    }
-    radixSort(keys, [&](size_t at, ValueKey k) {
-      const uint64_t bits = (k.key >> 63) ? k.key & ~kSignBit : ~k.key;
-      v[at] = Value::number(std::bit_cast<double>(bits), width, decimals);
-    });
+    for (size_t i = 0; i < n; ++i) keys[i].key = orderedBits(v[i].asDoubleRaw());
+    radixSort(keys, [&](size_t at, ValueKey k) { v[at] = Value::number(orderedDouble(k.key), width, decimals); });
   }
   return true;
 }
@@ -313,8 +309,7 @@ void sortNumbers(Value* v, size_t n) {
       key = ~uint64_t{0};
     } else {
       if (d == 0.0) d = 0.0;
-      uint64_t bits = std::bit_cast<uint64_t>(d);
-      key = (bits >> 63) ? ~bits : bits | kSignBit;
+      key = orderedBits(d);
     }
     keys[i] = {key, static_cast<uint32_t>(i)};
   }
